@@ -1,0 +1,117 @@
+#include "Points.h"
+
+namespace qln {
+
+TPointData savePointPixels(const QImage &picture, int32_t x, int32_t y)
+{
+    TPointData p;
+    p.X = x;
+    p.Y = y;
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int i = 1; i <= 5; ++i) {
+        const int px = x + i - 3;
+        for (int j = 1; j <= 5; ++j) {
+            const int py = y + j - 3;
+            if (px < 0 || py < 0 || px >= w || py >= h)
+                continue;
+            const int k = (i - 1) * 5 + (j - 1);
+            p.SavedPixels[size_t(k)] = colorAt(picture, px, py);
+            p.savedMask |= 1u << k;
+        }
+    }
+    return p;
+}
+
+void restorePointPixels(QImage &picture, const TPointData &point)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int i = 1; i <= 5; ++i) {
+        for (int j = 1; j <= 5; ++j) {
+            if (!point.hasSaved(i, j))
+                continue;
+            const int px = point.X + i - 3;
+            const int py = point.Y + j - 3;
+            if (px < 0 || py < 0 || px >= w || py >= h)
+                continue; // the picture changed size since: never write outside it
+            setColorAt(picture, px, py, point.saved(i, j));
+        }
+    }
+}
+
+PointListModel::PointListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+int PointListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::max(1, count());
+}
+
+int PointListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QString PointListModel::cellText(int row, int column) const
+{
+    if (row < 0 || row >= count())
+        return QString();
+    const TPointData &p = m_points[size_t(row)];
+    return QString::number(column == 0 ? p.xText : p.yText);
+}
+
+QVariant PointListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return cellText(index.row(), index.column());
+    return QVariant();
+}
+
+Qt::ItemFlags PointListModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
+}
+
+void PointListModel::append(TPointData point)
+{
+    if (m_points.empty()) {
+        // The empty placeholder row becomes the first point's row.
+        m_points.push_back(std::move(point));
+        emit dataChanged(index(0, 0), index(0, 1));
+        return;
+    }
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    m_points.push_back(std::move(point));
+    endInsertRows();
+}
+
+TPointData PointListModel::takeLast()
+{
+    TPointData p = m_points.back();
+    if (m_points.size() == 1) {
+        m_points.pop_back();
+        emit dataChanged(index(0, 0), index(0, 1));
+        return p;
+    }
+    const int row = count() - 1;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_points.pop_back();
+    endRemoveRows();
+    return p;
+}
+
+void PointListModel::clear()
+{
+    beginResetModel();
+    m_points.clear();
+    m_points.shrink_to_fit();
+    endResetModel();
+}
+
+} // namespace qln

@@ -1,0 +1,19 @@
+#pragma once
+#include "Points.h"
+
+#include <QImage>
+#include <QString>
+#include <vector>
+
+namespace qln {
+
+enum class PictureFormat { Jpeg, Bmp, Gif };
+
+// Writes the 24-bit picture to path through a temporary file in the same folder that replaces the
+// target only when complete. keepColors are colours (red lowest byte) that must survive exactly,
+// such as the marker colours; the GIF palette keeps them. Returns an empty string on success,
+// otherwise the reason.
+QString savePicture(const QImage &picture, const QString &path, PictureFormat format,
+                    const std::vector<ColorValue> &keepColors = {});
+
+} // namespace qln

@@ -1,0 +1,26 @@
+#include "AppWindows.h"
+
+#include "HelpUnit.h"
+#include "SetScale.h"
+#include "StartupTipsUnit.h"
+#include "aboutunit.h"
+#include "progress.h"
+#include "unit1.h"
+
+namespace qln {
+
+AppWindows::AppWindows()
+    : form(std::make_unique<TForm1>())
+{
+    // The others belong to the main window so they go with it; all stay hidden until shown.
+    about = new TAboutForm(form.get());
+    scale = new TSetScaleForm(form.get());
+    progress = new TProgressForm(form.get());
+    help = new THelpForm(form.get());
+    tips = new TStartupTipsForm(form.get());
+    form->attachWindows(about, scale, progress, help, tips);
+}
+
+AppWindows::~AppWindows() = default;
+
+} // namespace qln

@@ -1,0 +1,6 @@
+#include "SetScale.h"
+
+TSetScaleForm::TSetScaleForm(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "StartupTipsUnit.h"
+
+TStartupTipsForm::TStartupTipsForm(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "aboutunit.h"
+
+TAboutForm::TAboutForm(QWidget *parent)
+    : QDialog(parent)
+{
+}

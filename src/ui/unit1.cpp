@@ -1,0 +1,626 @@
+#include "unit1.h"
+
+#include "ImageList.h"
+#include "PictureView.h"
+#include "UserDialogs.h"
+#include "codecs/PictureLoader.h"
+#include "progress.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// A hint is "short|long": the short text is the tooltip, the long one goes to status panel 0.
+void applyHint(QAction *action, const QString &hint)
+{
+    const int bar = hint.indexOf(QLatin1Char('|'));
+    const QString shortText = bar < 0 ? hint : hint.left(bar);
+    const QString longText = bar < 0 ? hint : hint.mid(bar + 1);
+    action->setToolTip(shortText);
+    action->setStatusTip(longText);
+}
+
+// Every cell looks alike: filled with the grid's brush, text 2 pixels in from the top-left, clipped.
+class GridCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->fillRect(option.rect, option.palette.base());
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->setFont(option.font);
+        const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
+const char *const kPanelDesignTexts[5] = {" ", "Radius:", "Distance:", "Points: 0", ""};
+const int kPanelWidths[5] = {390, 220, 220, 100, 70};
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("QLN"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setAcceptDrops(true);
+    Points = new qln::PointListModel(this);
+    createActions();
+    createCentralArea();
+    createToolBar();
+    createMenus();
+    createStatusBar();
+    setupPointActions();
+    setupCursorActions();
+    setupZoom();
+    connectActions();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
+                           TStartupTipsForm *tips)
+{
+    AboutForm = about;
+    SetScaleForm = scale;
+    ProgressForm = progress;
+    HelpForm = help;
+    StartupTipsForm = tips;
+}
+
+void TForm1::createActions()
+{
+    auto make = [this](const char *caption, const char *hint, int image, QKeySequence shortcut = QKeySequence()) {
+        auto *a = new QAction(QString::fromUtf8(caption), this);
+        applyHint(a, QString::fromUtf8(hint));
+        if (image >= 0)
+            a->setIcon(qln::imageListIcon(image));
+        if (!shortcut.isEmpty())
+            a->setShortcut(shortcut);
+        return a;
+    };
+    FileNew1 = make("&New", "New|Create a new file", 6, QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpen1 = make("&Open...", "Open|Open a file", 7);
+    FileSave1 = make("&Save...", "Save|Save current file", 8, QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs1 = make("Save &As...", "Save as|Save current file with different name", -1);
+    FilePrint1 = make("&Print...", "Print|Print image", 14, QKeySequence(Qt::CTRL | Qt::Key_P));
+    FileExit1 = make("E&xit", "Exit|Exit application", -1);
+    EditUndo1 = make("&Undo", "Undo|Remove last point", 3, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditCut1 = make("Cu&t", "Cut|Cuts the selection and puts it on the clipboard", 0, QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = make("&Copy", "Copy|Copies the selection and puts it on the clipboard", 1,
+                     QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste1 = make("&Paste", "Paste|Inserts clipboard contents", 2, QKeySequence(Qt::CTRL | Qt::Key_V));
+    ViewZoomIn1 = make("Zoom &In", "Zoom in|Increase magnification", 18);
+    ViewZoomOut1 = make("Zoom &Out", "Zoom out|Decrease magnification", 19);
+    OptionsColor1 = make("Point &Color...", "Point color|Change color of screen point", 21);
+    OptionsSound1 = make("Sound", "Sound|Turn click sound on or off", 16);
+    OptionsSound1->setCheckable(true);
+    OptionsSound1->setChecked(true);
+    OptionsStartupTips = make("Startup Tips", "Startup Tips|Turn startup tips on or off", 47);
+    OptionsStartupTips->setCheckable(true);
+    OptionsStartupTips->setChecked(true);
+    OptionsSetScale = make("Scale &Units...", "Scale Units|Change measurement scale units", 44);
+    HelpHelp1 = make("&Help...", "Help|Display program help", 45);
+    HelpSupport1 = make("&Support...", "Program Support|Get help by email", 15);
+    HelpAbout1 = make("&About...", "About|Displays program information", 20);
+
+    CursorGroup = new QActionGroup(this);
+    CursorGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int i = 0; i < 14; ++i) {
+        OptionsCursor[size_t(i)] = new QAction(this);
+        OptionsCursor[size_t(i)]->setCheckable(true);
+        CursorGroup->addAction(OptionsCursor[size_t(i)]);
+    }
+    PointGroup = new QActionGroup(this);
+    PointGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (int i = 0; i < 8; ++i) {
+        OptionsPoint[size_t(i)] = new QAction(this);
+        OptionsPoint[size_t(i)]->setCheckable(true);
+        PointGroup->addAction(OptionsPoint[size_t(i)]);
+    }
+
+    // Before the first paint only Undo and the document-output actions are off.
+    EditUndo1->setEnabled(false);
+    FileSave1->setEnabled(false);
+    FileSaveAs1->setEnabled(false);
+    FilePrint1->setEnabled(false);
+}
+
+void TForm1::createMenus()
+{
+    auto menuHint = [](QMenu *m, const char *hint) { m->menuAction()->setStatusTip(QString::fromUtf8(hint)); };
+    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    menuHint(FileMenu, "File commands");
+    FileMenu->addAction(FileNew1);
+    FileMenu->addAction(FileOpen1);
+    FileMenu->addAction(FileSave1);
+    FileMenu->addAction(FileSaveAs1);
+    FileMenu->addSeparator();
+    FileMenu->addAction(FilePrint1);
+    FileMenu->addSeparator();
+    FileMenu->addAction(FileExit1);
+
+    EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+    menuHint(EditMenu, "Edit commands");
+    EditMenu->addAction(EditUndo1);
+    EditMenu->addAction(EditCut1);
+    EditMenu->addAction(EditCopy1);
+    EditMenu->addAction(EditPaste1);
+
+    ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    menuHint(ViewMenu, "View commands");
+    ViewMenu->addAction(ViewZoomIn1);
+    ViewMenu->addAction(ViewZoomOut1);
+
+    OptionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
+    menuHint(OptionsMenu, "Option commands");
+    OptionsMenu->addMenu(OptionsCursorStyleItem);
+    OptionsMenu->addMenu(OptionsPointStyleItem);
+    OptionsMenu->addAction(OptionsColor1);
+    OptionsMenu->addAction(OptionsSound1);
+    OptionsMenu->addAction(OptionsStartupTips);
+    OptionsMenu->addAction(OptionsSetScale);
+
+    HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    menuHint(HelpMenu, "Help commands");
+    HelpMenu->addAction(HelpHelp1);
+    HelpMenu->addAction(HelpSupport1);
+    HelpMenu->addAction(HelpAbout1);
+}
+
+void TForm1::createToolBar()
+{
+    OptionsCursorStyleItem = new QMenu(QStringLiteral("Cursor Style"), this);
+    for (QAction *a : OptionsCursor)
+        OptionsCursorStyleItem->addAction(a);
+    OptionsPointStyleItem = new QMenu(QStringLiteral("Point Style"), this);
+    for (QAction *a : OptionsPoint)
+        OptionsPointStyleItem->addAction(a);
+
+    ToolBar1 = addToolBar(QStringLiteral("Toolbar"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolBar1->addAction(FileNew1);
+    ToolBar1->addAction(FileOpen1);
+    ToolBar1->addAction(FileSave1);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(FilePrint1);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(EditCut1);
+    ToolBar1->addAction(EditCopy1);
+    ToolBar1->addAction(EditPaste1);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(EditUndo1);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(ViewZoomIn1);
+    ToolBar1->addAction(ViewZoomOut1);
+    ComboBox1 = new QComboBox(ToolBar1);
+    ComboBox1->setFixedWidth(65);
+    ComboBox1->setToolTip(QStringLiteral("Scale"));
+    ComboBox1->setStatusTip(QStringLiteral("Change scale of view"));
+    ComboBox1->setAccessibleName(QStringLiteral("Zoom"));
+    ToolBar1->addWidget(ComboBox1);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(OptionsColor1);
+    ToolBar1->addSeparator();
+
+    ToolButton20 = new QToolButton(ToolBar1);
+    ToolButton20->setToolTip(QStringLiteral("Point Style"));
+    ToolButton20->setStatusTip(QStringLiteral("Change style of screen point"));
+    ToolButton20->setAccessibleName(QStringLiteral("Point Style"));
+    ToolButton20->setMenu(OptionsPointStyleItem);
+    ToolButton20->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolButton20->setAutoRaise(true);
+    ToolBar1->addWidget(ToolButton20);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(OptionsSound1);
+    ToolBar1->addSeparator();
+
+    ToolButton24 = new QToolButton(ToolBar1);
+    ToolButton24->setToolTip(QStringLiteral("Cursor Style"));
+    ToolButton24->setStatusTip(QStringLiteral("Change style of screen cursor"));
+    ToolButton24->setAccessibleName(QStringLiteral("Cursor Style"));
+    ToolButton24->setMenu(OptionsCursorStyleItem);
+    ToolButton24->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolButton24->setAutoRaise(true);
+    ToolBar1->addWidget(ToolButton24);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(OptionsSetScale);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(HelpSupport1);
+    ToolBar1->addAction(HelpHelp1);
+    ToolBar1->addSeparator();
+}
+
+void TForm1::createCentralArea()
+{
+    StringGrid1 = new QTableView;
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setAccessibleName(QStringLiteral("Coordinate list"));
+    StringGrid1->setModel(Points);
+    StringGrid1->setItemDelegate(new GridCellDelegate(StringGrid1));
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(38);
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(1);
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(1);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setTabKeyNavigation(false);
+    StringGrid1->setFocusPolicy(Qt::ClickFocus); // the Tab key skips the list
+    StringGrid1->setWordWrap(false);
+    StringGrid1->setMinimumWidth(20);
+
+    Image1 = new PictureView;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    ScrollBox1 = new QScrollArea;
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->setWidget(Image1);
+    ScrollBox1->setAccessibleName(QStringLiteral("Picture area"));
+
+    Splitter1 = new QSplitter(Qt::Horizontal);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(4);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(StringGrid1);
+    Splitter1->addWidget(ScrollBox1);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({89, 1000});
+    setCentralWidget(Splitter1);
+
+    connect(Image1, &PictureView::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { Image1MouseDown(b, m, x, y); });
+    connect(Image1, &PictureView::mouseMoved, this,
+            [this](Qt::KeyboardModifiers m, int x, int y) { Image1MouseMove(m, x, y); });
+}
+
+void TForm1::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(19);
+    bar->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 5; ++i) {
+        auto *label = new QLabel(QString::fromUtf8(kPanelDesignTexts[i]), bar);
+        label->setFixedWidth(kPanelWidths[i]);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setContentsMargins(2, 0, 2, 0);
+        label->setTextFormat(Qt::PlainText);
+        if (i == 4)
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAccessibleName(QStringLiteral("Status panel %1").arg(i));
+        StatusPanels[size_t(i)] = label;
+        bar->addWidget(label, i == 0 ? 0 : 0);
+    }
+}
+
+void TForm1::connectActions()
+{
+    connect(FileNew1, &QAction::triggered, this, &TForm1::FileNew1Execute);
+    connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
+    connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
+    connect(FileSaveAs1, &QAction::triggered, this, &TForm1::FileSaveAs1Execute);
+    connect(FilePrint1, &QAction::triggered, this, &TForm1::FilePrint1Execute);
+    connect(FileExit1, &QAction::triggered, this, &TForm1::FileExit1Execute);
+    connect(EditUndo1, &QAction::triggered, this, &TForm1::EditUndo1Execute);
+    connect(EditCut1, &QAction::triggered, this, &TForm1::EditCut1Execute);
+    connect(EditCopy1, &QAction::triggered, this, &TForm1::EditCopy1Execute);
+    connect(EditPaste1, &QAction::triggered, this, &TForm1::EditPaste1Execute);
+    connect(ViewZoomIn1, &QAction::triggered, this, &TForm1::ViewZoomIn1Execute);
+    connect(ViewZoomOut1, &QAction::triggered, this, &TForm1::ViewZoomOut1Execute);
+    connect(OptionsColor1, &QAction::triggered, this, &TForm1::OptionsColor1Execute);
+    connect(OptionsSound1, &QAction::triggered, this, &TForm1::OptionsSound1Execute);
+    connect(OptionsStartupTips, &QAction::triggered, this, &TForm1::OptionsStartupTipsExecute);
+    connect(OptionsSetScale, &QAction::triggered, this, &TForm1::OptionsSetScaleExecute);
+    connect(HelpHelp1, &QAction::triggered, this, &TForm1::HelpHelp1Execute);
+    connect(HelpSupport1, &QAction::triggered, this, &TForm1::HelpSupport1Execute);
+    connect(HelpAbout1, &QAction::triggered, this, &TForm1::HelpAbout1Execute);
+    for (int i = 0; i < 14; ++i)
+        connect(OptionsCursor[size_t(i)], &QAction::triggered, this, [this, i] { OptionsCursorExecute(i); });
+    for (int i = 0; i < 8; ++i)
+        connect(OptionsPoint[size_t(i)], &QAction::triggered, this, [this, i] { OptionsPointExecute(i); });
+    connect(ToolButton20, &QToolButton::clicked, this, &TForm1::ToolButton20Click);
+    connect(ToolButton24, &QToolButton::clicked, this, &TForm1::ToolButton24Click);
+    connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, [this](int) { ComboBox1Select(); });
+}
+
+void TForm1::setPanelText(int panel, const QString &text)
+{
+    StatusPanels[size_t(panel)]->setText(text);
+}
+
+QString TForm1::panelText(int panel) const
+{
+    return StatusPanels[size_t(panel)]->text();
+}
+
+bool TForm1::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // Long hints go to panel 0 instead of covering the whole status line.
+        setPanelText(0, static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::FormCreate()
+{
+    // The picture view is opaque (PictureView paints every pixel); the window starts maximised.
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    // The start-up work may open modal windows, which must not happen inside a paint.
+    if (FirstPaint && !m_firstPaintQueued) {
+        m_firstPaintQueued = true;
+        QTimer::singleShot(0, this, &TForm1::FormPaint);
+    }
+}
+
+void TForm1::FormPaint()
+{
+    if (!FirstPaint)
+        return;
+    FirstPaint = false;
+    const QSize area = ScrollBox1->viewport()->size();
+    BlankPageWidth = std::max(1, area.width());
+    BlankPageHeight = std::max(1, area.height());
+    CoordinateFileName = QStringLiteral("untitled");
+    PictureFileName = QStringLiteral("untitled");
+    ReadIniFile();
+    StringGrid1->setFocus();
+    FileNew1Execute();
+    showStartupTipsIfOn();
+}
+
+void TForm1::FileNew1Execute()
+{
+    if (PointCount > 0 && !QuerySave())
+        return;
+    PictureFileName = QStringLiteral("untitled");
+    CoordinateFileName = QStringLiteral("untitled");
+    BlankImage();
+    PictureWidth = Image1->width();
+    PictureHeight = Image1->height();
+    InitSettings();
+    UpdateCaption();
+}
+
+void TForm1::BlankImage()
+{
+    Image1->takePictureAway();
+    Image1->setZoomPercent(100);
+    Image1->resize(BlankPageWidth, BlankPageHeight);
+    QImage page(BlankPageWidth, BlankPageHeight, QImage::Format_RGB888);
+    page.fill(Qt::white);
+    Image1->setPicture(std::move(page));
+}
+
+void TForm1::FileOpen1Execute()
+{
+    if (PointCount > 0 && !QuerySave())
+        return;
+    const QStringList filters = {
+        QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
+        QStringLiteral("JPG Image Files (*.jpg)"),
+        QStringLiteral("JPEG Image Files (*.jpeg)"),
+        QStringLiteral("Bitmap Image Files (*.bmp)"),
+        QStringLiteral("GIF Image Files (*.gif)"),
+        QStringLiteral("All Files (*)"),
+    };
+    const QString path = qln::userDialogs().openPicture(this, LastDirectory, filters);
+    if (path.isEmpty())
+        return;
+    OpenPictureFile(path);
+}
+
+bool TForm1::OpenPictureFile(const QString &path)
+{
+    // Decoded into a buffer of its own: the document is replaced only once the new picture is whole.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    qln::LoadResult result = qln::loadPictureFile(
+        path, [this](qln::ProgressStage s, int pct, const QString &msg) { MyPictureProgress(s, pct, msg); });
+    QApplication::restoreOverrideCursor();
+    if (!result.ok()) {
+        if (ProgressForm && ProgressForm->isVisible())
+            ProgressForm->close();
+        const QString reason = result.error.isEmpty() ? QStringLiteral("The picture could not be read.") : result.error;
+        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
+                                  QStringLiteral("Unable to open %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+    CopyPictureToImage(std::move(result.image));
+    const QFileInfo info(path);
+    PictureFileName = info.absoluteFilePath();
+    LastDirectory = QDir::toNativeSeparators(info.absolutePath());
+    UpdateCaption();
+    PictureLoaded = true;
+    InitSettings();
+    return true;
+}
+
+void TForm1::CopyPictureToImage(QImage picture)
+{
+    if (picture.format() != QImage::Format_RGB888)
+        picture = picture.convertToFormat(QImage::Format_RGB888);
+    Image1->takePictureAway();
+    Image1->setZoomPercent(100);
+    Image1->resize(picture.size());
+    Image1->setPicture(std::move(picture));
+    PictureWidth = Image1->width();
+    PictureHeight = Image1->height();
+}
+
+void TForm1::MyPictureProgress(qln::ProgressStage stage, int percentDone, const QString &msg)
+{
+    if (!ProgressForm)
+        return;
+    ProgressForm->Label1->setText(msg);
+    switch (stage) {
+    case qln::ProgressStage::Starting:
+        ProgressForm->show();
+        break;
+    case qln::ProgressStage::Running:
+        ProgressForm->ProgressBar1->setValue(std::clamp(percentDone, 0, 100));
+        break;
+    case qln::ProgressStage::Ending:
+        ProgressForm->ProgressBar1->setValue(100);
+        ProgressForm->close();
+        break;
+    }
+    // Decoding runs on this thread: let the window paint so the bar moves.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm1::InitSettings()
+{
+    ClearStringGrid1();
+    PointCount = 0;
+    EditUndo1->setEnabled(false);
+    FilePrint1->setEnabled(true);
+    FileSave1->setEnabled(true);
+    FileSaveAs1->setEnabled(true);
+    ViewZoomIn1->setEnabled(true);
+    ViewZoomOut1->setEnabled(true);
+    ZoomFactor = 1.0;
+    if (ComboBox1->count() > 3)
+        ComboBox1->setCurrentIndex(3);
+    ScaleFactor = 1.0L;
+    UnitName = QStringLiteral("Pixels");
+    ScaleSet = false;
+    setPanelText(1, QStringLiteral("Radius: "));
+    setPanelText(2, QStringLiteral("Distance: "));
+    setPanelText(3, QStringLiteral("Points: "));
+    setPanelText(4, QStringLiteral(" "));
+}
+
+void TForm1::UpdateCaption()
+{
+    const QString name = PictureFileName.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(PictureFileName)
+                                                                      : PictureFileName;
+    setWindowTitle(QStringLiteral("QLN -  %1   %2 x %3").arg(name).arg(Image1->width()).arg(Image1->height()));
+}
+
+QImage &TForm1::picture()
+{
+    return Image1->picture();
+}
+
+const QImage &TForm1::picture() const
+{
+    return Image1->picture();
+}
+
+void TForm1::pictureChanged(const QRect &pictureRect)
+{
+    Image1->pictureChanged(pictureRect);
+}
+
+void TForm1::FileExit1Execute()
+{
+    close();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (PointCount <= 0)
+        return true;
+    return QuerySave();
+}
+
+void TForm1::FormClose()
+{
+    if (m_settingsWritten)
+        return;
+    m_settingsWritten = true;
+    WriteIniFile();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormDestroy()
+{
+    ClearStringGrid1();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    // The same road as File Open after its dialog, so a drop asks before discarding points too.
+    QTimer::singleShot(0, this, [this, path] {
+        if (PointCount > 0 && !QuerySave())
+            return;
+        OpenPictureFile(path);
+    });
+}

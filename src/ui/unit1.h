@@ -1,0 +1,235 @@
+#pragma once
+// The main window: the document (picture and point list), menus, toolbar and status line.
+// The handlers are split by menu over unit1*.cpp; the class stays one.
+#include "Points.h"
+#include "Progress.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class TAboutForm;
+class TProgressForm;
+class TSetScaleForm;
+class THelpForm;
+class TStartupTipsForm;
+class PictureView;
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // ---- The one action list ----
+    QAction *FileNew1 = nullptr;
+    QAction *FileOpen1 = nullptr;
+    QAction *FileSave1 = nullptr;
+    QAction *FileSaveAs1 = nullptr;
+    QAction *FilePrint1 = nullptr;
+    QAction *FileExit1 = nullptr;
+    QAction *EditUndo1 = nullptr;
+    QAction *EditCut1 = nullptr;
+    QAction *EditCopy1 = nullptr;
+    QAction *EditPaste1 = nullptr;
+    QAction *ViewZoomIn1 = nullptr;
+    QAction *ViewZoomOut1 = nullptr;
+    std::array<QAction *, 14> OptionsCursor{}; // OptionsCursor0 .. OptionsCursor13
+    std::array<QAction *, 8> OptionsPoint{};   // OptionsPoint1 .. OptionsPoint8 at indices 0 .. 7
+    QActionGroup *CursorGroup = nullptr;
+    QActionGroup *PointGroup = nullptr;
+    QAction *OptionsColor1 = nullptr;
+    QAction *OptionsSound1 = nullptr;
+    QAction *OptionsStartupTips = nullptr;
+    QAction *OptionsSetScale = nullptr;
+    QAction *HelpHelp1 = nullptr;
+    QAction *HelpSupport1 = nullptr;
+    QAction *HelpAbout1 = nullptr;
+
+    // ---- Menus, toolbar, controls ----
+    QMenu *FileMenu = nullptr;
+    QMenu *EditMenu = nullptr;
+    QMenu *ViewMenu = nullptr;
+    QMenu *OptionsMenu = nullptr;
+    QMenu *HelpMenu = nullptr;
+    QMenu *OptionsCursorStyleItem = nullptr;
+    QMenu *OptionsPointStyleItem = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *ToolButton20 = nullptr; // Point Style, drops the "Point Style" submenu
+    QToolButton *ToolButton24 = nullptr; // Cursor Style, drops the "Cursor Style" submenu
+    QComboBox *ComboBox1 = nullptr;      // zoom list
+    QTableView *StringGrid1 = nullptr;   // coordinate list
+    QSplitter *Splitter1 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    PictureView *Image1 = nullptr;
+    std::array<QLabel *, 5> StatusPanels{};
+
+    // The other windows, created in the start-up order and kept for the run.
+    TAboutForm *AboutForm = nullptr;
+    TSetScaleForm *SetScaleForm = nullptr;
+    TProgressForm *ProgressForm = nullptr;
+    THelpForm *HelpForm = nullptr;
+    TStartupTipsForm *StartupTipsForm = nullptr;
+    void attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
+                       TStartupTipsForm *tips);
+
+    // ---- Document state ----
+    int32_t PictureWidth = 0;
+    int32_t PictureHeight = 0;
+    int32_t BlankPageWidth = 0;
+    int32_t BlankPageHeight = 0;
+    QString PictureFileName = QStringLiteral("untitled");
+    QString CoordinateFileName = QStringLiteral("untitled");
+    QString LastDirectory;
+    QString SaveDirectory;
+    bool PictureLoaded = false;
+    bool FirstPaint = true;
+
+    // ---- Point list ----
+    qln::PointListModel *Points = nullptr; // the grid's rows, one record each
+    int32_t PointCount = 0;
+
+    // ---- Zoom ----
+    double ZoomFactor = 1.0;
+    int ZoomPercent() const { return int(ZoomFactor * 100.0); }
+
+    // ---- Scale calibration ----
+    long double ScaleFactor = 1.0L;
+    QString UnitName = QStringLiteral("Pixels");
+    bool ScaleSet = false;
+
+    // ---- Markers ----
+    int PointStyle = 1;      // 0 .. 7, the OptionsPoint action with index PointStyle is checked
+    int32_t PointColor = 0;  // red in the lowest byte
+
+    // ---- Pointer ----
+    int CursorStyle = 8;
+
+    // ---- Tips ----
+    bool ShowTips = true;
+    int TipNumber = 1;
+
+    // ---- Status line ----
+    void setPanelText(int panel, const QString &text);
+    QString panelText(int panel) const;
+
+    // ---- Main window and document ----
+    void FormCreate();
+    void FormPaint();
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileExit1Execute();
+    void InitSettings();
+    void BlankImage();
+    // Makes picture the document's picture (File Open, Paste); the picture must be 24-bit.
+    void CopyPictureToImage(QImage picture);
+    void MyPictureProgress(qln::ProgressStage stage, int percentDone, const QString &msg);
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    // Opens a picture file as File Open does after its dialog; false when it could not be loaded.
+    bool OpenPictureFile(const QString &path);
+    void UpdateCaption();
+    // The document picture, with its markers.
+    QImage &picture();
+    const QImage &picture() const;
+    // Call after changing picture pixels directly, with the changed picture rectangle.
+    void pictureChanged(const QRect &pictureRect);
+
+    // ---- Point recording ----
+    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void EditUndo1Execute();
+    void ClearStringGrid1();
+    void OptionsSound1Execute();
+    void UpdateSound(bool on);
+    void scrollGridToLastRow();
+
+    // ---- Measurements ----
+    void UpdateStatusBar();
+    QString CalculateDistance();
+    QString GetRadiusString();
+    long double LastDistance = 0.0L;
+
+    // ---- Markers ----
+    void DrawPoint(int x, int y, int style, int32_t color);
+    void UpdatePointStyle(int style);
+    void UpdatePointColor(int32_t color);
+    void OptionsPointExecute(int index);
+    void OptionsColor1Execute();
+    void ToolButton20Click();
+
+    // ---- Zoom ----
+    void ViewZoomIn1Execute();
+    void ViewZoomOut1Execute();
+    void ComboBox1Select();
+    void ScaleImage();
+
+    // ---- Scale calibration ----
+    void OptionsSetScaleExecute();
+
+    // ---- Settings ----
+    void ReadIniFile();
+    void WriteIniFile();
+    static QString iniFileName();
+    static QString DefaultSaveLocation();
+
+    // ---- Pointer styles ----
+    void UpdateCursor(int style);
+    void OptionsCursorExecute(int index);
+    void ToolButton24Click();
+
+    // ---- Output ----
+    bool QuerySave();
+    void FileSave1Execute();
+    void FileSaveAs1Execute();
+    void FilePrint1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+
+    // ---- Help, about, tips ----
+    void HelpHelp1Execute();
+    void HelpSupport1Execute();
+    void HelpAbout1Execute();
+    void OptionsStartupTipsExecute();
+    void UpdateStartupTips(bool on);
+    void showStartupTipsIfOn();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createCentralArea();
+    void createStatusBar();
+    void connectActions();
+    // Part-specific set-up run from the constructor after the actions exist.
+    void setupPointActions();
+    void setupCursorActions();
+    void setupZoom();
+
+    bool m_firstPaintQueued = false;
+    bool m_settingsWritten = false;
+};

@@ -9,7 +9,6 @@ int main(int argc, char **argv)
     qln::LoadClickSound();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillon"));
     qln::AppWindows windows;
     windows.form->show();
     return app.exec();

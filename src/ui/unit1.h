@@ -187,6 +187,8 @@ public:
     void ReadIniFile();
     void WriteIniFile();
     static QString iniFileName();
+    // Points the settings file elsewhere (tests); an empty path restores the file beside the executable.
+    static void setIniFileName(const QString &path);
     static QString DefaultSaveLocation();
 
     // ---- Pointer styles ----

@@ -77,6 +77,8 @@ void TForm1::scrollGridToLastRow()
     const int visible = std::max(1, StringGrid1->viewport()->height() / rowHeight);
     const int rows = Points->rowCount();
     QScrollBar *bar = StringGrid1->verticalScrollBar();
+    // The view lays out new rows later; set the range it will compute so the value sticks now.
+    bar->setRange(0, std::max(0, rows - visible));
     if (visible < rows)
         bar->setValue(rows - visible);
     else

@@ -1,0 +1,155 @@
+#include "FormHarness.h"
+
+#include "PictureView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace qln::test {
+
+QMessageBox::StandardButton ScriptedDialogs::ask(QWidget *, const QString &, const QString &text,
+                                                 QMessageBox::StandardButtons, QMessageBox::StandardButton)
+{
+    asked << text;
+    if (answers.empty()) {
+        ++unexpected;
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return QMessageBox::Cancel;
+    }
+    const auto a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+void ScriptedDialogs::inform(QWidget *, QMessageBox::Icon, const QString &, const QString &text)
+{
+    informed << text;
+}
+
+QString ScriptedDialogs::openPicture(QWidget *, const QString &startDir, const QStringList &filters)
+{
+    lastOpenDir = startDir;
+    lastOpenFilters = filters;
+    if (openPaths.empty())
+        return QString();
+    const QString p = openPaths.front();
+    openPaths.pop_front();
+    return p;
+}
+
+QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString &, const QStringList &filters,
+                                  QString *selectedFilter, const QString &)
+{
+    saveTitles << title;
+    lastSaveFilters = filters;
+    if (savePaths.empty())
+        return QString();
+    const QString p = savePaths.front();
+    savePaths.pop_front();
+    if (!saveFilters.empty()) {
+        if (selectedFilter && !saveFilters.front().isEmpty())
+            *selectedFilter = saveFilters.front();
+        saveFilters.pop_front();
+    }
+    return p;
+}
+
+QColor ScriptedDialogs::pickColor(QWidget *, const QColor &)
+{
+    if (colors.empty())
+        return QColor();
+    const QColor c = colors.front();
+    colors.pop_front();
+    return c;
+}
+
+bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter &printer, const QString &)
+{
+    if (printerAnswers.empty())
+        return false;
+    const bool a = printerAnswers.front();
+    printerAnswers.pop_front();
+    if (a && onPrinter)
+        onPrinter(printer);
+    return a;
+}
+
+FormHarness::FormHarness(const QString &iniText)
+{
+    QFile ini(iniPath());
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(iniText.toUtf8());
+    ini.close();
+    TForm1::setIniFileName(iniPath());
+    setUserDialogs(&dialogs);
+    windows = std::make_unique<AppWindows>();
+    form().resize(1200, 800);
+    form().show();
+    // The start-up work runs after the first paint.
+    QTest::qWaitFor([this] { return !form().FirstPaint; }, 5000);
+    EXPECT_FALSE(form().FirstPaint) << "the first paint never ran";
+}
+
+FormHarness::~FormHarness()
+{
+    windows.reset();
+    setUserDialogs(nullptr);
+    TForm1::setIniFileName(QString());
+}
+
+QString FormHarness::iniPath() const
+{
+    return dir.filePath(QStringLiteral("qln.INI"));
+}
+
+void FormHarness::click(int viewX, int viewY, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(form().Image1, button, modifiers, QPoint(viewX, viewY));
+    QTest::mouseRelease(form().Image1, button, modifiers, QPoint(viewX, viewY));
+}
+
+void FormHarness::move(int viewX, int viewY)
+{
+    QMouseEvent ev(QEvent::MouseMove, QPointF(viewX, viewY), form().Image1->mapToGlobal(QPointF(viewX, viewY)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form().Image1, &ev);
+}
+
+bool FormHarness::open(const QString &path)
+{
+    dialogs.openPaths.push_back(path);
+    const QString before = form().PictureFileName;
+    form().FileOpen1->trigger();
+    return form().PictureFileName != before;
+}
+
+QString FormHarness::gridText(int row, int column) const
+{
+    return windows->form->Points->index(row, column).data().toString();
+}
+
+QImage patternPicture(int width, int height)
+{
+    QImage img(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        uchar *line = img.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            line[3 * x] = uchar(x * 7 + y);
+            line[3 * x + 1] = uchar(y * 5 + 3 * x);
+            line[3 * x + 2] = uchar((x ^ y) * 3);
+        }
+    }
+    return img;
+}
+
+QString writeBmp(const QImage &picture, const QString &dir, const QString &name)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    picture.save(path, "BMP");
+    return path;
+}
+
+} // namespace qln::test

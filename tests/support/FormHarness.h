@@ -1,0 +1,74 @@
+#pragma once
+// Drives the real main window offscreen: the six windows as the program makes them, a private
+// settings file, and scripted answers for every dialog.
+#include "AppWindows.h"
+#include "UserDialogs.h"
+#include "unit1.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace qln::test {
+
+// Answers dialogs from queues; an unexpected dialog fails the test through `unexpected`.
+class ScriptedDialogs : public UserDialogs
+{
+public:
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<QString> openPaths;
+    std::deque<QString> savePaths;
+    std::deque<QString> saveFilters; // the filter the user picks, empty: keep the offered one
+    std::deque<QColor> colors;
+    std::deque<bool> printerAnswers;
+    std::function<void(QPrinter &)> onPrinter; // lets a test point the printer at a PDF file
+    QStringList asked;                         // texts of the questions and messages shown, in order
+    QStringList informed;
+    QStringList saveTitles;
+    QStringList lastOpenFilters;
+    QString lastOpenDir;
+    QStringList lastSaveFilters;
+    int unexpected = 0;
+
+    QMessageBox::StandardButton ask(QWidget *, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons, QMessageBox::StandardButton) override;
+    void inform(QWidget *, QMessageBox::Icon, const QString &title, const QString &text) override;
+    QString openPicture(QWidget *, const QString &startDir, const QStringList &filters) override;
+    QString saveFile(QWidget *, const QString &title, const QString &startPath, const QStringList &filters,
+                     QString *selectedFilter, const QString &defaultSuffix) override;
+    QColor pickColor(QWidget *, const QColor &initial) override;
+    bool choosePrinter(QWidget *, QPrinter &printer, const QString &title) override;
+};
+
+class FormHarness
+{
+public:
+    // iniText is written to the private settings file first; tips are off unless it says otherwise.
+    explicit FormHarness(const QString &iniText = QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\n"));
+    ~FormHarness();
+
+    TForm1 &form() { return *windows->form; }
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    QString iniPath() const;
+    std::unique_ptr<AppWindows> windows;
+
+    // Mouse press on the picture view at a view position, through Qt's event path.
+    void click(int viewX, int viewY, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void move(int viewX, int viewY);
+    // Opens a file as the user would through File, Open...
+    bool open(const QString &path);
+    QString gridText(int row, int column) const;
+};
+
+// A picture with a recognisable pattern, so that any restored pixel can be checked exactly.
+QImage patternPicture(int width, int height);
+// Writes picture as a 24-bit BMP through Qt (an independent writer) and returns its path.
+QString writeBmp(const QImage &picture, const QString &dir, const QString &name);
+
+} // namespace qln::test

@@ -1,0 +1,319 @@
+#include "FormHarness.h"
+#include "PictureView.h"
+#include "progress.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusTipEvent>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace qln::test;
+
+namespace {
+
+QString caption(const QString &name, int w, int h)
+{
+    return QStringLiteral("QLN -  %1   %2 x %3").arg(name).arg(w).arg(h);
+}
+
+// Picture pixel (x, y) top-left based, seen at 100%.
+void clickPixel(FormHarness &h, int x, int y, Qt::MouseButton b = Qt::LeftButton) { h.click(x, y, b); }
+
+} // namespace
+
+TEST(MainWindow, FirstPaintShowsABlankUntitledDocument)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    EXPECT_GT(f.BlankPageWidth, 100);
+    EXPECT_GT(f.BlankPageHeight, 100);
+    EXPECT_EQ(f.windowTitle(), caption(QStringLiteral("untitled"), f.BlankPageWidth, f.BlankPageHeight));
+    EXPECT_EQ(f.PictureWidth, f.BlankPageWidth);
+    EXPECT_EQ(f.picture().size(), QSize(f.BlankPageWidth, f.BlankPageHeight));
+    EXPECT_EQ(f.picture().pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(f.picture().format(), QImage::Format_RGB888);
+    const QStringList panels = {f.panelText(1), f.panelText(2), f.panelText(3), f.panelText(4)};
+    EXPECT_EQ(panels, (QStringList{QStringLiteral("Radius: "), QStringLiteral("Distance: "), QStringLiteral("Points: "),
+                                   QStringLiteral(" ")}));
+    EXPECT_FALSE(f.EditUndo1->isEnabled());
+    for (QAction *a : {f.FileSave1, f.FileSaveAs1, f.FilePrint1, f.ViewZoomIn1, f.ViewZoomOut1})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(f.Points->rowCount(), 1);
+    EXPECT_EQ(f.PointCount, 0);
+    EXPECT_FALSE(f.PictureLoaded);
+    EXPECT_TRUE(f.isMaximized() || f.windowState().testFlag(Qt::WindowMaximized));
+}
+
+TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    QStringList menus;
+    for (QAction *a : f.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+                                  QStringLiteral("&Options"), QStringLiteral("&Help")}));
+    QStringList file;
+    for (QAction *a : f.FileMenu->actions())
+        file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(file, (QStringList{QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("&Save..."),
+                                 QStringLiteral("Save &As..."), QStringLiteral("-"), QStringLiteral("&Print..."),
+                                 QStringLiteral("-"), QStringLiteral("E&xit")}));
+    // Tooltip is the short hint, the status tip the long one; shortcuts as designed.
+    EXPECT_EQ(f.FileNew1->toolTip(), QStringLiteral("New"));
+    EXPECT_EQ(f.FileNew1->statusTip(), QStringLiteral("Create a new file"));
+    EXPECT_EQ(f.FileNew1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(f.EditUndo1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(f.FileSaveAs1->toolTip(), QStringLiteral("Save as"));
+    EXPECT_EQ(f.FileMenu->menuAction()->statusTip(), QStringLiteral("File commands"));
+    // Separators of the toolbar: New Open Save | Print | Cut Copy Paste | Undo | ZoomIn ZoomOut list | ...
+    QStringList bar;
+    for (QAction *a : f.ToolBar1->actions())
+        bar << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
+    EXPECT_EQ(bar.mid(0, 15).join(QLatin1Char(' ')),
+              QStringLiteral("New Open Save | Print | Cut Copy Paste | Undo | Zoom in Zoom out "));
+    EXPECT_EQ(bar.last(), QStringLiteral("|"));
+    // A status tip lands in panel 0, not over the whole status line.
+    QStatusTipEvent tip(QStringLiteral("Open a file"));
+    QCoreApplication::sendEvent(&f, &tip);
+    EXPECT_EQ(f.panelText(0), QStringLiteral("Open a file"));
+    EXPECT_EQ(f.panelText(1), QStringLiteral("Radius: "));
+}
+
+TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
+{
+    FormHarness h;
+    const QString path = writeBmp(patternPicture(640, 480), h.dir.path(), QStringLiteral("chart.bmp"));
+    ASSERT_TRUE(h.open(path));
+    TForm1 &f = h.form();
+    EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path), 640, 480));
+    EXPECT_EQ(f.PictureWidth, 640);
+    EXPECT_EQ(f.PictureHeight, 480);
+    EXPECT_TRUE(f.PictureLoaded);
+    EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
+
+    struct Case {
+        int x, y;
+        const char *xText, *yText;
+    };
+    const Case cases[] = {{0, 479, "1", "1"}, {639, 0, "640", "480"}, {100, 200, "101", "280"}};
+    int row = 0;
+    for (const Case &c : cases) {
+        h.move(c.x, c.y);
+        EXPECT_EQ(f.panelText(4), QStringLiteral("%1, %2  ").arg(QLatin1String(c.xText), QLatin1String(c.yText)));
+        clickPixel(h, c.x, c.y);
+        EXPECT_EQ(h.gridText(row, 0), QLatin1String(c.xText));
+        EXPECT_EQ(h.gridText(row, 1), QLatin1String(c.yText));
+        ++row;
+    }
+    EXPECT_EQ(f.PointCount, 3);
+    EXPECT_TRUE(f.EditUndo1->isEnabled());
+    // The middle button records nothing.
+    clickPixel(h, 10, 10, Qt::MiddleButton);
+    EXPECT_EQ(f.PointCount, 3);
+}
+
+TEST(MainWindow, UndoRestoresThePictureByteForByte)
+{
+    FormHarness h;
+    const QString path = writeBmp(patternPicture(640, 480), h.dir.path(), QStringLiteral("p.bmp"));
+    ASSERT_TRUE(h.open(path));
+    TForm1 &f = h.form();
+    const QImage before = f.picture().copy();
+    // Two points on one spot, and points on the edges and corners.
+    const QPoint spots[] = {{50, 60}, {50, 60}, {0, 0}, {639, 479}, {1, 478}, {639, 200}};
+    for (const QPoint &p : spots)
+        clickPixel(h, p.x(), p.y());
+    EXPECT_NE(f.picture(), before) << "markers are drawn into the picture";
+    // Undo by the right button, the action (menu, toolbar, Ctrl+Z) and the shortcut.
+    clickPixel(h, 5, 5, Qt::RightButton);
+    f.EditUndo1->trigger();
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.PointCount, 3);
+    while (f.EditUndo1->isEnabled())
+        f.EditUndo1->trigger();
+    EXPECT_EQ(f.PointCount, 0);
+    EXPECT_EQ(f.picture(), before);
+    EXPECT_EQ(f.Points->rowCount(), 1);
+    EXPECT_EQ(h.gridText(0, 0), QString());
+    for (QAction *a : {f.FileSave1, f.FileSaveAs1, f.FilePrint1})
+        EXPECT_TRUE(a->isEnabled());
+    // With no points the right button does nothing.
+    clickPixel(h, 5, 5, Qt::RightButton);
+    EXPECT_EQ(f.picture(), before);
+}
+
+TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    const QString good = writeBmp(patternPicture(64, 48), h.dir.path(), QStringLiteral("good.bmp"));
+    ASSERT_TRUE(h.open(good));
+    clickPixel(h, 10, 10);
+    clickPixel(h, 20, 20);
+    const QImage marked = f.picture().copy();
+    const QString title = f.windowTitle();
+    const QString lastDir = f.LastDirectory;
+
+    QDir().mkpath(h.dir.filePath(QStringLiteral("other")));
+    struct Bad {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Bad bad[] = {
+        {"other/broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a picture", 26)},
+        {"other/empty.gif", QByteArray()},
+        {"other/notes.txt", QByteArray("plain text")},
+        {"other/short.bmp", QByteArray("BM\x10\x00", 4)},
+    };
+    for (const Bad &b : bad) {
+        const QString path = h.dir.filePath(QLatin1String(b.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(b.bytes);
+        file.close();
+        h.dialogs.informed.clear();
+        h.dialogs.openPaths.push_back(path);
+        f.FileOpen1->trigger();
+        EXPECT_EQ(f.picture(), marked) << b.name;
+        EXPECT_EQ(f.PointCount, 2) << b.name;
+        EXPECT_EQ(f.windowTitle(), title) << b.name;
+        EXPECT_EQ(f.LastDirectory, lastDir) << b.name;
+        EXPECT_EQ(f.PictureFileName, QFileInfo(good).absoluteFilePath()) << b.name;
+        ASSERT_EQ(h.dialogs.informed.size(), 1) << b.name;
+        EXPECT_TRUE(h.dialogs.informed.first().contains(QFileInfo(path).fileName())) << b.name;
+        EXPECT_TRUE(f.EditUndo1->isEnabled());
+    }
+    // The points still undo onto their own picture.
+    f.EditUndo1->trigger();
+    f.EditUndo1->trigger();
+    EXPECT_EQ(f.picture(), patternPicture(64, 48));
+}
+
+TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    f.FileOpen1->trigger(); // cancelled
+    EXPECT_EQ(h.dialogs.lastOpenFilters,
+              (QStringList{QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
+                           QStringLiteral("JPG Image Files (*.jpg)"), QStringLiteral("JPEG Image Files (*.jpeg)"),
+                           QStringLiteral("Bitmap Image Files (*.bmp)"), QStringLiteral("GIF Image Files (*.gif)"),
+                           QStringLiteral("All Files (*)")}));
+    EXPECT_EQ(f.windowTitle().left(17), QStringLiteral("QLN -  untitled  "));
+    const QString path = writeBmp(patternPicture(8, 8), h.dir.path(), QStringLiteral("a.bmp"));
+    ASSERT_TRUE(h.open(path));
+    f.FileOpen1->trigger();
+    EXPECT_EQ(h.dialogs.lastOpenDir, QDir::toNativeSeparators(h.dir.path()));
+}
+
+TEST(MainWindow, FileNewResetsTheDocumentAndKeepsThePreferences)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    const QString path = writeBmp(patternPicture(320, 200), h.dir.path(), QStringLiteral("n.bmp"));
+    ASSERT_TRUE(h.open(path));
+    clickPixel(h, 10, 10);
+    f.OptionsSound1->trigger(); // sound off
+    const int style = f.PointStyle;
+    const int32_t color = f.PointColor;
+    const int cursor = f.CursorStyle;
+    f.ScaleFactor = 2.5L;
+    f.UnitName = QStringLiteral("Inches");
+    f.ScaleSet = true;
+    f.ZoomFactor = 2.0;
+    h.dialogs.answers.push_back(QMessageBox::No); // do not save the point
+    f.FileNew1->trigger();
+    EXPECT_EQ(f.PointCount, 0);
+    EXPECT_FALSE(f.EditUndo1->isEnabled());
+    EXPECT_EQ(f.picture().size(), QSize(f.BlankPageWidth, f.BlankPageHeight));
+    EXPECT_EQ(f.PictureWidth, f.BlankPageWidth);
+    EXPECT_EQ(f.windowTitle(), caption(QStringLiteral("untitled"), f.BlankPageWidth, f.BlankPageHeight));
+    EXPECT_EQ(f.ZoomFactor, 1.0);
+    EXPECT_EQ(f.ScaleFactor, 1.0L);
+    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
+    EXPECT_FALSE(f.ScaleSet);
+    EXPECT_EQ(f.panelText(3), QStringLiteral("Points: "));
+    // What File New leaves alone.
+    EXPECT_TRUE(f.PictureLoaded);
+    EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
+    EXPECT_FALSE(f.OptionsSound1->isChecked());
+    EXPECT_EQ(f.PointStyle, style);
+    EXPECT_EQ(f.PointColor, color);
+    EXPECT_EQ(f.CursorStyle, cursor);
+    // The blank page keeps the size measured at the first paint.
+    f.resize(500, 400);
+    f.FileNew1->trigger();
+    EXPECT_EQ(f.picture().size(), QSize(f.BlankPageWidth, f.BlankPageHeight));
+}
+
+TEST(MainWindow, DroppedPictureFileOpensLikeFileOpen)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    const QString path = writeBmp(patternPicture(90, 70), h.dir.path(), QStringLiteral("drop.bmp"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &drop);
+    QTest::qWaitFor([&] { return f.PictureLoaded; }, 2000);
+    EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path), 90, 70));
+    EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
+    EXPECT_EQ(f.picture(), patternPicture(90, 70));
+    // Text drops are not pictures.
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+    QDragEnterEvent enterText(QPoint(300, 300), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    enterText.setAccepted(false);
+    QCoreApplication::sendEvent(&f, &enterText);
+    EXPECT_FALSE(enterText.isAccepted());
+}
+
+TEST(MainWindow, NewRowsScrollIntoViewAtTheBottom)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    const int visible = f.StringGrid1->viewport()->height() / 18;
+    ASSERT_GT(visible, 2);
+    for (int i = 0; i < visible + 5; ++i)
+        clickPixel(h, 10 + i, 10);
+    QScrollBar *bar = f.StringGrid1->verticalScrollBar();
+    EXPECT_EQ(bar->value(), f.PointCount - visible);
+    f.EditUndo1->trigger();
+    EXPECT_EQ(bar->value(), f.PointCount - visible);
+    while (f.PointCount > 1)
+        f.EditUndo1->trigger();
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST(MainWindow, ProgressWindowFollowsTheNotices)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    f.MyPictureProgress(qln::ProgressStage::Starting, 0, QStringLiteral("Reading"));
+    ASSERT_TRUE(f.ProgressForm);
+    EXPECT_TRUE(f.ProgressForm->isVisible());
+    EXPECT_EQ(f.ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
+    f.MyPictureProgress(qln::ProgressStage::Running, 40, QStringLiteral("Decoding"));
+    EXPECT_EQ(f.ProgressForm->ProgressBar1->value(), 40);
+    EXPECT_EQ(f.ProgressForm->Label1->text(), QStringLiteral("Decoding"));
+    f.MyPictureProgress(qln::ProgressStage::Ending, 77, QStringLiteral("Done"));
+    EXPECT_EQ(f.ProgressForm->ProgressBar1->value(), 100);
+    EXPECT_FALSE(f.ProgressForm->isVisible());
+}

@@ -33,6 +33,7 @@ pulseaudio -D --exit-idle-time=-1 -n \
   --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 || echo "note: PulseAudio did not start; sound tests will fail"
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 
+export QLN_REQUIRE_SOUND=1
 echo "== build and test (RelWithDebInfo)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j "$jobs"

@@ -1,0 +1,47 @@
+#include "Bench.h"
+
+#include "AppWindows.h"
+#include "PictureView.h"
+#include "unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+// Recording cost must not grow with the list: the last thousand of 100,000 points against the first.
+QLN_BENCH("record 100000 points through Image1MouseDown")
+{
+    TForm1::setIniFileName(QStringLiteral("/nonexistent-dir/qln.INI"));
+    qln::AppWindows windows;
+    TForm1 &f = *windows.form;
+    f.resize(1200, 800);
+    f.show();
+    QTest::qWaitFor([&] { return !f.FirstPaint; }, 5000);
+    f.OptionsSound1->setChecked(false);
+    const int total = 100000;
+    std::vector<double> perThousand;
+    double start = bench::nowMs();
+    const int w = f.PictureWidth - 6;
+    const int h = f.PictureHeight - 6;
+    for (int i = 0; i < total; ++i) {
+        f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 3 + (i * 7) % w, 3 + (i * 13) % h);
+        if ((i + 1) % 1000 == 0) {
+            QCoreApplication::processEvents(); // let the list and picture repaint as they would
+            const double t = bench::nowMs();
+            perThousand.push_back(t - start);
+            start = t;
+        }
+    }
+    const double first = perThousand.front() / 1000.0;
+    const double last = perThousand.back() / 1000.0;
+    std::printf("points recorded: %d\n", f.PointCount);
+    std::printf("first thousand: %.4f ms per point\n", first);
+    std::printf("last thousand:  %.4f ms per point\n", last);
+    std::printf("ratio last/first: %.2f (target <= 1.5)\n", last / first);
+    double undoStart = bench::nowMs();
+    for (int i = 0; i < 1000; ++i)
+        f.EditUndo1Execute();
+    std::printf("undo of the last thousand: %.4f ms per point\n", (bench::nowMs() - undoStart) / 1000.0);
+    f.InitSettings();
+    f.close();
+}

@@ -8,5 +8,7 @@ namespace qln {
 QIcon imageListIcon(int slot);
 // Replaces a slot whose picture the program draws at run time (the marker colour swatch, for one).
 void setImageListIcon(int slot, const QIcon &icon);
+// The program's own icon (window icon, about box, help window), from ":/icons/app.svg".
+QIcon programIcon();
 
 } // namespace qln

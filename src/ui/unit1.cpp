@@ -71,7 +71,7 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("QLN"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setWindowIcon(qln::programIcon());
     setAcceptDrops(true);
     Points = new qln::PointListModel(this);
     createActions();

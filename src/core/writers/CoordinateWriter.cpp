@@ -1,0 +1,220 @@
+#include "CoordinateWriter.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace qln {
+
+namespace {
+
+// Collects output and hands it to the device in large blocks; a million points stay one pass.
+class BlockWriter
+{
+public:
+    explicit BlockWriter(QIODevice &device)
+        : m_device(device)
+    {
+        m_buffer.reserve(kBlock + 256);
+    }
+    void put(const char *s)
+    {
+        m_buffer.append(s);
+        flushIfFull();
+    }
+    void put(const QString &s)
+    {
+        m_buffer.append(s.toLatin1());
+        flushIfFull();
+    }
+    void put(char c) { m_buffer.append(c); }
+    bool finish()
+    {
+        flush();
+        return m_ok;
+    }
+
+private:
+    static constexpr int kBlock = 1 << 16;
+    void flushIfFull()
+    {
+        if (m_buffer.size() >= kBlock)
+            flush();
+    }
+    void flush()
+    {
+        if (m_ok && !m_buffer.isEmpty() && m_device.write(m_buffer) != m_buffer.size())
+            m_ok = false;
+        m_buffer.clear();
+    }
+    QIODevice &m_device;
+    QByteArray m_buffer;
+    bool m_ok = true;
+};
+
+// A DXF real: the list's whole numbers get a decimal point so every reader takes them as reals.
+QString dxfReal(const QString &text)
+{
+    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
+}
+
+void writeGroup(BlockWriter &out, const char *code, const char *value)
+{
+    out.put(code);
+    out.put('\n');
+    out.put(value);
+    out.put('\n');
+}
+
+void writeGroup(BlockWriter &out, const char *code, const QString &value)
+{
+    out.put(code);
+    out.put('\n');
+    out.put(value);
+    out.put('\n');
+}
+
+void writeDxfHeader(BlockWriter &out, const PointListModel &points)
+{
+    writeGroup(out, "  0", "SECTION");
+    writeGroup(out, "  2", "HEADER");
+    writeGroup(out, "  9", "$ACADVER");
+    writeGroup(out, "  1", "AC1009");
+    writeGroup(out, "  9", "$INSBASE");
+    writeGroup(out, " 10", "0.0");
+    writeGroup(out, " 20", "0.0");
+    writeGroup(out, " 30", "0.0");
+    if (points.count() > 0) {
+        // The extents let a CAD program open the drawing zoomed onto the points.
+        double minX = std::numeric_limits<double>::max(), minY = minX;
+        double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+        for (int i = 0; i < points.count(); ++i) {
+            const double x = points.cellText(i, 0).toDouble();
+            const double y = points.cellText(i, 1).toDouble();
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        writeGroup(out, "  9", "$EXTMIN");
+        writeGroup(out, " 10", QString::number(minX, 'f', 1));
+        writeGroup(out, " 20", QString::number(minY, 'f', 1));
+        writeGroup(out, " 30", "0.0");
+        writeGroup(out, "  9", "$EXTMAX");
+        writeGroup(out, " 10", QString::number(maxX, 'f', 1));
+        writeGroup(out, " 20", QString::number(maxY, 'f', 1));
+        writeGroup(out, " 30", "0.0");
+    }
+    writeGroup(out, "  0", "ENDSEC");
+}
+
+void writeDxfTables(BlockWriter &out)
+{
+    writeGroup(out, "  0", "SECTION");
+    writeGroup(out, "  2", "TABLES");
+
+    writeGroup(out, "  0", "TABLE");
+    writeGroup(out, "  2", "LTYPE");
+    writeGroup(out, " 70", "1");
+    writeGroup(out, "  0", "LTYPE");
+    writeGroup(out, "  2", "CONTINUOUS");
+    writeGroup(out, " 70", "0");
+    writeGroup(out, "  3", "Solid line");
+    writeGroup(out, " 72", "65");
+    writeGroup(out, " 73", "0");
+    writeGroup(out, " 40", "0.0");
+    writeGroup(out, "  0", "ENDTAB");
+
+    writeGroup(out, "  0", "TABLE");
+    writeGroup(out, "  2", "LAYER");
+    writeGroup(out, " 70", "1");
+    writeGroup(out, "  0", "LAYER");
+    writeGroup(out, "  2", "0");
+    writeGroup(out, " 70", "0");
+    writeGroup(out, " 62", "7");
+    writeGroup(out, "  6", "CONTINUOUS");
+    writeGroup(out, "  0", "ENDTAB");
+
+    writeGroup(out, "  0", "ENDSEC");
+
+    writeGroup(out, "  0", "SECTION");
+    writeGroup(out, "  2", "BLOCKS");
+    writeGroup(out, "  0", "ENDSEC");
+}
+
+bool writeDxf(BlockWriter &out, const PointListModel &points)
+{
+    writeDxfHeader(out, points);
+    writeDxfTables(out);
+    writeGroup(out, "  0", "SECTION");
+    writeGroup(out, "  2", "ENTITIES");
+    for (int i = 0; i < points.count(); ++i) {
+        writeGroup(out, "  0", "POINT");
+        writeGroup(out, "  8", "0");
+        writeGroup(out, " 10", dxfReal(points.cellText(i, 0)));
+        writeGroup(out, " 20", dxfReal(points.cellText(i, 1)));
+        writeGroup(out, " 30", "0.0");
+    }
+    writeGroup(out, "  0", "ENDSEC");
+    writeGroup(out, "  0", "EOF");
+    return out.finish();
+}
+
+bool writeText(BlockWriter &out, const PointListModel &points, char separator)
+{
+    for (int i = 0; i < points.count(); ++i) {
+        out.put(points.cellText(i, 0));
+        out.put(separator);
+        out.put(points.cellText(i, 1));
+        out.put(separator);
+        out.put('0');
+        out.put('\n');
+    }
+    return out.finish();
+}
+
+} // namespace
+
+bool writeCoordinates(QIODevice &device, const PointListModel &points, CoordinateFormat format)
+{
+    BlockWriter out(device);
+    switch (format) {
+    case CoordinateFormat::SpaceDelimited:
+        return writeText(out, points, ' ');
+    case CoordinateFormat::CommaDelimited:
+        return writeText(out, points, ',');
+    case CoordinateFormat::TabDelimited:
+        return writeText(out, points, '\t');
+    case CoordinateFormat::Dxf:
+        return writeDxf(out, points);
+    }
+    return false;
+}
+
+QByteArray coordinateFileBytes(const PointListModel &points, CoordinateFormat format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeCoordinates(buffer, points, format);
+    return bytes;
+}
+
+QString saveCoordinateFile(const PointListModel &points, const QString &path, CoordinateFormat format)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!writeCoordinates(file, points, format)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+} // namespace qln

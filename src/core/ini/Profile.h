@@ -1,0 +1,36 @@
+#pragma once
+// The settings file's reading and writing rules on top of IniDocument: integers in signed decimal or
+// hexadecimal ("$1F", "0x1F"), yes/no values as integers, texts of at most kMaxProfileText characters,
+// and a file that is replaced whole so an interrupted write never leaves half of it behind.
+#include "ini/IniDocument.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace qln {
+
+constexpr int kMaxProfileText = 2047;
+
+// Signed decimal, or hexadecimal after "$", "0x" or "0X" (an optional sign first); hexadecimal takes up
+// to 32 bits, so "$FFFFFFFF" is -1. Blanks around the number are allowed; anything else is not a number.
+std::optional<int32_t> parseProfileInteger(QStringView text);
+
+int32_t readProfileInteger(const IniDocument &doc, QStringView section, QStringView key, int32_t fallback);
+// 0 is no, every other integer yes; a value that is no integer gives the fallback.
+bool readProfileBool(const IniDocument &doc, QStringView section, QStringView key, bool fallback);
+// A present key gives its value even when empty; either result is cut to kMaxProfileText characters.
+QString readProfileText(const IniDocument &doc, QStringView section, QStringView key, const QString &fallback);
+
+void writeProfileInteger(IniDocument &doc, QStringView section, QStringView key, int32_t value);
+void writeProfileBool(IniDocument &doc, QStringView section, QStringView key, bool value);
+void writeProfileText(IniDocument &doc, QStringView section, QStringView key, const QString &value);
+
+// A missing or unreadable file reads as an empty document.
+IniDocument loadIniFile(const QString &path);
+// Writes the whole text to a temporary file beside path and renames it over the old one. An existing
+// file that is read-only is not replaced. On failure returns false with a reason in *error.
+bool saveIniFile(const QString &path, const IniDocument &doc, QString *error = nullptr);
+
+} // namespace qln

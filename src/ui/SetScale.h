@@ -1,9 +1,69 @@
 #pragma once
+// The scale units dialog: calibrates real units per pixel from two points of known separation.
 #include <QDialog>
+#include <QLineEdit>
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class TForm1;
+
+// An edit with its caption label on its left, as one control.
+class TLabeledEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    TLabeledEdit(const QString &caption, QWidget *parent);
+    QLabel *EditLabel = nullptr;
+    // Places the edit and keeps the label beside it, 3 pixels to its left, centred on it.
+    void placeAt(int x, int y, int width, int height);
+};
 
 class TSetScaleForm : public QDialog
 {
     Q_OBJECT
 public:
+    // The parent is the main window whose applied scale OK sets.
     explicit TSetScaleForm(QWidget *parent = nullptr);
+
+    TLabeledEdit *LabeledEdit1 = nullptr; // distance in pixels
+    TLabeledEdit *LabeledEdit2 = nullptr; // true distance
+    QPushButton *CalcScaleButton = nullptr;
+    QPushButton *OKButton = nullptr;
+    QPushButton *CancelButton = nullptr;
+    QPushButton *HelpButton = nullptr;
+    QPushButton *ResetButton = nullptr;
+    QComboBox *ComboBox1 = nullptr; // unit
+    QLabel *Label1 = nullptr; // units per pixel
+    QLabel *Label2 = nullptr; // pixels per unit
+    QFrame *Bevel1 = nullptr;
+    QFrame *Bevel2 = nullptr;
+
+    // What the last successful Calculate or Reset produced; OK applies it while the document's
+    // scale-set flag is on. These outlive documents.
+    long double PendingScale = 1.0L;
+    QString PendingUnit = QStringLiteral("Pixels");
+    QString SavedPixelText;
+
+    void CalcScaleButtonClick();
+    void ResetButtonClick();
+    void OKButtonClick();
+    void CancelButtonClick();
+    void HelpButtonClick();
+
+    // The control's hint, kept for the record: the dialog shows no tool tips.
+    static QString hintOf(const QWidget *control);
+
+signals:
+    // The Help button; whoever owns the help window shows it modally.
+    void helpRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TForm1 *m_form = nullptr;
 };

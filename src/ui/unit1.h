@@ -4,6 +4,7 @@
 #include "Points.h"
 #include "Progress.h"
 
+#include <QColor>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -115,7 +116,8 @@ public:
 
     // ---- Markers ----
     int PointStyle = 1;      // 0 .. 7, the OptionsPoint action with index PointStyle is checked
-    int32_t PointColor = 0;  // red in the lowest byte
+    int32_t PointColor = 255; // red in the lowest byte
+    QColor ColorDialogColor = Qt::black; // the colour dialog opens on the colour last chosen in it
 
     // ---- Pointer ----
     int CursorStyle = 8;
@@ -162,9 +164,9 @@ public:
 
     // ---- Measurements ----
     void UpdateStatusBar();
-    QString CalculateDistance();
+    long double CalculateDistance();
     QString GetRadiusString();
-    long double LastDistance = 0.0L;
+    long double LastDistance = 1.0L; // the pixel distance last shown; kept across documents
 
     // ---- Markers ----
     void DrawPoint(int x, int y, int style, int32_t color);

@@ -1,3 +1,24 @@
 #include "unit1.h"
 
-void TForm1::OptionsSetScaleExecute() {}
+#include "Common.h"
+#include "SetScale.h"
+
+#include <QLabel>
+
+void TForm1::OptionsSetScaleExecute()
+{
+    if (!SetScaleForm)
+        return;
+    TSetScaleForm &dialog = *SetScaleForm;
+    dialog.LabeledEdit1->setText(qln::FormatMeasurement(LastDistance));
+    dialog.LabeledEdit2->clear();
+    if (!ScaleSet) {
+        dialog.Label1->setText(QStringLiteral("Calculated Scale: "));
+        dialog.Label2->setText(QStringLiteral("Calculated Scale: "));
+    }
+    // Modeless: opening it again while it is open only refills it and brings it forward.
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    dialog.LabeledEdit2->setFocus();
+}

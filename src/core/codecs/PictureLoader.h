@@ -15,10 +15,42 @@ struct LoadResult {
     bool ok() const { return error.isEmpty() && !image.isNull(); }
 };
 
+// No side may be longer than this, whatever memory the machine has: 30000 x 30000 is already 2.7 GB of pixels.
+constexpr int kMaxPictureSide = 30000;
+
+// What a decoder may allocate for one picture. Checked from the header alone, before any large allocation.
+struct PictureLimits {
+    int maxSide = kMaxPictureSide;
+    qint64 maxBytes = 0; // the pixel buffer plus the decoder's own full-size buffers
+};
+
+// The memory budget for one picture: three quarters of the memory the system reports as available
+// (MemAvailable), or 2 GB when that cannot be read, never above what 30000 x 30000 pixels need.
+qint64 pictureMemoryBudget();
+PictureLimits systemPictureLimits();
+
+// Empty when a picture of w x h pixels, needing bytesPerPixel for each pixel and extraBytes besides,
+// fits the limits; otherwise the message to show.
+QString checkPictureSize(qint64 w, qint64 h, qint64 bytesPerPixel, qint64 extraBytes, const PictureLimits &limits);
+
 // Picks the decoder by the file name's extension (jpg/jpeg, gif, bmp; other formats Qt reads).
 LoadResult loadPictureFile(const QString &path, const ProgressFn &progress = {});
 
-// GIF bytes from memory (the clipboard's "GIF Image" format).
-LoadResult decodeGifBytes(const QByteArray &bytes, const ProgressFn &progress = {});
+// The decoders on bytes in memory. GIF bytes come from the clipboard's "GIF Image" format; all three
+// serve the fuzzing harnesses, which pass tighter limits.
+LoadResult decodeGifBytes(const QByteArray &bytes, const ProgressFn &progress = {},
+                          const PictureLimits &limits = systemPictureLimits());
+LoadResult decodeJpegBytes(const QByteArray &bytes, const ProgressFn &progress = {},
+                           const PictureLimits &limits = systemPictureLimits());
+LoadResult decodeBmpBytes(const QByteArray &bytes, const ProgressFn &progress = {},
+                          const PictureLimits &limits = systemPictureLimits());
+
+// The file decoders, for callers that know the format whatever the extension says.
+LoadResult loadJpegFile(const QString &path, const ProgressFn &progress = {},
+                        const PictureLimits &limits = systemPictureLimits());
+LoadResult loadGifFile(const QString &path, const ProgressFn &progress = {},
+                       const PictureLimits &limits = systemPictureLimits());
+LoadResult loadBmpFile(const QString &path, const ProgressFn &progress = {},
+                       const PictureLimits &limits = systemPictureLimits());
 
 } // namespace qln

@@ -1,0 +1,226 @@
+// Saved pictures read back by our decoders and by Qt's readers: markers keep their exact colours in
+// GIF and BMP (JPEG within a small tolerance), and a save that fails leaves the old file whole.
+#include "CodecsFixtures.h"
+#include "codecs/PictureLoader.h"
+#include "codecs/PictureWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace fixtures;
+using qln::PictureFormat;
+
+namespace {
+
+constexpr qln::ColorValue kRed = 0x0000FF;      // red in the lowest byte
+constexpr qln::ColorValue kOddGreen = 0x35C812; // a colour the photograph never holds
+
+QRgb rgbOf(qln::ColorValue c)
+{
+    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// A photograph-like picture (many colours, noise) with one-pixel markers and a 3 x 3 one.
+QImage markedPhoto(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 28) - 8;
+            img.setPixel(x, y, qRgb(qBound(0, 30 + 190 * x / w + n, 255), qBound(0, 60 + 150 * y / h + n, 255),
+                                    qBound(0, 120 + int(80 * std::sin(x * 0.2 + y * 0.1)) + n, 255)));
+        }
+    img.setPixel(5, 5, rgbOf(kRed));
+    img.setPixel(w - 1, h - 1, rgbOf(kRed));
+    for (int dy = 0; dy < 3; ++dy)
+        for (int dx = 0; dx < 3; ++dx)
+            img.setPixel(20 + dx, 10 + dy, rgbOf(kOddGreen));
+    return img;
+}
+
+const std::vector<QPoint> kMarkerPixels = {{5, 5}, {20, 10}, {22, 12}};
+
+class Writers : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+struct FormatCase {
+    const char *name;
+    PictureFormat format;
+    const char *qtFormat;
+    int markerTolerance;
+};
+
+class WriterFormats : public Writers, public testing::WithParamInterface<FormatCase>
+{
+};
+
+TEST_P(WriterFormats, ReadBackByOursAndQtWithMarkersInPlace)
+{
+    const FormatCase c = GetParam();
+    const QImage photo = markedPhoto(61, 37);
+    const QString file = path("out");
+    ASSERT_EQ(qln::savePicture(photo, file, c.format, {kRed, kOddGreen}), QString());
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const qln::LoadResult ours = c.format == PictureFormat::Jpeg  ? qln::decodeJpegBytes(bytes)
+                                 : c.format == PictureFormat::Gif ? qln::decodeGifBytes(bytes)
+                                                                  : qln::decodeBmpBytes(bytes);
+    ASSERT_TRUE(ours.ok()) << ours.error.toStdString();
+    const QImage qt = QImage::fromData(bytes, c.qtFormat).convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(qt.isNull());
+    for (const QImage &back : {ours.image, qt}) {
+        ASSERT_EQ(back.size(), photo.size());
+        for (QPoint p : kMarkerPixels) {
+            const QRgb want = photo.pixel(p), got = back.pixel(p);
+            EXPECT_LE(std::abs(qRed(want) - qRed(got)), c.markerTolerance) << p.x() << "," << p.y();
+            EXPECT_LE(std::abs(qGreen(want) - qGreen(got)), c.markerTolerance);
+            EXPECT_LE(std::abs(qBlue(want) - qBlue(got)), c.markerTolerance);
+        }
+    }
+    if (c.format == PictureFormat::Bmp)
+        EXPECT_EQ(maxDifference(ours.image, photo), 0);
+    if (c.format == PictureFormat::Jpeg)
+        EXPECT_LE(maxDifference(ours.image, photo), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WriterFormats,
+                         testing::Values(FormatCase{"jpeg", PictureFormat::Jpeg, "JPG", 8},
+                                         FormatCase{"bmp", PictureFormat::Bmp, "BMP", 0},
+                                         FormatCase{"gif", PictureFormat::Gif, "GIF", 0}),
+                         [](const testing::TestParamInfo<FormatCase> &i) { return std::string(i.param.name); });
+
+double psnr(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                sum += double(d) * d;
+        }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return 10 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9));
+}
+
+TEST_F(Writers, GifOfAPhotographKeepsItsLookAndEveryKeptColour)
+{
+    const QImage photo = markedPhoto(200, 120);
+    ASSERT_EQ(qln::savePicture(photo, path("p.gif"), PictureFormat::Gif, {kRed, kOddGreen}), QString());
+    const qln::LoadResult back = qln::loadPictureFile(path("p.gif"));
+    ASSERT_TRUE(back.ok());
+    EXPECT_GT(psnr(back.image, photo), 30.0);
+    // Every pixel of a kept colour comes back exactly.
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            const bool kept = photo.pixel(x, y) == rgbOf(kRed) || photo.pixel(x, y) == rgbOf(kOddGreen);
+            if (kept)
+                ASSERT_EQ(back.image.pixel(x, y), photo.pixel(x, y)) << x << "," << y;
+        }
+}
+
+TEST_F(Writers, GifOfFewColoursIsExact)
+{
+    QImage drawing(50, 30, QImage::Format_RGB888);
+    drawing.fill(Qt::white);
+    for (int i = 0; i < 30; ++i)
+        drawing.setPixel(i + 10, i, qRgb(i * 8, 255 - i * 8, 77));
+    ASSERT_EQ(qln::savePicture(drawing, path("d.gif"), PictureFormat::Gif), QString());
+    EXPECT_EQ(maxDifference(qln::loadPictureFile(path("d.gif")).image, drawing), 0);
+}
+
+TEST_F(Writers, PictureOfAnotherFormatIsSavedAsTwentyFourBits)
+{
+    QImage blank(40, 20, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    blank.setPixel(3, 4, qRgb(1, 2, 3));
+    ASSERT_EQ(qln::savePicture(blank, path("b.bmp"), PictureFormat::Bmp), QString());
+    const qln::LoadResult back = qln::loadPictureFile(path("b.bmp"));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.image.pixel(3, 4), qRgb(1, 2, 3));
+    EXPECT_EQ(maxDifference(back.image, blank.convertToFormat(QImage::Format_RGB888)), 0);
+}
+
+TEST_F(Writers, JpegHasFullChromaAndQuality100)
+{
+    const QImage photo = markedPhoto(32, 16);
+    ASSERT_EQ(qln::savePicture(photo, path("q.jpg"), PictureFormat::Jpeg), QString());
+    QFile f(path("q.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    // The frame header lists each component with its sampling factors: 1x1 for all three.
+    const int sof = int(b.indexOf(QByteArray("\xFF\xC0", 2)) >= 0 ? b.indexOf(QByteArray("\xFF\xC0", 2))
+                                                                  : b.indexOf(QByteArray("\xFF\xC1", 2)));
+    ASSERT_GT(sof, 0);
+    ASSERT_EQ(uchar(b[sof + 9]), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(uchar(b[sof + 10 + 3 * i + 1]), 0x11) << "component " << i;
+    // At quality 100 every entry of the quantisation tables is 1.
+    const int dqt = int(b.indexOf(QByteArray("\xFF\xDB", 2)));
+    ASSERT_GT(dqt, 0);
+    EXPECT_EQ(uchar(b[dqt + 5]), 1);
+    EXPECT_EQ(uchar(b[dqt + 5 + 63]), 1);
+}
+
+// A save that cannot finish must leave the file that was there untouched.
+TEST_F(Writers, FailedSaveLeavesTheOldFileWhole)
+{
+    const QString target = path("keep.gif");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    }
+    struct Failing {
+        const char *name;
+        QImage picture;
+        PictureFormat format;
+    };
+    const std::vector<Failing> cases = {
+        {"gif too wide", QImage(70000, 2, QImage::Format_RGB888), PictureFormat::Gif},
+        {"jpeg too wide", QImage(70000, 2, QImage::Format_RGB888), PictureFormat::Jpeg},
+        {"no picture", QImage(), PictureFormat::Bmp},
+    };
+    for (const Failing &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(qln::savePicture(c.picture, target, c.format).isEmpty());
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old contents"));
+    }
+    EXPECT_FALSE(qln::savePicture(markedPhoto(30, 20), dir.filePath(QStringLiteral("no/such/folder/x.bmp")),
+                                  PictureFormat::Bmp)
+                     .isEmpty());
+}
+
+// ImageMagick, where installed, as a reader that shares no code with ours or Qt's.
+TEST_F(Writers, ImageMagickReadsTheMarkersExactly)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"), {QStringLiteral("/usr/bin")});
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const QImage photo = markedPhoto(61, 37);
+    for (const auto &[name, format] : {std::pair{"m.gif", PictureFormat::Gif}, std::pair{"m.bmp", PictureFormat::Bmp}}) {
+        ASSERT_EQ(qln::savePicture(photo, path(name), format, {kRed, kOddGreen}), QString());
+        QProcess p;
+        p.start(convert, {path(name), QStringLiteral("-crop"), QStringLiteral("1x1+20+10"), QStringLiteral("-depth"),
+                          QStringLiteral("8"), QStringLiteral("txt:-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(p.readAllStandardOutput().contains("#12C835")) << name;
+    }
+}
+
+} // namespace

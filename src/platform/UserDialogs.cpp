@@ -1,9 +1,11 @@
 #include "UserDialogs.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace qln {
 
@@ -43,10 +45,22 @@ QString UserDialogs::saveFile(QWidget *parent, const QString &title, const QStri
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilters(filters);
+    // Files are replaced without a question; hidden files are listed.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.setFilter(dlg.filter() | QDir::Hidden);
+    // A name typed without extension takes the selected filter's extension, the given one otherwise.
+    const auto suffixFor = [&defaultSuffix](const QString &filter) {
+        static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)[^()]*\\)\\s*$"));
+        const QRegularExpressionMatch m = pattern.match(filter);
+        return m.hasMatch() ? m.captured(1) : defaultSuffix;
+    };
     dlg.setDefaultSuffix(defaultSuffix);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (selectedFilter && !selectedFilter->isEmpty())
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
+                     [&dlg, suffixFor](const QString &filter) { dlg.setDefaultSuffix(suffixFor(filter)); });
+    if (selectedFilter && !selectedFilter->isEmpty()) {
         dlg.selectNameFilter(*selectedFilter);
+        dlg.setDefaultSuffix(suffixFor(*selectedFilter));
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     if (selectedFilter)
@@ -63,6 +77,8 @@ bool UserDialogs::choosePrinter(QWidget *parent, QPrinter &printer, const QStrin
 {
     QPrintDialog dlg(&printer, parent);
     dlg.setWindowTitle(title);
+    // Printing to a file is the one choice offered beside the printer: no page range, no selection.
+    dlg.setOptions(QAbstractPrintDialog::PrintToFile);
     return dlg.exec() == QDialog::Accepted;
 }
 

@@ -199,6 +199,8 @@ public:
     void ToolButton24Click();
 
     // ---- Output ----
+    QString SaveDialogFilter; // the save dialogs keep the filter last chosen; empty: the first
+    QString ImageSaveFilter;
     bool QuerySave();
     void FileSave1Execute();
     void FileSaveAs1Execute();

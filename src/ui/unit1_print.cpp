@@ -1,3 +1,137 @@
 #include "unit1.h"
 
-void TForm1::FilePrint1Execute() {}
+#include "MyUtil.h"
+#include "PrintBitmap.h"
+#include "UserDialogs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace {
+
+// The printer chosen in a dialog stays the current one for the run, so the second dialog of a Print
+// opens on the first one's choice.
+class PrinterHolder : public QObject
+{
+public:
+    explicit PrinterHolder(QObject *parent)
+        : QObject(parent)
+        , printer(QPrinter::HighResolution)
+    {
+        setObjectName(QStringLiteral("qlnCurrentPrinter"));
+        printer.setDocName(QString()); // the jobs carry no document title
+    }
+    QPrinter printer;
+};
+
+QPrinter &currentPrinter(TForm1 &form)
+{
+    QObject *found = form.findChild<QObject *>(QStringLiteral("qlnCurrentPrinter"), Qt::FindDirectChildrenOnly);
+    auto *holder = found ? static_cast<PrinterHolder *>(found) : new PrinterHolder(&form);
+    return holder->printer;
+}
+
+QFont listFont()
+{
+    QFont font(QStringLiteral("FixedSys"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(12);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(12);
+    }
+    return font;
+}
+
+bool askYes(TForm1 &form, const QString &question)
+{
+    return qln::userDialogs().ask(&form, QStringLiteral("Confirm"), question,
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+void reportPrinterError(TForm1 &form, const QPrinter &printer)
+{
+    QString text = QStringLiteral("The printer could not start the document.");
+    if (!printer.outputFileName().isEmpty())
+        text += QStringLiteral("\n\n") + QDir::toNativeSeparators(printer.outputFileName());
+    qln::userDialogs().inform(&form, QMessageBox::Warning, QStringLiteral("Quillon"), text);
+}
+
+// The list: title on line 0, date on line 2, points from line 4, every line 12 points high plus 5
+// pixels. A list longer than the page goes on over further pages, each with the title and date.
+bool printList(TForm1 &form, QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setFont(listFont());
+    const int h = qRound(12.0 * printer.logicalDpiY() / 72.0);
+    const int pitch = h + 5;
+    const int ascent = painter.fontMetrics().ascent();
+    const auto drawLine
+        = [&](int k, const QString &text) { painter.drawText(QPoint(100, 100 + k * pitch + ascent), text); };
+    const QString title = form.windowTitle();
+    const QString date = qln::PrintDateTimeLine(QDateTime::currentDateTime(), QLocale());
+    const int lastLine = (printer.height() - 100 - h) / pitch;
+    const int perPage = std::max(1, lastLine - 3);
+
+    int row = 0;
+    const int rows = form.PointCount;
+    for (bool firstPage = true; firstPage || row < rows; firstPage = false) {
+        if (!firstPage && !printer.newPage())
+            return false;
+        drawLine(0, title);
+        drawLine(2, date);
+        for (int k = 4; k < 4 + perPage && row < rows; ++k, ++row) {
+            drawLine(k,
+                qln::PadLeft(QString::number(row + 1), 7) + qln::PadLeft(form.Points->cellText(row, 0), 7)
+                    + qln::PadLeft(form.Points->cellText(row, 1), 7));
+        }
+    }
+    return painter.end();
+}
+
+uint16_t to16(int32_t v)
+{
+    return uint16_t(std::clamp<int32_t>(v, 0, 65535));
+}
+
+bool printPicture(TForm1 &form, QPrinter &printer)
+{
+    const QImage &pic = form.picture();
+    const qln::PageRect target = qln::FitToPage(pic.width(), pic.height(), printer.width(), printer.height());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    qln::PrintBitmap(painter, 0, 0, to16(target.width()), to16(target.height()), pic);
+    return painter.end();
+}
+
+} // namespace
+
+void TForm1::FilePrint1Execute()
+{
+    QPrinter &printer = currentPrinter(*this);
+    if (PointCount >= 1 && askYes(*this, QStringLiteral("Do you want to print list of coordinates?"))
+        && qln::userDialogs().choosePrinter(this, printer, QStringLiteral("Print"))) {
+        if (!printList(*this, printer)) {
+            reportPrinterError(*this, printer);
+            return;
+        }
+    }
+    if (!PictureLoaded && PointCount < 1)
+        return;
+    if (!askYes(*this, QStringLiteral("Do you want to print image?")))
+        return;
+    if (!qln::userDialogs().choosePrinter(this, printer, QStringLiteral("Print")))
+        return;
+    if (!printPicture(*this, printer))
+        reportPrinterError(*this, printer);
+}

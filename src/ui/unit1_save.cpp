@@ -1,5 +1,166 @@
 #include "unit1.h"
 
-bool TForm1::QuerySave() { return true; }
-void TForm1::FileSave1Execute() {}
-void TForm1::FileSaveAs1Execute() {}
+#include "UserDialogs.h"
+#include "codecs/PictureWriter.h"
+#include "writers/CoordinateWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+const QStringList &coordinateFilters()
+{
+    static const QStringList filters = {
+        QStringLiteral("Text File (space delimted) (*.txt)"),
+        QStringLiteral("Text File (comma delimited) (*.txt)"),
+        QStringLiteral("Text File (tab delimited) (*.txt)"),
+        QStringLiteral("AutoCad DXF File (*.dxf)"),
+    };
+    return filters;
+}
+
+const QStringList &pictureFilters()
+{
+    static const QStringList filters = {
+        QStringLiteral("JPG Image (*.jpg)"),
+        QStringLiteral("BMP Image (*.bmp)"),
+        QStringLiteral("GIF Image (*.gif)"),
+    };
+    return filters;
+}
+
+struct SaveOutcome
+{
+    bool coordinatesWritten = false;
+    bool failed = false;
+};
+
+void reportFailure(TForm1 &form, const QString &path, const QString &reason)
+{
+    qln::userDialogs().inform(&form, QMessageBox::Warning, QStringLiteral("Quillon"),
+        QStringLiteral("Unable to save %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+QString withSuffix(const QString &path, const QString &suffix)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
+}
+
+// The colours the recorded markers left in the picture: wherever a point's block differs from the
+// pixels saved before its marker, the picture shows a marker colour. The GIF palette must keep them.
+std::vector<qln::ColorValue> markerColors(const TForm1 &form)
+{
+    std::unordered_set<qln::ColorValue> seen;
+    if ((uint32_t(form.PointColor) >> 24) == 0)
+        seen.insert(form.PointColor);
+    const QImage &pic = form.picture();
+    for (int k = 0; k < form.Points->count(); ++k) {
+        const qln::TPointData &p = form.Points->at(k);
+        for (int i = 1; i <= 5; ++i) {
+            for (int j = 1; j <= 5; ++j) {
+                const int x = p.X + i - 3;
+                const int y = p.Y + j - 3;
+                if (!p.hasSaved(i, j) || x < 0 || y < 0 || x >= pic.width() || y >= pic.height())
+                    continue;
+                const qln::ColorValue now = qln::colorAt(pic, x, y);
+                if (now != p.saved(i, j))
+                    seen.insert(now);
+            }
+        }
+    }
+    std::vector<qln::ColorValue> colors(seen.begin(), seen.end());
+    std::sort(colors.begin(), colors.end());
+    return colors;
+}
+
+void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
+{
+    const QStringList &filters = coordinateFilters();
+    QString filter = filters.contains(form.SaveDialogFilter) ? form.SaveDialogFilter : filters.first();
+    const QString start
+        = form.CoordinateFileName != QStringLiteral("untitled") ? form.CoordinateFileName : form.SaveDirectory;
+    QString path = qln::userDialogs().saveFile(
+        &form, QStringLiteral("Save Coordinate File"), start, filters, &filter, QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    int entry = filters.indexOf(filter);
+    if (entry < 0)
+        entry = 0;
+    form.SaveDialogFilter = filters[entry];
+    const auto format = static_cast<qln::CoordinateFormat>(entry);
+    path = withSuffix(path, format == qln::CoordinateFormat::Dxf ? QStringLiteral("dxf") : QStringLiteral("txt"));
+    const QString error = qln::saveCoordinateFile(*form.Points, path, format);
+    if (!error.isEmpty()) {
+        outcome.failed = true;
+        reportFailure(form, path, error);
+        return;
+    }
+    outcome.coordinatesWritten = true;
+    const QFileInfo info(path);
+    form.CoordinateFileName = info.absoluteFilePath();
+    form.SaveDirectory = info.absolutePath();
+}
+
+void savePictureFile(TForm1 &form, SaveOutcome &outcome)
+{
+    const QStringList &filters = pictureFilters();
+    QString filter = filters.contains(form.ImageSaveFilter) ? form.ImageSaveFilter : filters.first();
+    QString path = qln::userDialogs().saveFile(
+        &form, QStringLiteral("Save Image File"), form.SaveDirectory, filters, &filter, QStringLiteral("jpg"));
+    if (path.isEmpty())
+        return;
+    int entry = std::max(0, int(filters.indexOf(filter)));
+    form.ImageSaveFilter = filters[entry];
+    static const QStringList suffixes = { QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif") };
+    path = withSuffix(path, suffixes[entry]);
+    // A name typed with one of the three extensions gets that format, so a file never lies about its kind.
+    const QString typed = QFileInfo(path).suffix().toLower();
+    if (typed == QStringLiteral("jpeg"))
+        entry = 0;
+    else if (suffixes.contains(typed))
+        entry = int(suffixes.indexOf(typed));
+    const qln::PictureFormat formats[] = { qln::PictureFormat::Jpeg, qln::PictureFormat::Bmp, qln::PictureFormat::Gif };
+    const QString error = qln::savePicture(form.picture(), path, formats[entry], markerColors(form));
+    if (!error.isEmpty()) {
+        outcome.failed = true;
+        reportFailure(form, path, error);
+    }
+}
+
+SaveOutcome saveSequence(TForm1 &form)
+{
+    SaveOutcome outcome;
+    saveCoordinates(form, outcome);
+    savePictureFile(form, outcome);
+    return outcome;
+}
+
+} // namespace
+
+bool TForm1::QuerySave()
+{
+    const auto answer = qln::userDialogs().ask(this, QStringLiteral("Confirm"),
+        QStringLiteral("The recorded points will be discarded. Do you want to save them first?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    // Going on discards the points, so only when they are on disk and nothing failed.
+    const SaveOutcome outcome = saveSequence(*this);
+    return outcome.coordinatesWritten && !outcome.failed;
+}
+
+void TForm1::FileSave1Execute()
+{
+    saveSequence(*this);
+}
+
+void TForm1::FileSaveAs1Execute()
+{
+    saveSequence(*this);
+}

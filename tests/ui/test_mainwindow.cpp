@@ -186,6 +186,7 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
         file.write(b.bytes);
         file.close();
         h.dialogs.informed.clear();
+        h.dialogs.answers.push_back(QMessageBox::No); // the save question before the points go
         h.dialogs.openPaths.push_back(path);
         f.FileOpen1->trigger();
         EXPECT_EQ(f.picture(), marked) << b.name;

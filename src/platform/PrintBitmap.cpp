@@ -1,0 +1,16 @@
+#include "PrintBitmap.h"
+
+#include <QPainter>
+
+namespace qln {
+
+void PrintBitmap(QPainter &device, uint16_t x, uint16_t y, uint16_t width, uint16_t height, const QImage &bitmap)
+{
+    device.save();
+    // A plain copy of the source pixels: one-pixel markers must not be smoothed into their background.
+    device.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    device.drawImage(QRect(x, y, width, height), bitmap, bitmap.rect());
+    device.restore();
+}
+
+} // namespace qln

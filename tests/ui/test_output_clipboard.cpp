@@ -1,0 +1,199 @@
+#include "OutputTestSupport.h"
+#include "PictureView.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using qln::test::colourOf;
+using qln::test::OutputHarness;
+
+namespace {
+
+constexpr qln::ColorValue kRed = 0x0000FF;
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A picture that is not the pattern of the harness: left half red, right half blue.
+QImage halves(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    img.fill(Qt::blue);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w / 2; ++x)
+            img.setPixel(x, y, qRgb(255, 0, 0));
+    return img;
+}
+
+QByteArray svgBytes()
+{
+    return QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='120' height='80'>"
+                             "<rect x='0' y='0' width='60' height='80' fill='#ff0000'/></svg>");
+}
+
+// GIF bytes from an independent encoder; Qt has no GIF writer.
+QByteArray gifBytes(const QImage &image)
+{
+    QProcess convert;
+    convert.start(QStringLiteral("/usr/bin/convert"), { QStringLiteral("bmp:-"), QStringLiteral("gif:-") });
+    convert.waitForStarted();
+    convert.write(encoded(image, "BMP"));
+    convert.closeWriteChannel();
+    convert.waitForFinished(30000);
+    return convert.readAllStandardOutput();
+}
+
+enum class Offer { Png, Bmp, Svg, GifOnly, GifImageName, UnreadableThenSvg, Text, Files, UnreadablePng };
+
+struct PasteCase
+{
+    const char *name;
+    Offer offer;
+    QSize pastedSize; // empty: the document stays
+    bool invalidMessage;
+};
+
+class Paste : public ::testing::TestWithParam<PasteCase>
+{
+};
+
+TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
+{
+    const PasteCase &c = GetParam();
+    OutputHarness h;
+    auto *mime = new QMimeData;
+    switch (c.offer) {
+    case Offer::Png:
+        mime->setData(QStringLiteral("image/png"), encoded(halves(640, 480), "PNG"));
+        break;
+    case Offer::Bmp:
+        mime->setData(QStringLiteral("image/bmp"), encoded(halves(640, 480), "BMP"));
+        break;
+    case Offer::Svg:
+        mime->setData(QStringLiteral("image/svg+xml"), svgBytes());
+        break;
+    case Offer::GifOnly:
+        mime->setData(QStringLiteral("image/gif"), gifBytes(halves(64, 40)));
+        break;
+    case Offer::GifImageName:
+        mime->setData(QStringLiteral("GIF Image"), gifBytes(halves(64, 40)));
+        break;
+    case Offer::UnreadableThenSvg:
+        mime->setData(QStringLiteral("image/png"), QByteArrayLiteral("not a picture at all"));
+        mime->setData(QStringLiteral("image/svg+xml"), svgBytes());
+        break;
+    case Offer::Text:
+        mime->setText(QStringLiteral("250 1043 0"));
+        break;
+    case Offer::Files:
+        mime->setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/some.bmp")) });
+        break;
+    case Offer::UnreadablePng:
+        mime->setData(QStringLiteral("image/png"), QByteArrayLiteral("not a picture at all"));
+        break;
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    const QImage before = h.form().picture();
+    const QString captionBefore = h.form().windowTitle();
+    h.form().EditPaste1->trigger();
+
+    EXPECT_TRUE(h.rec.askCalls.empty()) << "no points, no question";
+    EXPECT_EQ(
+        h.rec.informed, c.invalidMessage ? QStringList { QStringLiteral("Invalid clipboard format") } : QStringList {});
+    if (c.pastedSize.isEmpty()) {
+        EXPECT_EQ(h.form().picture(), before);
+        EXPECT_EQ(h.form().windowTitle(), captionBefore);
+        EXPECT_FALSE(h.form().PictureLoaded);
+        return;
+    }
+    const QImage &pic = h.form().picture();
+    ASSERT_EQ(pic.size(), c.pastedSize);
+    EXPECT_EQ(pic.format(), QImage::Format_RGB888);
+    EXPECT_EQ(
+        h.form().windowTitle(), QStringLiteral("QLN -  %1 x %2").arg(c.pastedSize.width()).arg(c.pastedSize.height()));
+    EXPECT_EQ(colourOf(pic, 1, 1), kRed);
+    // Right half: blue in the rasters, the white of an empty background in the drawing.
+    const qln::ColorValue right = c.offer == Offer::Svg || c.offer == Offer::UnreadableThenSvg ? 0xFFFFFF : 0xFF0000;
+    EXPECT_EQ(colourOf(pic, pic.width() - 2, pic.height() - 2), right);
+    EXPECT_TRUE(h.form().PictureLoaded);
+    EXPECT_EQ(h.form().PictureWidth, c.pastedSize.width());
+    EXPECT_EQ(h.form().Image1->size(), c.pastedSize);
+    EXPECT_TRUE(h.form().FilePrint1->isEnabled());
+    EXPECT_EQ(h.form().panelText(3), QStringLiteral("Points: "));
+}
+
+std::string pasteName(const ::testing::TestParamInfo<PasteCase> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, Paste,
+    ::testing::Values(PasteCase { "Png", Offer::Png, { 640, 480 }, false },
+        PasteCase { "Bmp", Offer::Bmp, { 640, 480 }, false }, PasteCase { "Svg", Offer::Svg, { 120, 80 }, false },
+        PasteCase { "UnreadableThenSvg", Offer::UnreadableThenSvg, { 120, 80 }, false },
+        PasteCase { "Text", Offer::Text, {}, false }, PasteCase { "Files", Offer::Files, {}, false },
+        PasteCase { "UnreadablePng", Offer::UnreadablePng, {}, true }),
+    pasteName);
+
+TEST(Paste, WithPointsAsksFirstAndCancelKeepsEverything)
+{
+    OutputHarness h;
+    h.recordMarked(30, 30, kRed);
+    QGuiApplication::clipboard()->setImage(halves(50, 50));
+    const QImage before = h.form().picture();
+    h.rec.answers = { QMessageBox::Cancel };
+    h.form().EditPaste1->trigger();
+    EXPECT_EQ(h.rec.askCalls.size(), 1u);
+    EXPECT_EQ(h.form().picture(), before);
+    EXPECT_EQ(h.form().PointCount, 1);
+}
+
+class CopyOrCut : public ::testing::TestWithParam<bool>
+{
+};
+
+// Copy and Cut hand over the picture at its own size with its markers, whatever the zoom, and change
+// nothing in the document.
+TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
+{
+    OutputHarness h;
+    const QString bmp = qln::test::writeBmp(qln::test::patternPicture(200, 150), h.dir.path(), QStringLiteral("p.bmp"));
+    ASSERT_TRUE(h.open(bmp));
+    const QPoint p = h.recordMarked(50, 60, kRed);
+    const QImage before = h.form().picture();
+    // The view as 400% zoom leaves it.
+    h.form().ZoomFactor = 4.0;
+    h.form().Image1->setZoomPercent(400);
+    h.form().Image1->resize(800, 600);
+    const QString x = h.gridText(0, 0), y = h.gridText(0, 1);
+
+    (GetParam() ? h.form().EditCut1 : h.form().EditCopy1)->trigger();
+
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(200, 150));
+    EXPECT_EQ(colourOf(copied, p.x(), p.y()), kRed);
+    EXPECT_EQ(colourOf(copied, p.x() + 3, p.y()), colourOf(before, p.x() + 3, p.y()));
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB888), before);
+    EXPECT_EQ(h.form().picture(), before);
+    EXPECT_EQ(h.form().PointCount, 1);
+    EXPECT_EQ(h.gridText(0, 0), x);
+    EXPECT_EQ(h.gridText(0, 1), y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, CopyOrCut, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Cut" : "Copy"; });
+
+} // namespace

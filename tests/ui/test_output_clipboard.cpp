@@ -148,6 +148,11 @@ INSTANTIATE_TEST_SUITE_P(Offers, Paste,
         PasteCase { "UnreadablePng", Offer::UnreadablePng, {}, true }),
     pasteName);
 
+INSTANTIATE_TEST_SUITE_P(GifOffers, Paste,
+    ::testing::Values(PasteCase { "GifOnly", Offer::GifOnly, { 64, 40 }, false },
+        PasteCase { "GifImageName", Offer::GifImageName, { 64, 40 }, false }),
+    pasteName);
+
 TEST(Paste, WithPointsAsksFirstAndCancelKeepsEverything)
 {
     OutputHarness h;

@@ -163,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, SavePicture,
         // a typed extension of another format decides the format
         PictureCase { 0, "typed.bmp", "typed.bmp", "bmp", 0 }));
 
+INSTANTIATE_TEST_SUITE_P(Encoders, SavePicture,
+    ::testing::Values(
+        PictureCase { 0, "marked", "marked.jpg", "jpeg", 24 }, PictureCase { 2, "marked", "marked.gif", "gif", 0 }));
+
 // What leaves the document: the flows that discard points and what each answer does.
 enum class Flow { New, Open, Paste, Close };
 enum class Answer { NotAsked, No, Cancel, YesSaved, YesDialogCancelled, YesWriteFailed };

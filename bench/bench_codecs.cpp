@@ -1,0 +1,199 @@
+// Opening big JPEGs through the real loader next to a bare libjpeg decode, and saving a photograph as
+// GIF next to ImageMagick. Prints figures only.
+#include "Bench.h"
+#include "codecs/PictureLoader.h"
+#include "codecs/PictureWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// Photograph-like content: smooth colour fields, edges, fine texture and a little sensor noise.
+void photoRow(int y, int w, int h, unsigned char *out, unsigned &seed)
+{
+    for (int x = 0; x < w; ++x) {
+        const double u = double(x) / w, v = double(y) / h;
+        seed = seed * 1664525u + 1013904223u;
+        const int noise = int(seed >> 29) - 4;
+        const double sky = 0.5 + 0.5 * std::sin(6.0 * u + 2.0 * std::sin(9.0 * v));
+        const double hills = v > 0.55 + 0.1 * std::sin(14.0 * u) ? 1.0 : 0.0;
+        const double texture = 0.5 + 0.5 * std::sin(x * 0.35) * std::sin(y * 0.27);
+        const int r = int(60 + 120 * sky * (1 - hills) + 70 * hills * texture + 40 * u);
+        const int g = int(90 + 100 * (1 - sky) * (1 - hills) + 110 * hills * (0.6 + 0.4 * texture));
+        const int b = int(150 + 90 * sky * (1 - hills) + 30 * hills - 60 * v);
+        out[3 * x] = (unsigned char)std::clamp(r + noise, 0, 255);
+        out[3 * x + 1] = (unsigned char)std::clamp(g + noise, 0, 255);
+        out[3 * x + 2] = (unsigned char)std::clamp(b + noise, 0, 255);
+    }
+}
+
+void writePhotoJpeg(const QString &path, int w, int h)
+{
+    std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "wb");
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(size_t(w) * 3);
+    unsigned seed = 1;
+    while (c.next_scanline < c.image_height) {
+        photoRow(int(c.next_scanline), w, h, row.data(), seed);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+}
+
+// libjpeg alone with the same settings: stdio source, RGB out, accurate DCT, fancy upsampling.
+void bareDecode(const QString &path)
+{
+    std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    jpeg_decompress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_stdio_src(&c, f);
+    jpeg_read_header(&c, TRUE);
+    c.out_color_space = JCS_RGB;
+    c.dct_method = JDCT_ISLOW;
+    c.do_fancy_upsampling = TRUE;
+    jpeg_start_decompress(&c);
+    const size_t stride = size_t(c.output_width) * 3;
+    auto *buf = static_cast<unsigned char *>(std::malloc(stride * c.output_height));
+    while (c.output_scanline < c.output_height) {
+        JSAMPROW rows[16];
+        const int n = std::min<int>(16, int(c.output_height - c.output_scanline));
+        for (int i = 0; i < n; ++i)
+            rows[i] = buf + stride * (c.output_scanline + i);
+        jpeg_read_scanlines(&c, rows, JDIMENSION(n));
+    }
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+    std::fclose(f);
+    std::free(buf);
+}
+
+QString findTool(const char *name)
+{
+    // The packaged binary itself, not any wrapper earlier on the PATH.
+    const QString direct = QStringLiteral("/usr/bin/") + QLatin1String(name);
+    return QFileInfo(direct).isExecutable() ? direct : QString();
+}
+
+double psnrOf(const QString &compare, const QString &a, const QString &b)
+{
+    QProcess p;
+    p.start(compare, {QStringLiteral("-metric"), QStringLiteral("PSNR"), a, b, QStringLiteral("null:")});
+    p.waitForFinished(-1);
+    const QString out = QString::fromLatin1(p.readAllStandardError());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*([0-9.]+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+} // namespace
+
+QLN_BENCH("codecs: open big JPEGs")
+{
+    QTemporaryDir dir;
+    for (int side : {5000, 12000}) {
+        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(side));
+        writePhotoJpeg(path, side, side);
+        const double pixels = double(side) * side;
+
+        bench::resetPeakRss();
+        const long long before = bench::currentRssBytes();
+        int notices = 0;
+        double t0 = bench::nowMs();
+        qln::LoadResult r = qln::loadPictureFile(path, [&notices](qln::ProgressStage, int, const QString &) { ++notices; });
+        const double firstOpen = bench::nowMs() - t0;
+        const long long peak = bench::peakRssBytes();
+        if (!r.ok()) {
+            std::printf("  %dx%d: open failed: %s\n", side, side, r.error.toLocal8Bit().constData());
+            continue;
+        }
+        r = {};
+
+        std::vector<double> ours{firstOpen}, bare;
+        for (int i = 0; i < 2; ++i) {
+            t0 = bench::nowMs();
+            qln::LoadResult again = qln::loadPictureFile(path);
+            ours.push_back(bench::nowMs() - t0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            t0 = bench::nowMs();
+            bareDecode(path);
+            bare.push_back(bench::nowMs() - t0);
+        }
+        const double o = bench::median(ours), b = bench::median(bare);
+        const double limit = 3.5 * pixels + 50.0 * (1 << 20);
+        std::printf("  %5d x %-5d open %7.0f ms, bare libjpeg %7.0f ms, ratio %.2f (target <= 1.30); %d progress notices\n",
+                    side, side, o, b, o / b, notices);
+        std::printf("                peak RSS %.0f MB = %.2f B/px (growth during the open %.2f B/px); "
+                    "limit 3.5 B/px + 50 MB = %.0f MB: %s\n",
+                    peak / 1048576.0, peak / pixels, (peak - before) / pixels, limit / 1048576.0,
+                    peak <= limit ? "within" : "OVER");
+    }
+}
+
+QLN_BENCH("codecs: save a photograph as GIF")
+{
+    const QString convert = findTool("convert"), compare = findTool("compare");
+    QTemporaryDir dir;
+    const int side = 5000;
+    QImage photo(side, side, QImage::Format_RGB888);
+    unsigned seed = 7;
+    for (int y = 0; y < side; ++y)
+        photoRow(y, side, side, photo.scanLine(y), seed);
+    // A marker colour the palette must keep.
+    photo.setPixel(100, 100, qRgb(255, 0, 0));
+
+    const QString source = dir.filePath(QStringLiteral("source.ppm"));
+    photo.save(source, "PPM");
+    const QString ours = dir.filePath(QStringLiteral("ours.gif"));
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        const double t0 = bench::nowMs();
+        const QString err = qln::savePicture(photo, ours, qln::PictureFormat::Gif, {0x0000FF});
+        times.push_back(bench::nowMs() - t0);
+        if (!err.isEmpty()) {
+            std::printf("  GIF save failed: %s\n", err.toLocal8Bit().constData());
+            return;
+        }
+    }
+    const double oursMs = bench::median(times);
+    if (convert.isEmpty() || compare.isEmpty()) {
+        std::printf("  %d x %d GIF save %.0f ms; ImageMagick not installed, no comparison\n", side, side, oursMs);
+        return;
+    }
+    const QString theirs = dir.filePath(QStringLiteral("magick.gif"));
+    const double t0 = bench::nowMs();
+    QProcess::execute(convert, {source, theirs});
+    const double magickMs = bench::nowMs() - t0;
+    const double psnrOurs = psnrOf(compare, source, ours), psnrMagick = psnrOf(compare, source, theirs);
+    std::printf("  %d x %d GIF: ours %.0f ms, ImageMagick convert %.0f ms, ratio %.2f (target <= 0.60)\n", side, side,
+                oursMs, magickMs, oursMs / magickMs);
+    std::printf("                PSNR ours %.2f dB, ImageMagick %.2f dB, difference %+.2f dB (target >= +1.5)\n",
+                psnrOurs, psnrMagick, psnrOurs - psnrMagick);
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace qln {
 
@@ -16,20 +17,26 @@ class BlockWriter
 public:
     explicit BlockWriter(QIODevice &device)
         : m_device(device)
+        , m_buffer(kBlock)
     {
-        m_buffer.reserve(kBlock + 256);
     }
     void put(const char *s)
     {
-        m_buffer.append(s);
-        flushIfFull();
+        while (*s)
+            put(*s++);
     }
     void put(const QString &s)
     {
-        m_buffer.append(s.toLatin1());
-        flushIfFull();
+        // The list's texts are short ASCII numbers: narrowed in place, without a temporary array.
+        for (const QChar c : s)
+            put(char(c.unicode()));
     }
-    void put(char c) { m_buffer.append(c); }
+    void put(char c)
+    {
+        if (m_used == kBlock)
+            flush();
+        m_buffer[m_used++] = c;
+    }
     bool finish()
     {
         flush();
@@ -37,27 +44,33 @@ public:
     }
 
 private:
-    static constexpr int kBlock = 1 << 16;
-    void flushIfFull()
-    {
-        if (m_buffer.size() >= kBlock)
-            flush();
-    }
+    static constexpr size_t kBlock = 1 << 16;
     void flush()
     {
-        if (m_ok && !m_buffer.isEmpty() && m_device.write(m_buffer) != m_buffer.size())
+        if (m_ok && m_used > 0 && m_device.write(m_buffer.data(), qint64(m_used)) != qint64(m_used))
             m_ok = false;
-        m_buffer.clear();
+        m_used = 0;
     }
     QIODevice &m_device;
-    QByteArray m_buffer;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
     bool m_ok = true;
 };
 
-// A DXF real: the list's whole numbers get a decimal point so every reader takes them as reals.
-QString dxfReal(const QString &text)
+// The list's texts are whole numbers; anything else still parses as a real.
+double numberOf(const QString &text)
 {
-    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
+    bool whole = false;
+    const qlonglong n = text.toLongLong(&whole);
+    return whole ? double(n) : text.toDouble();
+}
+
+// A DXF real: the list's whole numbers get a decimal point so every reader takes them as reals.
+void putDxfReal(BlockWriter &out, const QString &text)
+{
+    out.put(text);
+    if (!text.contains(QLatin1Char('.')))
+        out.put(".0");
 }
 
 void writeGroup(BlockWriter &out, const char *code, const char *value)
@@ -91,8 +104,8 @@ void writeDxfHeader(BlockWriter &out, const PointListModel &points)
         double minX = std::numeric_limits<double>::max(), minY = minX;
         double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
         for (int i = 0; i < points.count(); ++i) {
-            const double x = points.cellText(i, 0).toDouble();
-            const double y = points.cellText(i, 1).toDouble();
+            const double x = numberOf(points.cellText(i, 0));
+            const double y = numberOf(points.cellText(i, 1));
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
@@ -151,11 +164,11 @@ bool writeDxf(BlockWriter &out, const PointListModel &points)
     writeGroup(out, "  0", "SECTION");
     writeGroup(out, "  2", "ENTITIES");
     for (int i = 0; i < points.count(); ++i) {
-        writeGroup(out, "  0", "POINT");
-        writeGroup(out, "  8", "0");
-        writeGroup(out, " 10", dxfReal(points.cellText(i, 0)));
-        writeGroup(out, " 20", dxfReal(points.cellText(i, 1)));
-        writeGroup(out, " 30", "0.0");
+        out.put("  0\nPOINT\n  8\n0\n 10\n");
+        putDxfReal(out, points.cellText(i, 0));
+        out.put("\n 20\n");
+        putDxfReal(out, points.cellText(i, 1));
+        out.put("\n 30\n0.0\n");
     }
     writeGroup(out, "  0", "ENDSEC");
     writeGroup(out, "  0", "EOF");

@@ -179,10 +179,10 @@ TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
     ASSERT_TRUE(h.open(bmp));
     const QPoint p = h.recordMarked(50, 60, kRed);
     const QImage before = h.form().picture();
-    // The view as 400% zoom leaves it.
-    h.form().ZoomFactor = 4.0;
-    h.form().Image1->setZoomPercent(400);
-    h.form().Image1->resize(800, 600);
+    for (int i = 0; i < 8 && h.form().ZoomPercent() < 400; ++i)
+        h.form().ViewZoomIn1->trigger();
+    ASSERT_EQ(h.form().ZoomPercent(), 400);
+    ASSERT_EQ(h.form().Image1->size(), QSize(800, 600));
     const QString x = h.gridText(0, 0), y = h.gridText(0, 1);
 
     (GetParam() ? h.form().EditCut1 : h.form().EditCopy1)->trigger();

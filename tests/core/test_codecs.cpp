@@ -231,6 +231,8 @@ TEST(Gif, LocalMapOffsetFrameAndOnlyTheFirstFrame)
     first.localMap = {qRgb(5, 5, 5), qRgb(6, 6, 6), qRgb(7, 7, 7), qRgb(8, 8, 8),
                       qRgb(9, 9, 9), qRgb(10, 10, 10), qRgb(11, 11, 11), qRgb(12, 12, 12)};
     GifFrame second = frameOf(6, 4);
+    // giflib's encoder loses a frame's local map when the next frame has none.
+    second.localMap = kMap;
     const LoadResult r = qln::decodeGifBytes(makeGif(6, 4, kMap, {first, second}));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     for (int y = 0; y < 4; ++y)
@@ -336,17 +338,21 @@ TEST(Jpeg, CutShortKeepsTheRowsThatArrivedAndWhitensTheRest)
     const QImage source = smooth(64, 256);
     const QByteArray file = makeJpeg(source);
     const LoadResult whole = qln::decodeJpegBytes(file);
-    const LoadResult cut = qln::decodeJpegBytes(file.left(file.size() / 2));
-    ASSERT_TRUE(whole.ok() && cut.ok()) << cut.error.toStdString();
-    int firstWhite = 0;
-    while (firstWhite < 256 && !rowIsWhite(cut.image, firstWhite))
-        ++firstWhite;
-    EXPECT_GT(firstWhite, 32);
-    EXPECT_LT(firstWhite, 224);
-    for (int y = 0; y < firstWhite; ++y)
-        ASSERT_EQ(memcmp(cut.image.constScanLine(y), whole.image.constScanLine(y), 64 * 3), 0) << "row " << y;
-    for (int y = firstWhite; y < 256; ++y)
-        ASSERT_TRUE(rowIsWhite(cut.image, y)) << "row " << y;
+    ASSERT_TRUE(whole.ok());
+    // Cut plainly, and cut with an end marker put after the cut, as some repair tools do.
+    for (const QByteArray &cutFile : {file.left(file.size() / 2), file.left(file.size() / 2) + QByteArray("\xFF\xD9")}) {
+        const LoadResult cut = qln::decodeJpegBytes(cutFile);
+        ASSERT_TRUE(cut.ok()) << cut.error.toStdString();
+        int firstWhite = 0;
+        while (firstWhite < 256 && !rowIsWhite(cut.image, firstWhite))
+            ++firstWhite;
+        EXPECT_GT(firstWhite, 32);
+        EXPECT_LT(firstWhite, 224);
+        for (int y = 0; y < firstWhite; ++y)
+            ASSERT_EQ(memcmp(cut.image.constScanLine(y), whole.image.constScanLine(y), 64 * 3), 0) << "row " << y;
+        for (int y = firstWhite; y < 256; ++y)
+            ASSERT_TRUE(rowIsWhite(cut.image, y)) << "row " << y;
+    }
 }
 
 TEST(Jpeg, MissingEndMarkerAloneLosesNothing)
@@ -504,17 +510,23 @@ TEST_F(Files, UnreadableFilesGiveMessages)
     expectFailure(emptyJpeg);
 }
 
-// Inputs that once crashed or hung a decoder stay here, each loaded through the decoder its name picks.
-TEST(Regressions, SavedInputsGiveAPictureOrAMessage)
+// Inputs that once crashed, hung or misled a decoder, each loaded through the decoder its extension
+// picks. The name says the outcome: name.ok.ext opens, name.err.ext is refused with a message.
+TEST(Regressions, SavedInputsGiveTheirOutcome)
 {
     const QDir regress(QStringLiteral(QLN_TEST_DATA_DIR "/regress"));
     const QStringList files = regress.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
     for (const QString &name : files) {
         SCOPED_TRACE(name.toStdString());
         const LoadResult r = qln::loadPictureFile(regress.filePath(name));
-        EXPECT_NE(r.ok(), !r.error.isEmpty() || r.image.isNull());
-        if (r.ok())
+        if (name.contains(QLatin1String(".err."))) {
+            expectFailure(r);
+        } else {
+            ASSERT_TRUE(name.contains(QLatin1String(".ok."))) << "name the outcome";
+            ASSERT_TRUE(r.ok()) << r.error.toStdString();
             EXPECT_EQ(r.image.format(), QImage::Format_RGB888);
+        }
     }
 }
 

@@ -77,9 +77,13 @@ void emitMessage(j_common_ptr cinfo, int level)
     if (cinfo->err->msg_code == JWRN_JPEG_EOF && d.endOfFileRow < 0)
         d.endOfFileRow = int(d.cinfo.output_scanline);
     // Only data that the decoder really needed makes the rows missing; a file that merely lacks its
-    // end marker is whole.
-    if (cinfo->err->msg_code == JWRN_HIT_MARKER && d.endOfFileRow >= 0 && d.firstMissingRow < 0)
-        d.firstMissingRow = d.endOfFileRow;
+    // end marker is whole. An end marker in the middle of the data is a cut as well.
+    if (cinfo->err->msg_code == JWRN_HIT_MARKER && d.firstMissingRow < 0) {
+        if (d.endOfFileRow >= 0)
+            d.firstMissingRow = d.endOfFileRow;
+        else if (d.cinfo.unread_marker == JPEG_EOI)
+            d.firstMissingRow = d.endOfFileRow = int(d.cinfo.output_scanline);
+    }
 }
 
 void progressMonitor(j_common_ptr cinfo)
@@ -164,6 +168,9 @@ bool run(JpegDecoder &d)
     const bool inverted = c.saw_Adobe_marker;
     JSAMPROW rows[16];
     while (c.output_scanline < c.output_height) {
+        // Past the end of the data every further row would be whitened anyway.
+        if (d.firstMissingRow >= 0 && !d.progressive)
+            break;
         const int y = int(c.output_scanline);
         if (cmyk) {
             rows[0] = d.cmykRow.data();
@@ -188,7 +195,8 @@ bool run(JpegDecoder &d)
     }
     if (c.output_scanline < c.output_height && d.firstMissingRow < 0)
         d.firstMissingRow = int(c.output_scanline);
-    if (d.firstMissingRow < 0 || d.progressive)
+    // After the data ran out there is nothing left to check at the end; the abort happens on destroy.
+    if (d.endOfFileRow < 0)
         jpeg_finish_decompress(&c);
     return true;
 }

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     qln::PictureLimits limits;
     limits.maxSide = 8192;
-    limits.maxBytes = 24 << 20;
+    // libjpeg fills a picture of any declared size from a few bytes; small pictures keep inputs fast.
+    limits.maxBytes = 6 << 20;
     const qln::LoadResult r = qln::decodeJpegBytes(
         bytes,
         [](qln::ProgressStage, int percent, const QString &) {

@@ -462,10 +462,14 @@ TEST_F(Files, ExtensionChoosesTheDecoder)
     EXPECT_TRUE(qln::loadPictureFile(write(QStringLiteral("b.jpeg"), jpeg)).ok());
     EXPECT_TRUE(qln::loadPictureFile(write(QStringLiteral("c.JPG"), jpeg)).ok());
     EXPECT_TRUE(qln::loadPictureFile(write(QStringLiteral("d.gif"), validGif())).ok());
-    // A GIF named .jpg goes to the JPEG decoder, which says what is wrong.
+    // A GIF named .jpg is not opened as anything else: the message says how to fix the name.
     const LoadResult wrong = qln::loadPictureFile(write(QStringLiteral("e.jpg"), validGif()));
     expectFailure(wrong);
-    EXPECT_TRUE(wrong.error.contains(QLatin1String("JPEG")));
+    EXPECT_TRUE(wrong.error.contains(QLatin1String("holds a GIF picture. Rename it to .gif"))) << wrong.error.toStdString();
+    // Contents no decoder knows go to the decoder the name picks.
+    const LoadResult junk = qln::loadPictureFile(write(QStringLiteral("f.bmp"), QByteArray("just some text, long enough to be read as a header of something")));
+    expectFailure(junk);
+    EXPECT_TRUE(junk.error.contains(QLatin1String("not a BMP"))) << junk.error.toStdString();
 }
 
 TEST_F(Files, FileAndMemoryDecodesAgree)
@@ -493,6 +497,35 @@ TEST_F(Files, OtherFormatsThroughQtWithTransparencyOnWhite)
     EXPECT_EQ(r.image.format(), QImage::Format_RGB888);
     EXPECT_EQ(r.image.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(r.image.pixel(1, 1), qRgb(200, 10, 10));
+}
+
+quint32 crc32(const char *data, int n)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (int i = 0; i < n; ++i) {
+        c ^= uchar(data[i]);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+TEST_F(Files, OtherFormatsAreSizeCheckedBeforeQtAllocates)
+{
+    QImage tiny(1, 1, QImage::Format_RGB888);
+    tiny.fill(Qt::red);
+    const QString small = dir.filePath(QStringLiteral("s.png"));
+    ASSERT_TRUE(tiny.save(small));
+    QFile f(small);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray png = f.readAll();
+    // The header chunk: length, "IHDR", width, height, ..., then its CRC over type and data.
+    qToBigEndian<quint32>(100000, png.data() + 16);
+    qToBigEndian<quint32>(100000, png.data() + 20);
+    qToBigEndian<quint32>(crc32(png.constData() + 12, 17), png.data() + 29);
+    const LoadResult r = qln::loadPictureFile(write(QStringLiteral("huge.png"), png));
+    expectFailure(r);
+    EXPECT_TRUE(r.error.contains(QLocale().toString(qln::kMaxPictureSide))) << r.error.toStdString();
 }
 
 TEST_F(Files, UnreadableFilesGiveMessages)

@@ -155,17 +155,59 @@ QString damagedMessage(const QString &format, const QString &detail)
 
 } // namespace codec
 
+namespace {
+
+// The kind of picture the first bytes announce, for a message when the extension says otherwise.
+QString kindByContent(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = f.read(8);
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return QStringLiteral("JPEG");
+    if (head.startsWith("GIF8"))
+        return QStringLiteral("GIF");
+    if (head.startsWith("BM"))
+        return QStringLiteral("BMP");
+    if (head.startsWith("\x89PNG"))
+        return QStringLiteral("PNG");
+    return QString();
+}
+
+LoadResult wrongExtension(const QString &path, const QString &named, const QString &holds)
+{
+    LoadResult r;
+    r.error = QStringLiteral("The file is named as a %1 picture (.%2) but holds a %3 picture. Rename it to .%4 "
+                             "and open it again.")
+                  .arg(named, QFileInfo(path).suffix(), holds, holds == QLatin1String("JPEG") ? QStringLiteral("jpg")
+                                                                                             : holds.toLower());
+    return r;
+}
+
+} // namespace
+
 LoadResult loadPictureFile(const QString &path, const ProgressFn &progress)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     const PictureLimits limits = systemPictureLimits();
+    QString named;
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        named = QStringLiteral("JPEG");
+    else if (ext == QLatin1String("gif"))
+        named = QStringLiteral("GIF");
+    else if (ext == QLatin1String("bmp"))
+        named = QStringLiteral("BMP");
+    else
+        return loadWithQt(path, progress, limits);
+    const QString holds = kindByContent(path);
+    if (!holds.isEmpty() && holds != named)
+        return wrongExtension(path, named, holds);
+    if (named == QLatin1String("JPEG"))
         return loadJpegFile(path, progress, limits);
-    if (ext == QLatin1String("gif"))
+    if (named == QLatin1String("GIF"))
         return loadGifFile(path, progress, limits);
-    if (ext == QLatin1String("bmp"))
-        return loadBmpFile(path, progress, limits);
-    return loadWithQt(path, progress, limits);
+    return loadBmpFile(path, progress, limits);
 }
 
 } // namespace qln

@@ -1,23 +1,117 @@
 #include "unit1.h"
 
+#include "UserDialogs.h"
+#include "ini/Profile.h"
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
+
 QString &iniFileOverride()
 {
     static QString path;
     return path;
 }
+
+const QString kSection = QStringLiteral("SETTINGS");
+
 } // namespace
 
-void TForm1::ReadIniFile() {}
-void TForm1::WriteIniFile() {}
-void TForm1::setIniFileName(const QString &path) { iniFileOverride() = path; }
+void TForm1::ReadIniFile()
+{
+    const qln::IniDocument ini = qln::loadIniFile(iniFileName()).value_or(qln::IniDocument());
+    auto readInteger = [&ini](const QString &key, int32_t fallback) {
+        return qln::readProfileInteger(ini, kSection, key, fallback);
+    };
+    auto readBool
+        = [&ini](const QString &key, bool fallback) { return qln::readProfileBool(ini, kSection, key, fallback); };
+
+    if (readBool(QStringLiteral("MAXIMIZED"), true))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        // Outer bounds, frame included; each is applied before the next is read, as they are.
+        move(x(), readInteger(QStringLiteral("WINDOW TOP"), frameGeometry().top()));
+        move(readInteger(QStringLiteral("WINDOW LEFT"), frameGeometry().left()), y());
+        const int frameWidth = frameGeometry().width() - width();
+        resize(readInteger(QStringLiteral("WINDOW WIDTH"), frameGeometry().width()) - frameWidth, height());
+        const int frameHeight = frameGeometry().height() - height();
+        resize(width(), readInteger(QStringLiteral("WINDOW HEIGHT"), frameGeometry().height()) - frameHeight);
+    }
+
+    LastDirectory = qln::readProfileText(ini, kSection, QStringLiteral("DIRECTORY"), DefaultSaveLocation());
+
+    CursorStyle = readInteger(QStringLiteral("CURSOR"), CursorStyle);
+    UpdateCursor(CursorStyle);
+
+    PointStyle = uint8_t(readInteger(QStringLiteral("POINT STYLE"), PointStyle));
+    if (PointStyle > 7)
+        PointStyle = 1; // a hand-edited file may hold any number; the markers know eight
+    UpdatePointStyle(PointStyle);
+
+    PointColor = readInteger(QStringLiteral("POINT COLOR"), PointColor);
+    UpdatePointColor(PointColor);
+
+    OptionsSound1->setChecked(readBool(QStringLiteral("SOUND"), true));
+    UpdateSound(OptionsSound1->isChecked());
+
+    ShowTips = readBool(QStringLiteral("STARTUP TIPS"), true);
+    UpdateStartupTips(ShowTips);
+
+    TipNumber = readInteger(QStringLiteral("TIP NUMBER"), TipNumber);
+}
+
+void TForm1::WriteIniFile()
+{
+    const QString path = iniFileName();
+    // The file is read again so that lines the user added while the program ran are kept too.
+    std::optional<qln::IniDocument> ini = qln::loadIniFile(path);
+    bool written = false;
+    if (ini) {
+        auto writeInteger
+            = [&ini](const QString &key, int32_t value) { qln::writeProfileInteger(*ini, kSection, key, value); };
+        const QRect bounds = frameGeometry();
+        qln::writeProfileBool(*ini, kSection, QStringLiteral("MAXIMIZED"), windowState() & Qt::WindowMaximized);
+        writeInteger(QStringLiteral("WINDOW TOP"), bounds.top());
+        writeInteger(QStringLiteral("WINDOW LEFT"), bounds.left());
+        writeInteger(QStringLiteral("WINDOW WIDTH"), bounds.width());
+        writeInteger(QStringLiteral("WINDOW HEIGHT"), bounds.height());
+        qln::writeProfileText(*ini, kSection, QStringLiteral("DIRECTORY"), LastDirectory);
+        writeInteger(QStringLiteral("CURSOR"), CursorStyle);
+        writeInteger(QStringLiteral("POINT STYLE"), PointStyle);
+        writeInteger(QStringLiteral("POINT COLOR"), PointColor);
+        qln::writeProfileBool(*ini, kSection, QStringLiteral("SOUND"), OptionsSound1->isChecked());
+        qln::writeProfileBool(*ini, kSection, QStringLiteral("STARTUP TIPS"), ShowTips);
+        writeInteger(QStringLiteral("TIP NUMBER"), TipNumber);
+        written = qln::saveIniFile(path, *ini);
+    }
+    if (!written)
+        qln::userDialogs().inform(this, QMessageBox::Critical, QStringLiteral("Quillon"),
+            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TForm1::setIniFileName(const QString &path)
+{
+    iniFileOverride() = path;
+}
+
 QString TForm1::iniFileName()
 {
     if (!iniFileOverride().isEmpty())
         return iniFileOverride();
-    return QCoreApplication::applicationFilePath() + QStringLiteral(".INI");
+    // The executable's path with its extension replaced: qln gives qln.INI, qln.exe too.
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    return exe.path() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".INI");
 }
-QString TForm1::DefaultSaveLocation() { return QDir::currentPath(); }
+
+QString TForm1::DefaultSaveLocation()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::toNativeSeparators(documents.isEmpty() ? QDir::currentPath() : documents);
+}

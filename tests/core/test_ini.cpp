@@ -128,13 +128,15 @@ TEST(IniFile, SaveReplacesTheFileAndLoadReadsItBack)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("qln.INI"));
-    EXPECT_EQ(loadIniFile(path).toBytes(), QByteArray()) << "a missing file reads as empty";
+    ASSERT_TRUE(loadIniFile(path).has_value());
+    EXPECT_EQ(loadIniFile(path)->toBytes(), QByteArray()) << "a missing file reads as empty";
+    EXPECT_FALSE(loadIniFile(dir.path()).has_value()) << "something that cannot be read is no empty file";
 
     QFile seed(path);
     ASSERT_TRUE(seed.open(QIODevice::WriteOnly));
     seed.write("; mine\n[SETTINGS]\ncursor=3\n");
     seed.close();
-    IniDocument doc = loadIniFile(path);
+    IniDocument doc = loadIniFile(path).value();
     writeProfileInteger(doc, QStringLiteral("SETTINGS"), QStringLiteral("CURSOR"), 11);
     writeProfileBool(doc, QStringLiteral("SETTINGS"), QStringLiteral("SOUND"), false);
     QString error;

@@ -461,4 +461,33 @@ QString pointerResourceName(int style)
     return QStringLiteral("CURS%1").arg(style, 2, 10, QLatin1Char('0'));
 }
 
+void drawPointerShape(const PointerShape &shape, QImage &target, QPoint topLeft)
+{
+    Q_ASSERT(target.depth() == 32);
+    for (int y = 0; y < shape.height; ++y) {
+        const int ty = topLeft.y() + y;
+        if (ty < 0 || ty >= target.height())
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(target.scanLine(ty));
+        for (int x = 0; x < shape.width; ++x) {
+            const int tx = topLeft.x() + x;
+            if (tx < 0 || tx >= target.width())
+                continue;
+            switch (shape.at(x, y)) {
+            case PointerPixel::Transparent:
+                break;
+            case PointerPixel::Black:
+                line[tx] = qRgb(0, 0, 0);
+                break;
+            case PointerPixel::White:
+                line[tx] = qRgb(255, 255, 255);
+                break;
+            case PointerPixel::Invert:
+                line[tx] = 0xFF000000u | (~line[tx] & 0x00FFFFFFu);
+                break;
+            }
+        }
+    }
+}
+
 } // namespace qln

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own pointer shapes, styles 1 to 13: 32 x 32 pixels, each black, white, transparent or
 // inverting what lies beneath, with a hotspot. Style 0 is the desktop's arrow and has no shape here.
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -33,5 +34,9 @@ constexpr int kLastPointerShape = 13;
 std::optional<PointerShape> pointerShape(int style);
 // "CURS01" to "CURS13": the resource that holds the style's shape; empty for other numbers.
 QString pointerResourceName(int style);
+
+// Draws shape into a 32-bit target with its top-left pixel at topLeft (clipped to the target): black and
+// white pixels replace what is there, inverting ones invert it, transparent ones leave it.
+void drawPointerShape(const PointerShape &shape, QImage &target, QPoint topLeft);
 
 } // namespace qln

@@ -107,11 +107,13 @@ void writeProfileText(IniDocument &doc, QStringView section, QStringView key, co
     doc.setValue(section, key, value);
 }
 
-IniDocument loadIniFile(const QString &path)
+std::optional<IniDocument> loadIniFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return IniDocument();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
     return IniDocument::parse(file.readAll());
 }
 

@@ -27,8 +27,9 @@ void writeProfileInteger(IniDocument &doc, QStringView section, QStringView key,
 void writeProfileBool(IniDocument &doc, QStringView section, QStringView key, bool value);
 void writeProfileText(IniDocument &doc, QStringView section, QStringView key, const QString &value);
 
-// A missing or unreadable file reads as an empty document.
-IniDocument loadIniFile(const QString &path);
+// A missing file reads as an empty document; nullopt for a file that exists but cannot be read, which
+// must then not be written over either.
+std::optional<IniDocument> loadIniFile(const QString &path);
 // Writes the whole text to a temporary file beside path and renames it over the old one. An existing
 // file that is read-only is not replaced. On failure returns false with a reason in *error.
 bool saveIniFile(const QString &path, const IniDocument &doc, QString *error = nullptr);

@@ -1,0 +1,87 @@
+#include "PointerSprite.h"
+
+#include "PictureView.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+PointerSprite::PointerSprite(PictureView *view)
+    : QObject(view)
+    , m_view(view)
+    , m_patch(qln::PointerShape::kSize, qln::PointerShape::kSize, QImage::Format_RGB32)
+{
+    view->installEventFilter(this);
+    view->setOverlay([this](QPainter &painter, const QRect &) { paint(painter); });
+}
+
+void PointerSprite::setShape(std::optional<qln::PointerShape> shape)
+{
+    m_view->update(shapeRect());
+    m_shape = std::move(shape);
+    m_view->update(shapeRect());
+}
+
+QRect PointerSprite::shapeRect() const
+{
+    if (!m_shape || !m_inside)
+        return QRect();
+    return QRect(m_hotspot - QPoint(m_shape->hotX, m_shape->hotY), QSize(m_shape->width, m_shape->height));
+}
+
+void PointerSprite::moveTo(bool inside, QPoint hotspot)
+{
+    if (inside == m_inside && hotspot == m_hotspot)
+        return;
+    m_view->update(shapeRect());
+    m_inside = inside;
+    m_hotspot = hotspot;
+    m_view->update(shapeRect());
+}
+
+void PointerSprite::followPointer()
+{
+    const QPoint global = QCursor::pos();
+    moveTo(QApplication::widgetAt(global) == m_view, m_view->mapFromGlobal(global));
+}
+
+bool PointerSprite::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+        // While a button is held the view keeps getting moves from outside it.
+        moveTo(m_view->rect().contains(p), p);
+        break;
+    }
+    case QEvent::Enter:
+        moveTo(true, static_cast<QEnterEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        moveTo(false, m_hotspot);
+        break;
+    case QEvent::Move:
+        // Scrolling moves the view under a resting pointer, and carries the drawn shape along with it.
+        m_view->update(shapeRect());
+        followPointer();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void PointerSprite::paint(QPainter &painter)
+{
+    const QRect r = shapeRect();
+    if (r.isEmpty())
+        return;
+    // What the view shows there, with the shape put on it: inverting pixels turn each pixel beneath
+    // into its opposite, so the shape stays visible on black, white and mixed pictures.
+    m_view->renderRect(r, m_patch);
+    qln::drawPointerShape(*m_shape, m_patch, QPoint(0, 0));
+    painter.drawImage(r.topLeft(), m_patch);
+}

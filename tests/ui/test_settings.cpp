@@ -1,0 +1,261 @@
+#include "FormHarness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using namespace qln::test;
+
+namespace {
+
+// One run of the program against a settings file (or none): start, look, close, read what was written.
+class SettingsRun
+{
+public:
+    explicit SettingsRun(const std::optional<QByteArray> &ini, const QString &path = QString())
+        : m_path(path.isEmpty() ? m_dir.filePath(QStringLiteral("qln.INI")) : path)
+    {
+        if (ini) {
+            QFile file(m_path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*ini);
+        }
+        TForm1::setIniFileName(m_path);
+        qln::setUserDialogs(&dialogs);
+        // The tips window opens modally when the file leaves the tips on; close it as a user would.
+        m_closer.setInterval(20);
+        QObject::connect(&m_closer, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_closer.start();
+        windows = std::make_unique<qln::AppWindows>();
+        form().show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form().FirstPaint; }, 5000));
+    }
+    ~SettingsRun()
+    {
+        windows.reset();
+        qln::setUserDialogs(nullptr);
+        TForm1::setIniFileName(QString());
+    }
+
+    TForm1 &form() { return *windows->form; }
+    QDir dir() const { return QDir(m_dir.path()); }
+
+    // Closes the main window as the user does; returns the file's text afterwards.
+    QByteArray closeAndRead()
+    {
+        EXPECT_TRUE(form().close()) << "the window must close";
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<qln::AppWindows> windows;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QTimer m_closer;
+};
+
+// Points the documents folder somewhere the desktop's default would never be, for the length of a test.
+class DocumentsFolder
+{
+public:
+    DocumentsFolder()
+        : m_old(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QFile dirs(m_config.filePath(QStringLiteral("user-dirs.dirs")));
+        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Papers For Quillon\"\n");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    }
+    ~DocumentsFolder() { qputenv("XDG_CONFIG_HOME", m_old); }
+    static QString path() { return QDir::homePath() + QStringLiteral("/Papers For Quillon"); }
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_old;
+};
+
+bool isMaximized(TForm1 &f)
+{
+    return f.windowState().testFlag(Qt::WindowMaximized);
+}
+
+TEST(Settings, WithoutAFileTheDefaultsApplyAndAllTwelveKeysAreWritten)
+{
+    DocumentsFolder documents;
+    SettingsRun run(std::nullopt);
+    TForm1 &f = run.form();
+    EXPECT_TRUE(isMaximized(f));
+    EXPECT_EQ(f.LastDirectory, DocumentsFolder::path());
+    EXPECT_EQ(f.CursorStyle, 8);
+    EXPECT_TRUE(f.OptionsCursor[8]->isChecked());
+    EXPECT_EQ(f.PointStyle, 1);
+    EXPECT_EQ(f.PointColor, 255);
+    EXPECT_TRUE(f.OptionsSound1->isChecked());
+    EXPECT_TRUE(f.ShowTips);
+
+    const QRect bounds = f.frameGeometry();
+    const QString expected = QStringLiteral("[SETTINGS]\nMAXIMIZED=1\nWINDOW TOP=%1\nWINDOW LEFT=%2\nWINDOW WIDTH=%3\n"
+                                            "WINDOW HEIGHT=%4\nDIRECTORY=%5\nCURSOR=8\nPOINT STYLE=1\nPOINT COLOR=255\n"
+                                            "SOUND=1\nSTARTUP TIPS=1\nTIP NUMBER=%6\n")
+                                 .arg(bounds.top())
+                                 .arg(bounds.left())
+                                 .arg(bounds.width())
+                                 .arg(bounds.height())
+                                 .arg(DocumentsFolder::path())
+                                 .arg(f.TipNumber);
+    EXPECT_EQ(QString::fromUtf8(run.closeAndRead()).toStdString(), expected.toStdString());
+    EXPECT_TRUE(run.dialogs.informed.isEmpty());
+}
+
+struct StartCase
+{
+    const char *name;
+    QByteArray ini;
+    std::function<void(TForm1 &)> atStart;
+    QStringList written; // lines the closed program must have left in the file
+};
+
+class SettingsStart : public ::testing::TestWithParam<StartCase>
+{
+};
+
+TEST_P(SettingsStart, ReadsAppliesAndWritesBack)
+{
+    const StartCase &c = GetParam();
+    SettingsRun run(c.ini);
+    c.atStart(run.form());
+    const QStringList lines = QString::fromUtf8(run.closeAndRead()).split(QLatin1Char('\n'));
+    for (const QString &line : c.written)
+        EXPECT_TRUE(lines.contains(line)) << "missing line " << line.toStdString() << " in\n"
+                                          << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+QString L(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStart,
+    ::testing::Values(
+        StartCase { "MaximizedSevenIsYesAndIgnoresTheBounds",
+            "[SETTINGS]\nMAXIMIZED=7\nWINDOW TOP=33\nWINDOW LEFT=44\nWINDOW WIDTH=300\nWINDOW HEIGHT=200\n"
+            "STARTUP TIPS=0\n",
+            [](TForm1 &f) {
+                EXPECT_TRUE(isMaximized(f));
+                EXPECT_NE(f.frameGeometry(), QRect(44, 33, 300, 200));
+            },
+            { L("MAXIMIZED=1") } },
+        StartCase { "NormalAppliesTheBounds",
+            "[SETTINGS]\nMAXIMIZED=0\nWINDOW TOP=30\nWINDOW LEFT=40\nWINDOW WIDTH=610\nWINDOW HEIGHT=500\n"
+            "STARTUP TIPS=0\n",
+            [](TForm1 &f) {
+                EXPECT_FALSE(isMaximized(f));
+                EXPECT_EQ(f.frameGeometry(), QRect(40, 30, 610, 500));
+            },
+            { L("MAXIMIZED=0"), L("WINDOW TOP=30"), L("WINDOW LEFT=40"), L("WINDOW WIDTH=610"),
+                L("WINDOW HEIGHT=500") } },
+        StartCase { "PointStyleKeepsTheLowByte", "[SETTINGS]\nPOINT STYLE=257\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_EQ(f.PointStyle, 1); }, { L("POINT STYLE=1") } },
+        StartCase { "PointStyleLowByteInRange", "[SETTINGS]\npoint style=$103\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_EQ(f.PointStyle, 3); }, { L("point style=3") } },
+        StartCase { "PointStyleOutOfRangeIsSmallPlus", "[SETTINGS]\nPOINT STYLE=9\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_EQ(f.PointStyle, 1); }, { L("POINT STYLE=1") } },
+        StartCase { "PointColorMinusOneAsRead", "[SETTINGS]\nPOINT COLOR=-1\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_EQ(f.PointColor, -1); }, { L("POINT COLOR=-1") } },
+        StartCase { "PointColorInHex", "[SETTINGS]\nPOINT COLOR=0xFF0000\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_EQ(f.PointColor, 0xFF0000); }, { L("POINT COLOR=16711680") } },
+        StartCase { "CursorOutOfRangeIsCrosshair2", "[SETTINGS]\nCURSOR=99\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) {
+                EXPECT_EQ(f.CursorStyle, 8);
+                EXPECT_TRUE(f.OptionsCursor[8]->isChecked());
+            },
+            { L("CURSOR=8") } },
+        StartCase { "NegativeCursorIsCrosshair2", "[SETTINGS]\nCURSOR=-1\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_EQ(f.CursorStyle, 8); }, { L("CURSOR=8") } },
+        StartCase { "LowerCaseCursorKey", "[settings]\ncursor=3\nstartup tips=0\n",
+            [](TForm1 &f) {
+                EXPECT_EQ(f.CursorStyle, 3);
+                EXPECT_TRUE(f.OptionsCursor[3]->isChecked());
+            },
+            { L("cursor=3") } },
+        StartCase { "SoundAsAWordIsOn", "[SETTINGS]\nSOUND=off\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_TRUE(f.OptionsSound1->isChecked()); }, { L("SOUND=1") } },
+        StartCase { "SoundOff", "[SETTINGS]\nSOUND=0\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_FALSE(f.OptionsSound1->isChecked()); }, { L("SOUND=0") } },
+        StartCase { "TipsOffAndTipNumberAsRead", "[SETTINGS]\nSTARTUP TIPS=0\nTIP NUMBER=0\n",
+            [](TForm1 &f) {
+                EXPECT_FALSE(f.ShowTips);
+                EXPECT_FALSE(f.OptionsStartupTips->isChecked());
+                EXPECT_EQ(f.TipNumber, 0);
+            },
+            { L("STARTUP TIPS=0"), L("TIP NUMBER=0") } },
+        StartCase { "EmptyDirectoryStaysEmpty", "[SETTINGS]\nDIRECTORY=\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_EQ(f.LastDirectory, QString()); }, { L("DIRECTORY=") } },
+        StartCase { "MissingFolderIsUsedUnchanged", "[SETTINGS]\nDIRECTORY=/no/such/folder\nSTARTUP TIPS=0\n",
+            [](TForm1 &f) { EXPECT_EQ(f.LastDirectory, L("/no/such/folder")); }, { L("DIRECTORY=/no/such/folder") } },
+        StartCase { "HandEditedLinesSurvive",
+            "; my own note\n[Mine]\nCURSOR=2\n\n[SETTINGS]\nSTARTUP TIPS=0\nEXTRA=x\n",
+            [](TForm1 &f) { EXPECT_EQ(f.CursorStyle, 8) << "a foreign section's key is not ours"; },
+            { L("; my own note"), L("[Mine]"), L("CURSOR=2"), L("EXTRA=x"), L("CURSOR=8") } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Settings, NormalWindowWithoutWidthKeepsItsWidth)
+{
+    SettingsRun run(QByteArray("[SETTINGS]\nMAXIMIZED=0\nSTARTUP TIPS=0\n"));
+    TForm1 &f = run.form();
+    f.resize(720, 480);
+    const int outerWidth = f.frameGeometry().width();
+    QFile ini(run.dir().filePath(QStringLiteral("qln.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SETTINGS]\nMAXIMIZED=0\nWINDOW TOP=30\nWINDOW LEFT=40\nWINDOW HEIGHT=500\nSTARTUP TIPS=0\n");
+    ini.close();
+    f.ReadIniFile();
+    EXPECT_EQ(f.frameGeometry(), QRect(40, 30, outerWidth, 500));
+    EXPECT_TRUE(run.closeAndRead().contains(QStringLiteral("\nWINDOW WIDTH=%1\n").arg(outerWidth).toUtf8()));
+}
+
+TEST(Settings, UnwritableFolderShowsTheMessageAndTheWindowStillCloses)
+{
+    QTemporaryDir dir;
+    // A plain file where the folder should be: creating anything inside fails for every user.
+    const QString blocker = dir.filePath(QStringLiteral("folder"));
+    QFile plain(blocker);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = blocker + QStringLiteral("/qln.INI");
+    SettingsRun run(std::nullopt, path);
+    run.closeAndRead();
+    EXPECT_FALSE(run.form().isVisible());
+    EXPECT_EQ(run.dialogs.informed, QStringList { QStringLiteral("Unable to write to ") + path });
+}
+
+TEST(Settings, ReadOnlyFileIsNeitherReplacedNorLost)
+{
+    SettingsRun run(QByteArray("; keep\n[SETTINGS]\nCURSOR=5\nSTARTUP TIPS=0\n"));
+    const QString path = run.dir().filePath(QStringLiteral("qln.INI"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    run.form().UpdateCursor(2);
+    EXPECT_EQ(run.closeAndRead(), QByteArray("; keep\n[SETTINGS]\nCURSOR=5\nSTARTUP TIPS=0\n"));
+    EXPECT_EQ(run.dialogs.informed.size(), 1);
+}
+
+TEST(Settings, FileNameIsTheExecutablesWithTheIniExtension)
+{
+    TForm1::setIniFileName(QString());
+    EXPECT_EQ(TForm1::iniFileName(), QCoreApplication::applicationDirPath() + QStringLiteral("/ui_test_settings.INI"));
+}
+
+} // namespace

@@ -103,7 +103,7 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
     quint32 compression = BiRgb, colorsUsed = 0;
     if (core) {
         width = u16(h + 4);
-        height = qint16(u16(h + 6));
+        height = u16(h + 6); // unsigned in the oldest header: it has no top-down form
         bpp = u16(h + 10);
     } else {
         width = qint32(u32(h + 4));

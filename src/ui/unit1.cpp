@@ -82,6 +82,7 @@ TForm1::TForm1(QWidget *parent)
     setupPointActions();
     setupCursorActions();
     setupZoom();
+    setupPrecisionAids();
     connectActions();
     FormCreate();
 }
@@ -99,6 +100,7 @@ void TForm1::attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressFor
     ProgressForm = progress;
     HelpForm = help;
     StartupTipsForm = tips;
+    connectHelpButtons();
 }
 
 void TForm1::createActions()
@@ -337,7 +339,7 @@ void TForm1::createStatusBar()
         label->setTextFormat(Qt::PlainText);
         if (i == 4)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setAccessibleName(QStringLiteral("Status panel %1").arg(i));
+        label->setAccessibleDescription(QStringLiteral("Status panel %1").arg(i));
         StatusPanels[size_t(i)] = label;
         bar->addWidget(label, i == 0 ? 0 : 0);
     }

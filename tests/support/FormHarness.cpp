@@ -3,6 +3,8 @@
 #include "PictureView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
@@ -88,8 +90,19 @@ FormHarness::FormHarness(const QString &iniText)
     windows = std::make_unique<AppWindows>();
     form().resize(1200, 800);
     form().show();
-    // The start-up work runs after the first paint.
-    QTest::qWaitFor([this] { return !form().FirstPaint; }, 5000);
+    // The start-up work runs after the first paint. A modal window opened by it (the tips, when the
+    // settings did not switch them off) would stop the test for good: close it and say so.
+    QTimer watchdog;
+    watchdog.setInterval(500);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window opened at start-up: " << modal->windowTitle().toStdString();
+            modal->close();
+        }
+    });
+    watchdog.start();
+    QTest::qWaitFor([this] { return !form().FirstPaint && !QApplication::activeModalWidget(); }, 5000);
+    watchdog.stop();
     EXPECT_FALSE(form().FirstPaint) << "the first paint never ran";
 }
 

@@ -9,12 +9,6 @@
 #include <ostream>
 #include <vector>
 
-// Readable failure messages for QString values.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 inline void PrintTo(const QSize &s, std::ostream *os)
 {
     *os << s.width() << " x " << s.height();

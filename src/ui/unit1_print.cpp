@@ -58,7 +58,7 @@ bool askYes(TForm1 &form, const QString &question)
 
 void reportPrinterError(TForm1 &form, const QPrinter &printer)
 {
-    QString text = QStringLiteral("The printer could not start the document.");
+    QString text = QStringLiteral("The printer could not print the document.");
     if (!printer.outputFileName().isEmpty())
         text += QStringLiteral("\n\n") + QDir::toNativeSeparators(printer.outputFileName());
     qln::userDialogs().inform(&form, QMessageBox::Warning, QStringLiteral("Quillon"), text);

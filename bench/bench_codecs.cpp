@@ -157,25 +157,15 @@ QLN_BENCH("codecs: open big JPEGs")
     }
 }
 
-QLN_BENCH("codecs: save a photograph as GIF")
+// Our GIF save of picture (already on disk as source) against ImageMagick's convert of the same file.
+void compareGif(const char *label, const QImage &picture, const QString &source, const QTemporaryDir &dir)
 {
     const QString convert = findTool("convert"), compare = findTool("compare");
-    QTemporaryDir dir;
-    const int side = 5000;
-    QImage photo(side, side, QImage::Format_RGB888);
-    unsigned seed = 7;
-    for (int y = 0; y < side; ++y)
-        photoRow(y, side, side, photo.scanLine(y), seed);
-    // A marker colour the palette must keep.
-    photo.setPixel(100, 100, qRgb(255, 0, 0));
-
-    const QString source = dir.filePath(QStringLiteral("source.ppm"));
-    photo.save(source, "PPM");
     const QString ours = dir.filePath(QStringLiteral("ours.gif"));
     std::vector<double> times;
     for (int i = 0; i < 3; ++i) {
         const double t0 = bench::nowMs();
-        const QString err = qln::savePicture(photo, ours, qln::PictureFormat::Gif, {0x0000FF});
+        const QString err = qln::savePicture(picture, ours, qln::PictureFormat::Gif, {0x0000FF});
         times.push_back(bench::nowMs() - t0);
         if (!err.isEmpty()) {
             std::printf("  GIF save failed: %s\n", err.toLocal8Bit().constData());
@@ -184,7 +174,7 @@ QLN_BENCH("codecs: save a photograph as GIF")
     }
     const double oursMs = bench::median(times);
     if (convert.isEmpty() || compare.isEmpty()) {
-        std::printf("  %d x %d GIF save %.0f ms; ImageMagick not installed, no comparison\n", side, side, oursMs);
+        std::printf("  %s: GIF save %.0f ms; ImageMagick not installed, no comparison\n", label, oursMs);
         return;
     }
     const QString theirs = dir.filePath(QStringLiteral("magick.gif"));
@@ -192,8 +182,35 @@ QLN_BENCH("codecs: save a photograph as GIF")
     QProcess::execute(convert, {source, theirs});
     const double magickMs = bench::nowMs() - t0;
     const double psnrOurs = psnrOf(compare, source, ours), psnrMagick = psnrOf(compare, source, theirs);
-    std::printf("  %d x %d GIF: ours %.0f ms, ImageMagick convert %.0f ms, ratio %.2f (target <= 0.60)\n", side, side,
-                oursMs, magickMs, oursMs / magickMs);
+    std::printf("  %s %d x %d GIF: ours %.0f ms, ImageMagick convert %.0f ms, ratio %.2f (target <= 0.60)\n", label,
+                picture.width(), picture.height(), oursMs, magickMs, oursMs / magickMs);
     std::printf("                PSNR ours %.2f dB, ImageMagick %.2f dB, difference %+.2f dB (target >= +1.5)\n",
                 psnrOurs, psnrMagick, psnrOurs - psnrMagick);
+}
+
+QLN_BENCH("codecs: save a photograph as GIF")
+{
+    QTemporaryDir dir;
+    const int side = 5000;
+    QImage photo(side, side, QImage::Format_RGB888);
+    unsigned seed = 7;
+    for (int y = 0; y < side; ++y)
+        photoRow(y, side, side, photo.scanLine(y), seed);
+    // A marker colour the palette must keep.
+    photo.setPixel(100, 100, qRgb(255, 0, 0));
+    const QString source = dir.filePath(QStringLiteral("source.ppm"));
+    photo.save(source, "PPM");
+    compareGif("synthetic photograph", photo, source, dir);
+
+    // A second, busier picture from ImageMagick's fractal noise, softened like a lens would.
+    const QString convert = findTool("convert");
+    if (convert.isEmpty())
+        return;
+    const QString fractal = dir.filePath(QStringLiteral("fractal.ppm"));
+    QProcess::execute(convert, {QStringLiteral("-size"), QStringLiteral("%1x%1").arg(side), QStringLiteral("-seed"),
+                                QStringLiteral("3"), QStringLiteral("plasma:fractal"), QStringLiteral("-blur"),
+                                QStringLiteral("0x2"), fractal});
+    const QImage noise = QImage(fractal).convertToFormat(QImage::Format_RGB888);
+    if (!noise.isNull())
+        compareGif("fractal texture", noise, fractal, dir);
 }

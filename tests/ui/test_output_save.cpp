@@ -111,6 +111,23 @@ TEST(SaveSequence, CancelledCoordinatesStillOfferThePicture)
     EXPECT_EQ(h.form().CoordinateFileName, QStringLiteral("untitled"));
 }
 
+TEST(SaveSequence, NextSaveOpensOnTheLastFileWithItsFilter)
+{
+    OutputHarness h;
+    h.recordMarked(40, 30, kRed);
+    const QString first = h.dir.filePath(QStringLiteral("first.dxf"));
+    h.rec.savePaths = { first };
+    h.rec.saveFilters = { kCoordinateFilters[3] };
+    h.form().FileSave1->trigger();
+    h.form().FileSaveAs1->trigger();
+    ASSERT_EQ(h.rec.saveCalls.size(), 4u);
+    EXPECT_EQ(h.rec.saveCalls[0].startPath, QString()) << "no folder chosen yet";
+    EXPECT_EQ(h.rec.saveCalls[1].startPath, h.dir.path()) << "the picture goes beside the coordinates";
+    EXPECT_EQ(h.rec.saveCalls[2].startPath, first);
+    EXPECT_EQ(h.rec.saveCalls[2].offeredFilter, kCoordinateFilters[3]);
+    EXPECT_EQ(h.form().SaveDirectory, h.dir.path());
+}
+
 struct PictureCase
 {
     int entry;

@@ -1,6 +1,333 @@
 #include "StartupTipsUnit.h"
 
-TStartupTipsForm::TStartupTipsForm(QWidget *parent)
-    : QDialog(parent)
+#include "BuildInfo.h"
+#include "HelpUnit.h"
+#include "unit1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <map>
+
+namespace {
+
+const QString &fastStartLines()
 {
+    static const QString text = QStringList{
+        QString(),
+        QStringLiteral("                                  Fast Start"),
+        QString(),
+    QStringLiteral("Click on the File Menu, Open,  and the Windows File Open "),
+    QStringLiteral("menu  appears.   Select  and  open  any  JPG, GIF or BMP "),
+    QStringLiteral("file.   The image  will appear on the screen.   Then position "),
+    QStringLiteral("the cursor anywhere  in the image and click the  left mouse "),
+    QStringLiteral("button.   A small cross will be placed on the cursor location "),
+    QStringLiteral("and the coordinates in pixels will be recorded on the left of "),
+    QStringLiteral("the screen.   Move the cursor  around and click on  several "),
+    QStringLiteral("different  locations.   Each  location  you  click  is  recorded. "),
+    QStringLiteral("To remove the last point,  click the Undo  button,  the Undo "),
+    QStringLiteral("menu item, or the right mouse button."),
+    }.join(QLatin1Char('\n'));
+    return text;
+}
+
+const std::map<int, QString> &plainTips()
+{
+    static const std::map<int, QString> tips = {
+        { 2,
+            QStringLiteral(
+                "The data line on the bottom of the screen shows the radius through the last 3 points, the distance "
+                "between the last 2 points, and the X and Y coordinates of the current cursor position.") },
+        { 3, QStringLiteral("You can also copy and paste images into this program by using the Windows Clipboard.") },
+        { 4,
+            QStringLiteral(
+                "The X and Y coordinates are zero at the bottom left corner of the screen.  The horizontal axis is X "
+                "with positive direction to the right.  The vertical axis is Y with positive direction up.") },
+        { 5,
+            QStringLiteral("The recorded coordinates on the left side of the screen are always expressed in pixels.  "
+                           "These do not change when the viewing scale is changed.") },
+        { 6,
+            QStringLiteral(
+                "Measurement units on the bottom data line can be changed from pixels to real units (such as feet or "
+                "inches) by using Options menu item Scale Units, or by clicking the Scale Units button.") },
+        { 7,
+            QStringLiteral("You can use the top menu (or the buttons) to change the Point Style, Point Color, and "
+                           "Cursor Style.  The current settings are shown on the buttons.") },
+        { 8,
+            QStringLiteral("You can turn the click sound off and on by using the button that looks like a little "
+                           "speaker, or by using the Options Menu item Sound.") },
+        { 9,
+            QStringLiteral("You can zoom in or zoom out by clicking the magnifying glass buttons.  You can also zoom "
+                           "in or out by clicking the drop-down percentage scale button.") },
+        { 11, QStringLiteral("There are 13 different cursor styles to choose from.") },
+        { 12,
+            QStringLiteral(
+                "The image with the selected points can be saved in 3 different formats: GIF, or JPG, or BMP.") },
+        { 13,
+            QStringLiteral("Coordinate point files can be saved as a text file or an AutoCad DXF file.  Text files can "
+                           "be saved as space delimited, or comma delimted, or tab delimited.") },
+        { 14, QStringLiteral("You can print the image with selected points and/or the list of coordinates.") },
+        { 15, QStringLiteral("This program can open files as large as 5000 by 5000 pixels.") },
+        { 16,
+            QStringLiteral("All of the program commands can be executed using either the buttons at the top of the "
+                           "screen, or the menus at the top of the screen.") },
+        { 17, QStringLiteral("Click the little speaker button to turn off the click sound.") },
+        { 18,
+            QStringLiteral(
+                "You can turn the startup tip screen off by using the Options Menu item called Startup Tips.") },
+        { 20, QStringLiteral("There are 8 different point styles to choose from.") },
+        { 21, QStringLiteral("You can change the point color to just about any color you like.") },
+        { 22,
+            QStringLiteral(
+                "To load an image that is not a JPG, GIF, or BMP, open the image in any other Windows program and then "
+                "use the Windows Clipboard to copy the image and then paste the image into this program.") },
+        { 23,
+            QStringLiteral("To find the DISTANCE between any 2 points, just click on each of the points and read the "
+                           "bottom of the screen where it says \"Distance:\"  The distance is recalculated with each "
+                           "click so it always shows the distance between the last 2 points.") },
+        { 24,
+            QStringLiteral("To find the RADIUS through any 3 points, just click on each of the points and read the "
+                           "bottom of the screen where it says \"Radius:\"  The radius is recalculated with each click "
+                           "so it always shows the radius through the last 3 points.") },
+        { 25, QStringLiteral("Don't ever play cards with anyone who's first name is a city.") },
+    };
+    return tips;
+}
+
+// The postal address is one build setting with its lines separated by commas.
+QStringList postalAddressLines()
+{
+    QStringList lines;
+    for (const QString &part : QStringLiteral(QLN_POSTAL_ADDRESS).split(QLatin1Char(',')))
+        lines << part.trimmed();
+    return lines;
+}
+
+QFont dialogFont()
+{
+    // The tip lines are laid out for a narrow sans serif at 10 pixels; prefer one with similar widths.
+    QFont font;
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
+        QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(10);
+    return font;
+}
+
+QPlainTextEdit *makeMemo(QWidget *parent, const char *name)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setReadOnly(true);
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    memo->setFocusPolicy(Qt::StrongFocus);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setGeometry(20, 20, 289, 183);
+    QPalette palette = memo->palette();
+    palette.setColor(QPalette::Base, QColor(255, 251, 240));
+    memo->setPalette(palette);
+    return memo;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, int x)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, 240, 61, 20);
+    return button;
+}
+
+} // namespace
+
+TStartupTipsForm::TStartupTipsForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("StartupTipsForm"));
+    setWindowTitle(QStringLiteral("Tips"));
+    setFont(dialogFont());
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 329, 272);
+    // A sunken box draws a lowered outer and a raised inner edge.
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+
+    Memo1 = makeMemo(Panel1, "Memo1");
+    Memo1->setPlainText(fastStartLines());
+    Memo2 = makeMemo(Panel1, "Memo2");
+    Memo2->hide();
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Don't show this startup tip window"), Panel1);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(67, 211, 195, 17);
+
+    NextTipButton = makeButton(Panel1, "NextTipButton", QStringLiteral("&Next Tip"), 30);
+    CloseButton = makeButton(Panel1, "CloseButton", QStringLiteral("&Close"), 134);
+    HelpButton = makeButton(Panel1, "HelpButton", QStringLiteral("&Help"), 238);
+    CloseButton->setDefault(true);
+
+    setTabOrder(CheckBox1, Memo1);
+    setTabOrder(Memo1, CloseButton);
+    setTabOrder(CloseButton, HelpButton);
+    setTabOrder(HelpButton, NextTipButton);
+    setTabOrder(NextTipButton, Memo2);
+
+    for (QWidget *w :
+        { static_cast<QWidget *>(Memo1), static_cast<QWidget *>(Memo2), static_cast<QWidget *>(CheckBox1) })
+        w->installEventFilter(this);
+    connect(NextTipButton, &QPushButton::clicked, this, &TStartupTipsForm::NextTipButtonClick);
+    connect(CloseButton, &QPushButton::clicked, this, &TStartupTipsForm::CloseButtonClick);
+    connect(HelpButton, &QPushButton::clicked, this, &TStartupTipsForm::HelpButtonClick);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TStartupTipsForm::CheckBox1Click);
+
+    setFixedSize(Panel1->size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    FormCreate();
+}
+
+QStringList TStartupTipsForm::tipLines(int number)
+{
+    if (number == 1)
+        return fastStartLines().split(QLatin1Char('\n'));
+    const QString email = QStringLiteral(QLN_SUPPORT_EMAIL);
+    const QString web = QStringLiteral(QLN_HOME_PAGE);
+    const QString fax = QStringLiteral("FAX: ") + QStringLiteral(QLN_FAX_NUMBER);
+    if (number == 10) {
+        QStringList lines { QString(), QStringLiteral("Contact information for program support:"), QString(), email,
+            QString(), web, QString(), fax, QString() };
+        return lines + postalAddressLines();
+    }
+    if (number == 19)
+        return { QString(), QStringLiteral("Click the little book button for program help."), QString(),
+            QStringLiteral("Help is also available at:"), QString(), web, QString(), QStringLiteral("email: ") + email,
+            QString(), fax };
+    const auto found = plainTips().find(number);
+    if (found == plainTips().end())
+        return {};
+    return { QString(), QStringLiteral("                                        TIP"), QString(), found->second };
+}
+
+TForm1 *TStartupTipsForm::mainForm() const
+{
+    return qobject_cast<TForm1 *>(parentWidget());
+}
+
+int &TStartupTipsForm::tipNumber()
+{
+    TForm1 *form = mainForm();
+    return form ? form->TipNumber : m_tipNumberWithoutMainWindow;
+}
+
+void TStartupTipsForm::FormCreate()
+{
+    CloseButton->setFocus();
+}
+
+void TStartupTipsForm::FormShow()
+{
+    ShowTip();
+}
+
+void TStartupTipsForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Restoring from minimised is no new showing.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TStartupTipsForm::NextTipButtonClick()
+{
+    ShowTip();
+}
+
+void TStartupTipsForm::CloseButtonClick()
+{
+    close();
+}
+
+void TStartupTipsForm::HelpButtonClick()
+{
+    if (TForm1 *form = mainForm(); form && form->HelpForm)
+        form->HelpForm->showModally();
+}
+
+void TStartupTipsForm::CheckBox1Click()
+{
+    const bool show = !CheckBox1->isChecked();
+    if (TForm1 *form = mainForm()) {
+        form->ShowTips = show;
+        form->UpdateStartupTips(show);
+    }
+}
+
+bool TStartupTipsForm::CheckKeyPress(QChar key)
+{
+    switch (key.unicode()) {
+    case 13:
+    case 27:
+    case 32:
+    case 'c':
+    case 'C':
+        CloseButtonClick();
+        return true;
+    case 'h':
+    case 'H':
+        HelpButtonClick();
+        return true;
+    case 'n':
+    case 'N':
+        NextTipButtonClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TStartupTipsForm::ShowTip()
+{
+    int &number = tipNumber();
+    if (number < 1 || number > TipCount)
+        number = 1;
+    if (number == 1) {
+        Memo1->show();
+        Memo2->hide();
+    } else {
+        Memo1->hide();
+        Memo2->show();
+        Memo2->clear();
+        Memo2->setPlainText(tipLines(number).join(QLatin1Char('\n')));
+    }
+    ++number;
+}
+
+void TStartupTipsForm::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the focused control left alone (a button does not take N, C or H) reach the window.
+    if (!event->text().isEmpty() && CheckKeyPress(event->text().at(0))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TStartupTipsForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == Memo1 || watched == Memo2 || watched == CheckBox1)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->text().isEmpty() && CheckKeyPress(key->text().at(0)))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

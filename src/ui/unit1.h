@@ -213,6 +213,14 @@ public:
     void HelpHelp1Execute();
     void HelpSupport1Execute();
     void HelpAbout1Execute();
+    // The help file in the current folder when there is one, the built-in help window otherwise.
+    void ShowHelp();
+    // Shaped like a help-request hook: command 0 with data 0 opens the help file. Always false.
+    bool HH(quint16 Command, qint32 Data, bool &CallHelp);
+    // The built-in help window, modally (the Help buttons of the scale dialog and the tips window).
+    void ShowHelpWindowModally();
+    // Once the windows exist: the scale dialog's Help button opens the help window.
+    void connectHelpButtons();
     void OptionsStartupTipsExecute();
     void UpdateStartupTips(bool on);
     void showStartupTipsIfOn();

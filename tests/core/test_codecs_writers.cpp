@@ -118,18 +118,31 @@ double psnr(const QImage &a, const QImage &b)
 
 TEST_F(Writers, GifOfAPhotographKeepsItsLookAndEveryKeptColour)
 {
-    const QImage photo = markedPhoto(200, 120);
-    ASSERT_EQ(qln::savePicture(photo, path("p.gif"), PictureFormat::Gif, {kRed, kOddGreen}), QString());
+    QImage photo = markedPhoto(200, 120);
+    // Many marker colours at once, each a single pixel among photograph colours close to it.
+    std::vector<qln::ColorValue> keep = {kRed, kOddGreen};
+    for (int i = 0; i < 40; ++i) {
+        const QRgb near = photo.pixel(4 * i + 20, 100);
+        const qln::ColorValue c = (qRed(near) ^ 3) | ((qGreen(near) ^ 5) << 8) | ((qBlue(near) ^ 6) << 16);
+        photo.setPixel(4 * i + 21, 100, rgbOf(c));
+        keep.push_back(c);
+    }
+    ASSERT_EQ(qln::savePicture(photo, path("p.gif"), PictureFormat::Gif, keep), QString());
     const qln::LoadResult back = qln::loadPictureFile(path("p.gif"));
     ASSERT_TRUE(back.ok());
     EXPECT_GT(psnr(back.image, photo), 30.0);
     // Every pixel of a kept colour comes back exactly.
+    int keptPixels = 0;
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x) {
-            const bool kept = photo.pixel(x, y) == rgbOf(kRed) || photo.pixel(x, y) == rgbOf(kOddGreen);
-            if (kept)
-                ASSERT_EQ(back.image.pixel(x, y), photo.pixel(x, y)) << x << "," << y;
+            const QRgb p = photo.pixel(x, y);
+            const bool kept = std::any_of(keep.begin(), keep.end(), [p](qln::ColorValue c) { return rgbOf(c) == p; });
+            if (kept) {
+                ++keptPixels;
+                ASSERT_EQ(back.image.pixel(x, y), p) << x << "," << y;
+            }
         }
+    EXPECT_GE(keptPixels, 2 + 9 + 40);
 }
 
 TEST_F(Writers, GifOfFewColoursIsExact)

@@ -306,41 +306,37 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
         return QString();
 
     // The quantiser keeps fixed colours, but the file must not depend on that: find or make each entry.
-    std::vector<int> keepIndex;
-    for (quint32 c : keepRgb) {
-        auto it = std::find(pal.colors.begin(), pal.colors.end(), c);
-        int at = int(it - pal.colors.begin());
-        if (it == pal.colors.end()) {
-            if (pal.colors.size() < 256) {
-                pal.colors.push_back(c);
-            } else {
-                // Give up the entry closest to the keep colour that is not itself kept.
-                long best = -1, bestDist = 0;
-                for (size_t i = 0; i < pal.colors.size(); ++i) {
-                    if (std::find(keepRgb.begin(), keepRgb.end(), pal.colors[i]) != keepRgb.end())
-                        continue;
-                    const auto d = [&](int s) {
-                        const long a = long((pal.colors[i] >> s) & 0xFF), b = long((c >> s) & 0xFF);
-                        return (a - b) * (a - b);
-                    };
-                    const long dist = d(0) + d(8) + d(16);
-                    if (best < 0 || dist < bestDist)
-                        best = long(i), bestDist = dist;
-                }
-                if (best < 0)
-                    return QStringLiteral("Too many colours must be kept exactly for a GIF palette.");
-                at = int(best);
-                pal.colors[size_t(at)] = c;
-                continue;
-            }
-            at = int(pal.colors.size()) - 1;
+    std::vector<int> keepIndex(keepRgb.size(), -1);
+    for (size_t k = 0; k < keepRgb.size(); ++k) {
+        const quint32 c = keepRgb[k];
+        const auto it = std::find(pal.colors.begin(), pal.colors.end(), c);
+        if (it != pal.colors.end()) {
+            keepIndex[k] = int(it - pal.colors.begin());
+            continue;
         }
-        keepIndex.push_back(at);
+        if (pal.colors.size() < 256) {
+            pal.colors.push_back(c);
+            keepIndex[k] = int(pal.colors.size()) - 1;
+            continue;
+        }
+        // Give up the entry closest to the keep colour that is not itself kept.
+        long best = -1, bestDist = 0;
+        for (size_t i = 0; i < pal.colors.size(); ++i) {
+            if (std::find(keepRgb.begin(), keepRgb.end(), pal.colors[i]) != keepRgb.end())
+                continue;
+            const auto d = [&](int shift) {
+                const long a = long((pal.colors[i] >> shift) & 0xFF), b = long((c >> shift) & 0xFF);
+                return (a - b) * (a - b);
+            };
+            const long dist = d(0) + d(8) + d(16);
+            if (best < 0 || dist < bestDist)
+                best = long(i), bestDist = dist;
+        }
+        if (best < 0)
+            return QStringLiteral("Too many colours must be kept exactly for a GIF palette.");
+        pal.colors[size_t(best)] = c;
+        keepIndex[k] = int(best);
     }
-    keepIndex.resize(keepRgb.size(), -1);
-    for (size_t k = 0; k < keepRgb.size(); ++k)
-        if (keepIndex[k] < 0)
-            keepIndex[k] = int(std::find(pal.colors.begin(), pal.colors.end(), keepRgb[k]) - pal.colors.begin());
     for (int y = 0; y < h; ++y) {
         const uchar *p = img.constScanLine(y);
         uchar *out = index.data() + size_t(y) * size_t(w);

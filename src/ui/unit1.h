@@ -29,6 +29,8 @@ class TSetScaleForm;
 class THelpForm;
 class TStartupTipsForm;
 class PictureView;
+class Magnifier;
+class PrecisionAids;
 
 class TForm1 : public QMainWindow
 {
@@ -224,6 +226,11 @@ public:
     void OptionsStartupTipsExecute();
     void UpdateStartupTips(bool on);
     void showStartupTipsIfOn();
+
+    // ---- Precision placement: the magnifier while Shift is held, points placed from the keyboard ----
+    Magnifier *Magnifier1 = nullptr;
+    PrecisionAids *Precision = nullptr;
+    void setupPrecisionAids();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,62 @@
+#include "Magnifier.h"
+
+#include "PixelMagnifier.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+Magnifier::Magnifier(QWidget *parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput)
+{
+    setObjectName(QStringLiteral("Magnifier1"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("Magnifier"));
+    setFixedSize(sizeHint());
+}
+
+int Magnifier::captionHeight() const
+{
+    return fontMetrics().height() + 4;
+}
+
+QSize Magnifier::sizeHint() const
+{
+    return QSize(qln::kMagnifierSide + 2, qln::kMagnifierSide + 2 + captionHeight());
+}
+
+QRect Magnifier::contentRect() const
+{
+    return QRect(1, 1, qln::kMagnifierSide, qln::kMagnifierSide);
+}
+
+void Magnifier::showAt(const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen)
+{
+    m_pixel = pixel;
+    m_content = qln::magnifiedPixels(picture, pixel);
+    m_caption = qln::magnifierCaption(pixel, pictureHeight);
+    QScreen *screen = QGuiApplication::screenAt(pointerOnScreen);
+    if (!screen)
+        screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(pointerOnScreen, QSize(1, 1));
+    move(qln::magnifierTopLeft(pointerOnScreen, size(), area));
+    if (isVisible())
+        update();
+    else
+        show();
+}
+
+void Magnifier::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawImage(contentRect().topLeft(), m_content);
+    const QRect band(1, contentRect().bottom() + 1, width() - 2, height() - contentRect().height() - 2);
+    painter.fillRect(band, palette().color(QPalette::ToolTipBase));
+    painter.setPen(palette().color(QPalette::ToolTipText));
+    painter.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+}

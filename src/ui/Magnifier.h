@@ -1,0 +1,35 @@
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+// The magnifier: a small frameless window beside the pointer showing the picture's own pixels round
+// one pixel, enlarged, with the texts a click there would record. It never takes focus or the mouse,
+// and each change repaints only this window.
+class Magnifier : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Magnifier(QWidget *parent = nullptr);
+
+    // Shows the pixels of picture round pixel (top-left based) beside the pointer at a screen position.
+    void showAt(const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen);
+
+    QPoint pixel() const { return m_pixel; }
+    QString caption() const { return m_caption; }
+    // Where the enlarged pixels sit inside the window.
+    QRect contentRect() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int captionHeight() const;
+
+    QImage m_content;
+    QString m_caption;
+    QPoint m_pixel { -1, -1 };
+};

@@ -1,0 +1,260 @@
+#include "PrecisionAids.h"
+
+#include "Magnifier.h"
+#include "PictureView.h"
+#include "PixelMagnifier.h"
+#include "unit1.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QScrollArea>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kShiftStep = 10;
+constexpr size_t kMaxPendingWarps = 32;
+
+// Runs a handler that takes view positions with one that shows pixel. Below 100% some pixels have
+// none; then the handler is given the pixel itself with the zoom taken as 100% for that one call,
+// which is the same arithmetic it would do on a view position that showed the pixel.
+template <typename Handler> void atPicturePixel(TForm1 &form, QPoint pixel, Handler handler)
+{
+    const int z = form.ZoomPercent();
+    const int vx = qln::viewFromPicture(pixel.x(), z);
+    const int vy = qln::viewFromPicture(pixel.y(), z);
+    if (qln::pictureFromView(vx, z) == pixel.x() && qln::pictureFromView(vy, z) == pixel.y()) {
+        handler(vx, vy);
+        return;
+    }
+    const double zoom = form.ZoomFactor;
+    form.ZoomFactor = 1.0;
+    handler(pixel.x(), pixel.y());
+    form.ZoomFactor = zoom;
+}
+
+Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers m)
+{
+    return m & ~Qt::KeypadModifier;
+}
+
+} // namespace
+
+PrecisionAids::PrecisionAids(TForm1 *form, Magnifier *magnifier)
+    : QObject(form)
+    , m_form(form)
+    , m_magnifier(magnifier)
+{
+    // Connected after the window's own handlers, so the status line is already updated when these run.
+    connect(form->Image1, &PictureView::mouseMoved, this,
+        [this](Qt::KeyboardModifiers m, int x, int y) { pointerMoved(m, x, y); });
+    connect(form->Image1, &PictureView::mouseLeft, this, [this] { pointerLeft(); });
+    // A point recorded or undone changes the pixels under the magnifier once its marker is drawn or
+    // taken away, which happens after the list changes: look again when the event loop comes back.
+    // (The list's first row changes in place; later rows come and go.)
+    QAbstractItemModel *list = form->Points;
+    connect(list, &QAbstractItemModel::dataChanged, this, &PrecisionAids::refreshMagnifier, Qt::QueuedConnection);
+    connect(list, &QAbstractItemModel::rowsInserted, this, &PrecisionAids::refreshMagnifier, Qt::QueuedConnection);
+    connect(list, &QAbstractItemModel::rowsRemoved, this, &PrecisionAids::refreshMagnifier, Qt::QueuedConnection);
+    connect(list, &QAbstractItemModel::modelReset, this, &PrecisionAids::refreshMagnifier, Qt::QueuedConnection);
+    // Keys go to whichever widget has the focus, so they are watched at the application.
+    qApp->installEventFilter(this);
+}
+
+PrecisionAids::~PrecisionAids()
+{
+    qApp->removeEventFilter(this);
+}
+
+QPoint PrecisionAids::pointerViewPos() const
+{
+    return m_form->Image1->mapFromGlobal(m_pointerOnScreen);
+}
+
+QPoint PrecisionAids::pointerPixel()
+{
+    const int z = m_form->ZoomPercent();
+    const QPoint origin = m_form->Image1->mapToGlobal(QPoint(0, 0));
+    if (z != m_pixelPercent || origin != m_pixelViewOrigin) {
+        // Zoomed or scrolled under a pointer that stood still: it now stands on another pixel.
+        const QPoint v = pointerViewPos();
+        m_pixel = QPoint(qln::pictureFromView(v.x(), z), qln::pictureFromView(v.y(), z));
+        m_pixelPercent = z;
+        m_pixelViewOrigin = origin;
+    }
+    return m_pixel;
+}
+
+bool PrecisionAids::pointerOnPicture()
+{
+    if (!m_onImage || !m_form->Image1->isVisible() || !m_form->Image1->hasPicture())
+        return false;
+    QWidget *viewport = m_form->ScrollBox1->viewport();
+    const QRect seen
+        = QRect(m_form->Image1->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(m_form->Image1->rect());
+    const QPoint p = pointerPixel();
+    return seen.contains(pointerViewPos()) && p.x() >= 0 && p.y() >= 0 && p.x() < m_form->PictureWidth
+        && p.y() < m_form->PictureHeight;
+}
+
+void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, int x, int y)
+{
+    const QPoint onScreen = m_form->Image1->mapToGlobal(QPoint(x, y));
+    m_onImage = true;
+    const auto warp = std::find(m_pendingWarps.begin(), m_pendingWarps.end(), onScreen);
+    if (warp != m_pendingWarps.end()) {
+        // The pointer arriving where a key put it: keep the key's pixel, which the window's own handler
+        // may just have written over in the status line.
+        m_pendingWarps.erase(m_pendingWarps.begin(), warp + 1);
+        if (pointerOnPicture())
+            showStatusTexts(modifiers);
+        refreshMagnifier();
+        return;
+    }
+    m_pendingWarps.clear();
+    m_pointerOnScreen = onScreen;
+    m_pixelPercent = 0; // taken from the view position afresh
+    m_shiftHeld = modifiers.testFlag(Qt::ShiftModifier);
+    refreshMagnifier();
+}
+
+void PrecisionAids::pointerLeft()
+{
+    m_onImage = false;
+    m_pixelPercent = 0;
+    m_pendingWarps.clear();
+    m_magnifier->hide();
+}
+
+void PrecisionAids::refreshMagnifier()
+{
+    if (m_shiftHeld && pointerOnPicture())
+        m_magnifier->showAt(m_form->picture(), pointerPixel(), m_form->PictureHeight, m_pointerOnScreen);
+    else
+        m_magnifier->hide();
+}
+
+void PrecisionAids::showStatusTexts(Qt::KeyboardModifiers modifiers)
+{
+    atPicturePixel(*m_form, pointerPixel(), [&](int x, int y) { m_form->Image1MouseMove(modifiers, x, y); });
+}
+
+void PrecisionAids::stepPointer(int dx, int dy)
+{
+    const QPoint from = pointerPixel();
+    const QPoint to(std::clamp(from.x() + dx, 0, m_form->PictureWidth - 1),
+        std::clamp(from.y() + dy, 0, m_form->PictureHeight - 1));
+    const int z = m_form->ZoomPercent();
+    const QPoint view(qln::viewFromPicture(to.x(), z), qln::viewFromPicture(to.y(), z));
+
+    // Scroll only when the pointer would leave the part of the pane in sight, with a little room so
+    // the pixel's whole run of view pixels and some of its neighbours show.
+    QWidget *viewport = m_form->ScrollBox1->viewport();
+    const int run = std::max(1, (z + 99) / 100);
+    const int mx = std::min(run + 16, viewport->width() / 4);
+    const int my = std::min(run + 16, viewport->height() / 4);
+    const QPoint seenAt = m_form->Image1->mapTo(viewport, view);
+    if (!viewport->rect().adjusted(mx, my, -mx, -my).contains(seenAt))
+        m_form->ScrollBox1->ensureVisible(view.x(), view.y(), mx, my);
+
+    m_pixel = to;
+    m_pixelPercent = z;
+    m_pixelViewOrigin = m_form->Image1->mapToGlobal(QPoint(0, 0));
+    const QPoint onScreen = m_form->Image1->mapToGlobal(view);
+    // Below 100% neighbouring pixels can share a view position; the pointer then stays put, and
+    // no move comes back from it.
+    if (onScreen != m_pointerOnScreen) {
+        m_pointerOnScreen = onScreen;
+        m_pendingWarps.push_back(onScreen);
+        if (m_pendingWarps.size() > kMaxPendingWarps)
+            m_pendingWarps.pop_front();
+        QCursor::setPos(m_form->Image1->screen(), onScreen);
+    }
+    showStatusTexts(QGuiApplication::keyboardModifiers());
+    refreshMagnifier();
+}
+
+void PrecisionAids::recordAtPointer(Qt::KeyboardModifiers modifiers)
+{
+    atPicturePixel(
+        *m_form, pointerPixel(), [&](int x, int y) { m_form->Image1MouseDown(Qt::LeftButton, modifiers, x, y); });
+    refreshMagnifier();
+}
+
+bool PrecisionAids::keysAreOurs(QObject *watched) const
+{
+    // Only keys meant for the main window itself: not those of a dialog, menu or open list over it.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && widget->window() == m_form && !QApplication::activeModalWidget()
+        && !QApplication::activePopupWidget();
+}
+
+bool PrecisionAids::handleKey(QKeyEvent *event)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    if (event->key() == Qt::Key_Shift) {
+        m_shiftHeld = press;
+        refreshMagnifier();
+        return false; // Shift goes on to wherever it went before
+    }
+    if (event->key() == Qt::Key_Space && !press && m_spaceTaken) {
+        m_spaceTaken = false;
+        return true;
+    }
+    if (!press || !pointerOnPicture())
+        return false;
+    const Qt::KeyboardModifiers mods = withoutKeypad(event->modifiers());
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
+        return false;
+    const int step = mods == Qt::ShiftModifier ? kShiftStep : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        stepPointer(-step, 0);
+        return true;
+    case Qt::Key_Right:
+        stepPointer(step, 0);
+        return true;
+    case Qt::Key_Up:
+        stepPointer(0, -step);
+        return true;
+    case Qt::Key_Down:
+        stepPointer(0, step);
+        return true;
+    case Qt::Key_Space:
+        // One point per press: a held key repeats, a held mouse button does not.
+        m_spaceTaken = true;
+        if (!event->isAutoRepeat())
+            recordAtPointer(mods);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PrecisionAids::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (keysAreOurs(watched))
+            return handleKey(static_cast<QKeyEvent *>(event));
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (watched == m_form->Image1)
+            refreshMagnifier();
+        break;
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        if (watched == m_form) {
+            m_shiftHeld = false;
+            m_magnifier->hide();
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

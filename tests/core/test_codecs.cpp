@@ -499,6 +499,20 @@ TEST_F(Files, OtherFormatsThroughQtWithTransparencyOnWhite)
     EXPECT_EQ(r.image.pixel(1, 1), qRgb(200, 10, 10));
 }
 
+TEST_F(Files, TiffAndWebpOpenUnderAllFiles)
+{
+    const QImage source = pattern(12, 9);
+    for (const char *kind : {"tif", "webp"}) {
+        SCOPED_TRACE(kind);
+        const QString file = dir.filePath(QStringLiteral("k.") + QLatin1String(kind));
+        ASSERT_TRUE(source.save(file, nullptr, 100)) << "Qt's image format plugins are missing";
+        const LoadResult r = qln::loadPictureFile(file);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_EQ(r.image.size(), source.size());
+        EXPECT_LE(maxDifference(r.image, source), 8);
+    }
+}
+
 quint32 crc32(const char *data, int n)
 {
     quint32 c = 0xFFFFFFFFu;

@@ -58,10 +58,19 @@ LoadResult loadWithQt(const QString &path, const ProgressFn &progress, const Pic
         case QImageReader::FileNotFoundError:
             r.error = QStringLiteral("The file does not exist.");
             break;
-        case QImageReader::UnsupportedFormatError:
-            r.error = QStringLiteral("Quillon cannot read this kind of file. Open a JPG, GIF or BMP picture "
-                                     "(PNG, TIFF and WebP pictures open too).");
+        case QImageReader::UnsupportedFormatError: {
+            // Only the kinds this installation's readers really take are offered.
+            const QList<QByteArray> known = QImageReader::supportedImageFormats();
+            QStringList others;
+            for (const char *kind : {"png", "tiff", "webp"})
+                if (known.contains(QByteArray(kind)))
+                    others << QString::fromLatin1(kind).toUpper();
+            r.error = QStringLiteral("Quillon cannot read this kind of file. Open a JPG, GIF or BMP picture");
+            if (!others.isEmpty())
+                r.error += QStringLiteral(" (%1 pictures open too)").arg(others.join(QStringLiteral(", ")));
+            r.error += QLatin1Char('.');
             break;
+        }
         case QImageReader::InvalidDataError:
             r.error = QStringLiteral("The file is damaged or is not a picture (%1).").arg(reader.errorString());
             break;

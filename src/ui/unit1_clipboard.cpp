@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 enum class ClipKind { None, QtImage, Raster, Svg, Gif };
@@ -36,18 +39,47 @@ ClipKind kindOf(const QString &format)
     return ClipKind::None;
 }
 
+// A picture read from one format, or why it could not be: a size beyond the memory budget is said so.
+struct Read
+{
+    QImage image;
+    QString tooLarge;
+};
+
 // A vector picture becomes a raster of its own size on white, where it draws nothing.
-QImage renderSvg(const QByteArray &bytes)
+Read renderSvg(const QByteArray &bytes)
 {
     QSvgRenderer renderer(bytes);
     const QSize size = renderer.defaultSize();
     if (!renderer.isValid() || size.isEmpty())
-        return QImage();
+        return {};
+    const QString tooLarge = qln::checkPictureSize(size.width(), size.height(), 3, 0, qln::systemPictureLimits());
+    if (!tooLarge.isEmpty())
+        return { QImage(), tooLarge };
     QImage image(size, QImage::Format_RGB888);
+    if (image.isNull())
+        return {};
     image.fill(Qt::white);
     QPainter painter(&image);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
+    return { image, QString() };
+}
+
+Read readRaster(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        // Qt decodes to 32 bits a pixel; the document copy needs 3 more.
+        const qln::PictureLimits limits = qln::systemPictureLimits();
+        const QString tooLarge = qln::checkPictureSize(size.width(), size.height(), 7, 0, limits);
+        if (!tooLarge.isEmpty())
+            return { QImage(), tooLarge };
+        reader.setAllocationLimit(int(std::min<qint64>(limits.maxBytes / (1024 * 1024) + 1, INT_MAX)));
+    }
+    return { reader.read(), QString() };
 }
 
 // Where a pasted picture is transparent it shows white, as a transparent GIF from a file does.
@@ -62,28 +94,23 @@ QImage onWhite(const QImage &image)
     return flat;
 }
 
-QImage readFormat(const QMimeData &mime, const QString &format)
+Read readFormat(const QMimeData &mime, const QString &format)
 {
     switch (kindOf(format)) {
     case ClipKind::QtImage:
-        return qvariant_cast<QImage>(mime.imageData());
+        return { qvariant_cast<QImage>(mime.imageData()), QString() };
     case ClipKind::Svg:
         return renderSvg(mime.data(format));
     case ClipKind::Gif: {
         qln::LoadResult r = qln::decodeGifBytes(mime.data(format));
-        return r.ok() ? r.image : QImage();
+        return { r.ok() ? r.image : QImage(), QString() };
     }
-    case ClipKind::Raster: {
-        QByteArray bytes = mime.data(format);
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        reader.setDecideFormatFromContent(true);
-        return reader.read();
-    }
+    case ClipKind::Raster:
+        return readRaster(mime.data(format));
     case ClipKind::None:
         break;
     }
-    return QImage();
+    return {};
 }
 
 } // namespace
@@ -112,20 +139,23 @@ void TForm1::EditPaste1Execute()
         return;
     // The question may have run an event loop: read what the clipboard offers now.
     mime = QGuiApplication::clipboard()->mimeData();
-    QImage pasted;
+    Read pasted;
+    QString tooLarge;
     if (mime) {
         for (const QString &format : mime->formats()) {
             pasted = readFormat(*mime, format);
-            if (!pasted.isNull())
+            if (!pasted.image.isNull())
                 break;
+            if (tooLarge.isEmpty())
+                tooLarge = pasted.tooLarge;
         }
     }
-    if (pasted.isNull()) {
-        qln::userDialogs().inform(
-            this, QMessageBox::Warning, QStringLiteral("Quillon"), QStringLiteral("Invalid clipboard format"));
+    if (pasted.image.isNull()) {
+        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
+            tooLarge.isEmpty() ? QStringLiteral("Invalid clipboard format") : tooLarge);
         return;
     }
-    CopyPictureToImage(onWhite(pasted));
+    CopyPictureToImage(onWhite(pasted.image));
     setWindowTitle(QStringLiteral("QLN -  %1 x %2").arg(Image1->width()).arg(Image1->height()));
     PictureLoaded = true;
     InitSettings();

@@ -1,5 +1,6 @@
 #include "OutputTestSupport.h"
 #include "PictureView.h"
+#include "codecs/PictureLoader.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -55,14 +56,27 @@ QByteArray gifBytes(const QImage &image)
     return convert.readAllStandardOutput();
 }
 
-enum class Offer { Png, Bmp, Svg, GifOnly, GifImageName, UnreadableThenSvg, Text, Files, UnreadablePng };
+enum class Offer {
+    Png,
+    Bmp,
+    Svg,
+    GifOnly,
+    GifImageName,
+    UnreadableThenSvg,
+    Text,
+    Files,
+    UnreadablePng,
+    HugeSvg,
+    WidePng
+};
+enum class Says { Nothing, Invalid, TooLarge };
 
 struct PasteCase
 {
     const char *name;
     Offer offer;
     QSize pastedSize; // empty: the document stays
-    bool invalidMessage;
+    Says says;
 };
 
 class Paste : public ::testing::TestWithParam<PasteCase>
@@ -103,6 +117,13 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
     case Offer::UnreadablePng:
         mime->setData(QStringLiteral("image/png"), QByteArrayLiteral("not a picture at all"));
         break;
+    case Offer::HugeSvg:
+        mime->setData(QStringLiteral("image/svg+xml"),
+            QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='40000' height='40000'/>"));
+        break;
+    case Offer::WidePng:
+        mime->setData(QStringLiteral("image/png"), encoded(halves(30001, 2), "PNG"));
+        break;
     }
     QGuiApplication::clipboard()->setMimeData(mime);
 
@@ -111,8 +132,22 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
     h.form().EditPaste1->trigger();
 
     EXPECT_TRUE(h.rec.askCalls.empty()) << "no points, no question";
-    EXPECT_EQ(
-        h.rec.informed, c.invalidMessage ? QStringList { QStringLiteral("Invalid clipboard format") } : QStringList {});
+    switch (c.says) {
+    case Says::Nothing:
+        EXPECT_EQ(h.rec.informed, QStringList {});
+        break;
+    case Says::Invalid:
+        EXPECT_EQ(h.rec.informed, QStringList { QStringLiteral("Invalid clipboard format") });
+        break;
+    case Says::TooLarge: {
+        // The reason the picture was refused, not a bare "invalid".
+        const QSize size = c.offer == Offer::HugeSvg ? QSize(40000, 40000) : QSize(30001, 2);
+        const QString why = qln::checkPictureSize(size.width(), size.height(), 3, 0, qln::systemPictureLimits());
+        ASSERT_FALSE(why.isEmpty());
+        EXPECT_EQ(h.rec.informed, QStringList { why });
+        break;
+    }
+    }
     if (c.pastedSize.isEmpty()) {
         EXPECT_EQ(h.form().picture(), before);
         EXPECT_EQ(h.form().windowTitle(), captionBefore);
@@ -141,16 +176,19 @@ std::string pasteName(const ::testing::TestParamInfo<PasteCase> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, Paste,
-    ::testing::Values(PasteCase { "Png", Offer::Png, { 640, 480 }, false },
-        PasteCase { "Bmp", Offer::Bmp, { 640, 480 }, false }, PasteCase { "Svg", Offer::Svg, { 120, 80 }, false },
-        PasteCase { "UnreadableThenSvg", Offer::UnreadableThenSvg, { 120, 80 }, false },
-        PasteCase { "Text", Offer::Text, {}, false }, PasteCase { "Files", Offer::Files, {}, false },
-        PasteCase { "UnreadablePng", Offer::UnreadablePng, {}, true }),
+    ::testing::Values(PasteCase { "Png", Offer::Png, { 640, 480 }, Says::Nothing },
+        PasteCase { "Bmp", Offer::Bmp, { 640, 480 }, Says::Nothing },
+        PasteCase { "Svg", Offer::Svg, { 120, 80 }, Says::Nothing },
+        PasteCase { "UnreadableThenSvg", Offer::UnreadableThenSvg, { 120, 80 }, Says::Nothing },
+        PasteCase { "Text", Offer::Text, {}, Says::Nothing }, PasteCase { "Files", Offer::Files, {}, Says::Nothing },
+        PasteCase { "UnreadablePng", Offer::UnreadablePng, {}, Says::Invalid },
+        PasteCase { "HugeSvg", Offer::HugeSvg, {}, Says::TooLarge },
+        PasteCase { "WidePng", Offer::WidePng, {}, Says::TooLarge }),
     pasteName);
 
 INSTANTIATE_TEST_SUITE_P(GifOffers, Paste,
-    ::testing::Values(PasteCase { "GifOnly", Offer::GifOnly, { 64, 40 }, false },
-        PasteCase { "GifImageName", Offer::GifImageName, { 64, 40 }, false }),
+    ::testing::Values(PasteCase { "GifOnly", Offer::GifOnly, { 64, 40 }, Says::Nothing },
+        PasteCase { "GifImageName", Offer::GifImageName, { 64, 40 }, Says::Nothing }),
     pasteName);
 
 TEST(Paste, WithPointsAsksFirstAndCancelKeepsEverything)

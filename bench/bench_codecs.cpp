@@ -39,7 +39,7 @@ void photoRow(int y, int w, int h, unsigned char *out, unsigned &seed)
     }
 }
 
-void writePhotoJpeg(const QString &path, int w, int h)
+void writePhotoJpeg(const QString &path, int w, int h, bool progressive = false)
 {
     std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "wb");
     jpeg_compress_struct c{};
@@ -53,6 +53,8 @@ void writePhotoJpeg(const QString &path, int w, int h)
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 90, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(size_t(w) * 3);
     unsigned seed = 1;
@@ -117,9 +119,12 @@ double psnrOf(const QString &compare, const QString &a, const QString &b)
 QLN_BENCH("codecs: open big JPEGs")
 {
     QTemporaryDir dir;
-    for (int side : {5000, 12000}) {
-        const QString path = dir.filePath(QStringLiteral("photo%1.jpg").arg(side));
-        writePhotoJpeg(path, side, side);
+    // The progressive file must hold every coefficient until its last scan, so it needs more memory.
+    for (auto [side, progressive] : {std::pair{5000, false}, std::pair{12000, false}, std::pair{5000, true}}) {
+        const QString path = dir.filePath(QStringLiteral("photo%1%2.jpg").arg(side).arg(progressive ? "p" : ""));
+        writePhotoJpeg(path, side, side, progressive);
+        if (progressive)
+            std::printf("  progressive:\n");
         const double pixels = double(side) * side;
 
         bench::resetPeakRss();

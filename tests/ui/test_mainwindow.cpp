@@ -141,7 +141,9 @@ TEST(MainWindow, UndoRestoresThePictureByteForByte)
     // Undo by the right button, the action (menu, toolbar, Ctrl+Z) and the shortcut.
     clickPixel(h, 5, 5, Qt::RightButton);
     f.EditUndo1->trigger();
-    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(f.StringGrid1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.PointCount, 3);
     while (f.EditUndo1->isEnabled())
         f.EditUndo1->trigger();

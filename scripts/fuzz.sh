@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses (fuzz/fuzz_*.cpp) with clang and runs each for SECONDS on a copy of its
-# seed corpus in tests/fuzz-corpus/<name>, two at a time. Fails on any crash, leak, timeout, memory
-# blow-up or sanitizer report, and leaves the inputs that caused it in the printed folder.
+# seed corpus in tests/fuzz-corpus/<name>, with fuzz/<name>.dict where there is one, two at a time.
+# Fails on any crash, leak, timeout, memory blow-up or sanitizer report, and leaves the inputs that
+# caused it in the printed folder.
 #   bash scripts/fuzz.sh [SECONDS] [HARNESS...]      e.g. bash scripts/fuzz.sh 3600 jpeg gif
 # QLN_FUZZ_JOBS sets how many run at once, QLN_FUZZ_BUILD the build folder, QLN_FUZZ_KEEP=1 keeps the
 # grown corpora.
@@ -45,8 +46,10 @@ run_one() {
   local h=$1 dir=$work/$1
   mkdir -p "$dir/corpus" "$dir/findings"
   [ -d "tests/fuzz-corpus/$h" ] && cp -R "tests/fuzz-corpus/$h/." "$dir/corpus/"
+  local dict=()
+  [ -f "fuzz/$h.dict" ] && dict=(-dict="fuzz/$h.dict")
   "$build/fuzz/fuzz_$h" -max_total_time="$seconds" -max_len="$(max_len_of "$h")" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/log" 2>&1
+    "${dict[@]}" -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >"$dir/log" 2>&1
   echo $? >"$dir/rc"
 }
 

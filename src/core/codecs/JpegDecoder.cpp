@@ -3,7 +3,9 @@
 
 #include <QFile>
 
+#include <climits>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 

@@ -6,7 +6,6 @@
 #include "PointerSprite.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCursor>
 #include <QMenu>
 #include <QToolButton>
@@ -60,13 +59,9 @@ void TForm1::setupCursorActions()
         a->setText(caption);
         a->setToolTip(QStringLiteral("Change cursor to ") + caption);
         a->setStatusTip(a->toolTip());
-        a->setCheckable(true);
         if (kCursorStyles[i].image >= 0)
             a->setIcon(qln::imageListIcon(kCursorStyles[i].image));
-        if (a->actionGroup() != CursorGroup)
-            CursorGroup->addAction(a);
     }
-    CursorGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     OptionsCursor[1]->setChecked(true);
 
     QAction *submenu = OptionsCursorStyleItem->menuAction();

@@ -227,6 +227,22 @@ TEST(Settings, NormalWindowWithoutWidthKeepsItsWidth)
     EXPECT_TRUE(run.closeAndRead().contains(QStringLiteral("\nWINDOW WIDTH=%1\n").arg(outerWidth).toUtf8()));
 }
 
+TEST(Settings, MaximizedBoundsOverwriteTheStoredOnes)
+{
+    SettingsRun run(QByteArray("[SETTINGS]\nMAXIMIZED=1\nWINDOW TOP=33\nWINDOW LEFT=44\nWINDOW WIDTH=300\n"
+                               "WINDOW HEIGHT=200\nSTARTUP TIPS=0\n"));
+    const QRect bounds = run.form().frameGeometry();
+    ASSERT_NE(bounds, QRect(44, 33, 300, 200));
+    const QByteArray written = run.closeAndRead();
+    EXPECT_TRUE(written.contains(QStringLiteral("\nWINDOW TOP=%1\nWINDOW LEFT=%2\nWINDOW WIDTH=%3\nWINDOW HEIGHT=%4\n")
+                                     .arg(bounds.top())
+                                     .arg(bounds.left())
+                                     .arg(bounds.width())
+                                     .arg(bounds.height())
+                                     .toUtf8()))
+        << written.toStdString();
+}
+
 TEST(Settings, UnwritableFolderShowsTheMessageAndTheWindowStillCloses)
 {
     QTemporaryDir dir;

@@ -42,8 +42,8 @@ void photoRow(int y, int w, int h, unsigned char *out, unsigned &seed)
 void writePhotoJpeg(const QString &path, int w, int h, bool progressive = false)
 {
     std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "wb");
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
+    jpeg_compress_struct c {};
+    jpeg_error_mgr err {};
     c.err = jpeg_std_error(&err);
     jpeg_create_compress(&c);
     jpeg_stdio_dest(&c, f);
@@ -72,8 +72,8 @@ void writePhotoJpeg(const QString &path, int w, int h, bool progressive = false)
 void bareDecode(const QString &path)
 {
     std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
-    jpeg_decompress_struct c{};
-    jpeg_error_mgr err{};
+    jpeg_decompress_struct c {};
+    jpeg_error_mgr err {};
     c.err = jpeg_std_error(&err);
     jpeg_create_decompress(&c);
     jpeg_stdio_src(&c, f);
@@ -107,7 +107,7 @@ QString findTool(const char *name)
 double psnrOf(const QString &compare, const QString &a, const QString &b)
 {
     QProcess p;
-    p.start(compare, {QStringLiteral("-metric"), QStringLiteral("PSNR"), a, b, QStringLiteral("null:")});
+    p.start(compare, { QStringLiteral("-metric"), QStringLiteral("PSNR"), a, b, QStringLiteral("null:") });
     p.waitForFinished(-1);
     const QString out = QString::fromLatin1(p.readAllStandardError());
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^\\s*([0-9.]+)")).match(out);
@@ -120,7 +120,8 @@ QLN_BENCH("codecs: open big JPEGs")
 {
     QTemporaryDir dir;
     // The progressive file must hold every coefficient until its last scan, so it needs more memory.
-    for (auto [side, progressive] : {std::pair{5000, false}, std::pair{12000, false}, std::pair{5000, true}}) {
+    for (auto [side, progressive] :
+        { std::pair { 5000, false }, std::pair { 12000, false }, std::pair { 5000, true } }) {
         const QString path = dir.filePath(QStringLiteral("photo%1%2.jpg").arg(side).arg(progressive ? "p" : ""));
         writePhotoJpeg(path, side, side, progressive);
         if (progressive)
@@ -131,7 +132,8 @@ QLN_BENCH("codecs: open big JPEGs")
         const long long before = bench::currentRssBytes();
         int notices = 0;
         double t0 = bench::nowMs();
-        qln::LoadResult r = qln::loadPictureFile(path, [&notices](qln::ProgressStage, int, const QString &) { ++notices; });
+        qln::LoadResult r
+            = qln::loadPictureFile(path, [&notices](qln::ProgressStage, int, const QString &) { ++notices; });
         const double firstOpen = bench::nowMs() - t0;
         const long long peak = bench::peakRssBytes();
         if (!r.ok()) {
@@ -140,7 +142,7 @@ QLN_BENCH("codecs: open big JPEGs")
         }
         r = {};
 
-        std::vector<double> ours{firstOpen}, bare;
+        std::vector<double> ours { firstOpen }, bare;
         for (int i = 0; i < 2; ++i) {
             t0 = bench::nowMs();
             qln::LoadResult again = qln::loadPictureFile(path);
@@ -153,12 +155,13 @@ QLN_BENCH("codecs: open big JPEGs")
         }
         const double o = bench::median(ours), b = bench::median(bare);
         const double limit = 3.5 * pixels + 50.0 * (1 << 20);
-        std::printf("  %5d x %-5d open %7.0f ms, bare libjpeg %7.0f ms, ratio %.2f (target <= 1.30); %d progress notices\n",
-                    side, side, o, b, o / b, notices);
+        std::printf(
+            "  %5d x %-5d open %7.0f ms, bare libjpeg %7.0f ms, ratio %.2f (target <= 1.30); %d progress notices\n",
+            side, side, o, b, o / b, notices);
         std::printf("                peak RSS %.0f MB = %.2f B/px (growth during the open %.2f B/px); "
                     "limit 3.5 B/px + 50 MB = %.0f MB: %s\n",
-                    peak / 1048576.0, peak / pixels, (peak - before) / pixels, limit / 1048576.0,
-                    peak <= limit ? "within" : "OVER");
+            peak / 1048576.0, peak / pixels, (peak - before) / pixels, limit / 1048576.0,
+            peak <= limit ? "within" : "OVER");
     }
 }
 
@@ -170,7 +173,7 @@ void compareGif(const char *label, const QImage &picture, const QString &source,
     std::vector<double> times;
     for (int i = 0; i < 3; ++i) {
         const double t0 = bench::nowMs();
-        const QString err = qln::savePicture(picture, ours, qln::PictureFormat::Gif, {0x0000FF});
+        const QString err = qln::savePicture(picture, ours, qln::PictureFormat::Gif, { 0x0000FF });
         times.push_back(bench::nowMs() - t0);
         if (!err.isEmpty()) {
             std::printf("  GIF save failed: %s\n", err.toLocal8Bit().constData());
@@ -184,13 +187,13 @@ void compareGif(const char *label, const QImage &picture, const QString &source,
     }
     const QString theirs = dir.filePath(QStringLiteral("magick.gif"));
     const double t0 = bench::nowMs();
-    QProcess::execute(convert, {source, theirs});
+    QProcess::execute(convert, { source, theirs });
     const double magickMs = bench::nowMs() - t0;
     const double psnrOurs = psnrOf(compare, source, ours), psnrMagick = psnrOf(compare, source, theirs);
     std::printf("  %s %d x %d GIF: ours %.0f ms, ImageMagick convert %.0f ms, ratio %.2f (target <= 0.60)\n", label,
-                picture.width(), picture.height(), oursMs, magickMs, oursMs / magickMs);
+        picture.width(), picture.height(), oursMs, magickMs, oursMs / magickMs);
     std::printf("                PSNR ours %.2f dB, ImageMagick %.2f dB, difference %+.2f dB (target >= +1.5)\n",
-                psnrOurs, psnrMagick, psnrOurs - psnrMagick);
+        psnrOurs, psnrMagick, psnrOurs - psnrMagick);
 }
 
 QLN_BENCH("codecs: save a photograph as GIF")
@@ -212,9 +215,9 @@ QLN_BENCH("codecs: save a photograph as GIF")
     if (convert.isEmpty())
         return;
     const QString fractal = dir.filePath(QStringLiteral("fractal.ppm"));
-    QProcess::execute(convert, {QStringLiteral("-size"), QStringLiteral("%1x%1").arg(side), QStringLiteral("-seed"),
-                                QStringLiteral("3"), QStringLiteral("plasma:fractal"), QStringLiteral("-blur"),
-                                QStringLiteral("0x2"), fractal});
+    QProcess::execute(convert,
+        { QStringLiteral("-size"), QStringLiteral("%1x%1").arg(side), QStringLiteral("-seed"), QStringLiteral("3"),
+            QStringLiteral("plasma:fractal"), QStringLiteral("-blur"), QStringLiteral("0x2"), fractal });
     const QImage noise = QImage(fractal).convertToFormat(QImage::Format_RGB888);
     if (!noise.isNull())
         compareGif("fractal texture", noise, fractal, dir);

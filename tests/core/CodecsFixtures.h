@@ -42,8 +42,8 @@ inline int maxDifference(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
+            worst = std::max(
+                { worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
         }
     return worst;
 }
@@ -60,11 +60,12 @@ inline void put32(QByteArray &b, quint32 v)
     put16(b, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpSpec
+{
     const char *name;
     int bpp;
     quint32 compression; // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields
-    int headerSize;      // 12, 40, 108 or 124
+    int headerSize; // 12, 40, 108 or 124
     bool topDown;
     quint32 masks[3];
 };
@@ -83,7 +84,7 @@ inline QByteArray makeBmp(const QImage &img, const BmpSpec &s, const std::vector
     };
     const auto pack = [&](QRgb c) {
         quint32 v = 0;
-        const int channels[3] = {qRed(c), qGreen(c), qBlue(c)};
+        const int channels[3] = { qRed(c), qGreen(c), qBlue(c) };
         for (int i = 0; i < 3; ++i) {
             quint32 m = s.masks[i];
             int shift = 0;
@@ -192,7 +193,8 @@ inline QByteArray makeBmp(const QImage &img, const BmpSpec &s, const std::vector
 
 // ---- GIF
 
-struct GifFrame {
+struct GifFrame
+{
     int left = 0, top = 0, width = 0, height = 0;
     bool interlaced = false;
     std::vector<QRgb> localMap;
@@ -205,9 +207,10 @@ inline ColorMapObject *makeMap(const std::vector<QRgb> &colors)
     int size = 2;
     while (size < int(colors.size()))
         size *= 2;
-    std::vector<GifColorType> c(size_t(size), GifColorType{0, 0, 0});
+    std::vector<GifColorType> c(size_t(size), GifColorType { 0, 0, 0 });
     for (size_t i = 0; i < colors.size(); ++i)
-        c[i] = GifColorType{GifByteType(qRed(colors[i])), GifByteType(qGreen(colors[i])), GifByteType(qBlue(colors[i]))};
+        c[i] = GifColorType { GifByteType(qRed(colors[i])), GifByteType(qGreen(colors[i])),
+            GifByteType(qBlue(colors[i])) };
     return GifMakeMapObject(size, c.data());
 }
 
@@ -231,7 +234,7 @@ inline QByteArray makeGif(int screenW, int screenH, const std::vector<QRgb> &glo
     GifFreeMapObject(global);
     for (GifFrame &f : frames) {
         if (f.transparent >= 0) {
-            const GifByteType gce[4] = {0x01, 0, 0, GifByteType(f.transparent)};
+            const GifByteType gce[4] = { 0x01, 0, 0, GifByteType(f.transparent) };
             EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce);
         }
         ColorMapObject *local = f.localMap.empty() ? nullptr : makeMap(f.localMap);
@@ -240,7 +243,7 @@ inline QByteArray makeGif(int screenW, int screenH, const std::vector<QRgb> &glo
         GifFreeMapObject(local);
         std::vector<int> order;
         if (f.interlaced) {
-            const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+            const int start[] = { 0, 4, 2, 1 }, step[] = { 8, 8, 4, 2 };
             for (int p = 0; p < 4; ++p)
                 for (int y = start[p]; y < f.height; y += step[p])
                     order.push_back(y);
@@ -258,16 +261,18 @@ inline QByteArray makeGif(int screenW, int screenH, const std::vector<QRgb> &glo
 
 // ---- JPEG
 
-struct JpegOptions {
+struct JpegOptions
+{
     int quality = 95;
     bool progressive = false;
-    bool fullChroma = false;  // 4:4:4 instead of 4:2:0
+    bool fullChroma = false; // 4:4:4 instead of 4:2:0
     bool gray = false;
-    bool adobeCmyk = false;   // inverted CMYK with an Adobe marker, as Photoshop writes it
+    bool adobeCmyk = false; // inverted CMYK with an Adobe marker, as Photoshop writes it
     int restartRows = 0;
 };
 
-struct JpegFixtureError {
+struct JpegFixtureError
+{
     jpeg_error_mgr pub;
     std::jmp_buf jump;
 };
@@ -279,8 +284,8 @@ inline void jpegFixtureExit(j_common_ptr c)
 
 inline QByteArray makeJpeg(const QImage &img, const JpegOptions &o = {})
 {
-    jpeg_compress_struct c{};
-    JpegFixtureError err{};
+    jpeg_compress_struct c {};
+    JpegFixtureError err {};
     c.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = jpegFixtureExit;
     unsigned char *buffer = nullptr;

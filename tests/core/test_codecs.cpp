@@ -84,34 +84,36 @@ TEST_P(BmpKinds, DecodesLikeTheSourceAndLikeQt)
         EXPECT_EQ(maxDifference(r.image, qt), 0);
 }
 
-const quint32 k565[3] = {0xF800, 0x07E0, 0x001F};
-const quint32 k555[3] = {0x7C00, 0x03E0, 0x001F};
-const quint32 k888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
-const quint32 kRgbx[3] = {0x000000FF, 0x0000FF00, 0x00FF0000}; // red in the lowest byte
+const quint32 k565[3] = { 0xF800, 0x07E0, 0x001F };
+const quint32 k555[3] = { 0x7C00, 0x03E0, 0x001F };
+const quint32 k888[3] = { 0xFF0000, 0x00FF00, 0x0000FF };
+const quint32 kRgbx[3] = { 0x000000FF, 0x0000FF00, 0x00FF0000 }; // red in the lowest byte
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, BmpKinds,
-    testing::Values(BmpSpec{"bits1", 1, 0, 40, false, {}}, BmpSpec{"bits4", 4, 0, 40, false, {}},
-                    BmpSpec{"bits8", 8, 0, 40, false, {}}, BmpSpec{"bits8TopDown", 8, 0, 40, true, {}},
-                    BmpSpec{"bits16", 16, 0, 40, false, {k555[0], k555[1], k555[2]}},
-                    BmpSpec{"bits16Fields565", 16, 3, 40, false, {k565[0], k565[1], k565[2]}},
-                    BmpSpec{"bits24", 24, 0, 40, false, {}}, BmpSpec{"bits24TopDown", 24, 0, 40, true, {}},
-                    BmpSpec{"bits32", 32, 0, 40, false, {k888[0], k888[1], k888[2]}},
-                    BmpSpec{"bits32FieldsV5", 32, 3, 124, false, {kRgbx[0], kRgbx[1], kRgbx[2]}},
-                    BmpSpec{"bits24V4", 24, 0, 108, false, {}}, BmpSpec{"os2Bits24", 24, 0, 12, false, {}},
-                    BmpSpec{"os2Bits8", 8, 0, 12, false, {}}, BmpSpec{"rle8", 8, 1, 40, false, {}},
-                    BmpSpec{"rle4", 4, 2, 40, false, {}}),
+INSTANTIATE_TEST_SUITE_P(Kinds, BmpKinds,
+    testing::Values(BmpSpec { "bits1", 1, 0, 40, false, {} }, BmpSpec { "bits4", 4, 0, 40, false, {} },
+        BmpSpec { "bits8", 8, 0, 40, false, {} }, BmpSpec { "bits8TopDown", 8, 0, 40, true, {} },
+        BmpSpec { "bits16", 16, 0, 40, false, { k555[0], k555[1], k555[2] } },
+        BmpSpec { "bits16Fields565", 16, 3, 40, false, { k565[0], k565[1], k565[2] } },
+        BmpSpec { "bits24", 24, 0, 40, false, {} }, BmpSpec { "bits24TopDown", 24, 0, 40, true, {} },
+        BmpSpec { "bits32", 32, 0, 40, false, { k888[0], k888[1], k888[2] } },
+        BmpSpec { "bits32FieldsV5", 32, 3, 124, false, { kRgbx[0], kRgbx[1], kRgbx[2] } },
+        BmpSpec { "bits24V4", 24, 0, 108, false, {} }, BmpSpec { "os2Bits24", 24, 0, 12, false, {} },
+        BmpSpec { "os2Bits8", 8, 0, 12, false, {} }, BmpSpec { "rle8", 8, 1, 40, false, {} },
+        BmpSpec { "rle4", 4, 2, 40, false, {} }),
     [](const testing::TestParamInfo<BmpSpec> &i) { return std::string(i.param.name); });
 
 TEST(Bmp, RunLengthDeltaLeavesSkippedPixelsWhite)
 {
     const std::vector<QRgb> pal = paletteOf(4);
     QImage source = palettedPicture(8, 4, pal);
-    QByteArray file = makeBmp(source, BmpSpec{"rle8", 8, 1, 40, false, {}}, pal);
+    QByteArray file = makeBmp(source, BmpSpec { "rle8", 8, 1, 40, false, {} }, pal);
     // Replace the whole picture data with: a run of 2 on the bottom row, a jump 3 right and 1 up, a run of 1.
     const int offset = int(qFromLittleEndian<quint32>(file.constData() + 10));
     file.truncate(offset);
-    file.append(QByteArray::fromHex("0201" "00020301" "0102" "0001"));
+    file.append(QByteArray::fromHex("0201"
+                                    "00020301"
+                                    "0102"
+                                    "0001"));
     const LoadResult r = qln::decodeBmpBytes(file);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.image.pixel(0, 3), pal[1]);
@@ -124,7 +126,7 @@ TEST(Bmp, RunLengthDeltaLeavesSkippedPixelsWhite)
 
 QByteArray validBmp()
 {
-    return makeBmp(pattern(10, 6), BmpSpec{"bits24", 24, 0, 40, false, {}});
+    return makeBmp(pattern(10, 6), BmpSpec { "bits24", 24, 0, 40, false, {} });
 }
 
 QByteArray withU32(QByteArray b, int at, quint32 v)
@@ -133,7 +135,8 @@ QByteArray withU32(QByteArray b, int at, quint32 v)
     return b;
 }
 
-struct BadFile {
+struct BadFile
+{
     const char *name;
     QByteArray bytes;
     const char *expected; // a piece of the message
@@ -150,17 +153,16 @@ TEST_P(BadBmp, IsRefusedWithAMessage)
     EXPECT_TRUE(r.error.contains(QLatin1String(GetParam().expected))) << r.error.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadBmp,
-    testing::Values(BadFile{"empty", QByteArray(), "too short"},
-                    BadFile{"notBmp", QByteArray("PK\x03\x04 this is a zip, not a picture at all", 40), "not a BMP"},
-                    BadFile{"cutShort", validBmp().left(validBmp().size() - 20), "cut short"},
-                    BadFile{"offsetOutside", withU32(validBmp(), 10, 5000), "outside the file"},
-                    BadFile{"offsetInsideHeader", withU32(validBmp(), 10, 20), "outside the file"},
-                    BadFile{"huge", withU32(withU32(validBmp(), 18, 100000), 22, 100000), "30"},
-                    BadFile{"zeroWidth", withU32(validBmp(), 18, 0), "cannot be right"},
-                    BadFile{"badDepth", withU32(validBmp(), 28, 7), "bits per pixel"},
-                    BadFile{"headerSize", withU32(validBmp(), 14, 99999), "unknown kind"}),
+INSTANTIATE_TEST_SUITE_P(Files, BadBmp,
+    testing::Values(BadFile { "empty", QByteArray(), "too short" },
+        BadFile { "notBmp", QByteArray("PK\x03\x04 this is a zip, not a picture at all", 40), "not a BMP" },
+        BadFile { "cutShort", validBmp().left(validBmp().size() - 20), "cut short" },
+        BadFile { "offsetOutside", withU32(validBmp(), 10, 5000), "outside the file" },
+        BadFile { "offsetInsideHeader", withU32(validBmp(), 10, 20), "outside the file" },
+        BadFile { "huge", withU32(withU32(validBmp(), 18, 100000), 22, 100000), "30" },
+        BadFile { "zeroWidth", withU32(validBmp(), 18, 0), "cannot be right" },
+        BadFile { "badDepth", withU32(validBmp(), 28, 7), "bits per pixel" },
+        BadFile { "headerSize", withU32(validBmp(), 14, 99999), "unknown kind" }),
     [](const testing::TestParamInfo<BadFile> &i) { return std::string(i.param.name); });
 
 TEST(Limits, MemoryBudgetIsCheckedFromTheHeader)
@@ -183,8 +185,8 @@ TEST(Limits, BudgetComesFromTheSystem)
 
 // ---- GIF
 
-const std::vector<QRgb> kMap = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(10, 20, 30),
-                                qRgb(200, 100, 0), qRgb(0, 100, 200), qRgb(90, 90, 90), qRgb(1, 2, 3)};
+const std::vector<QRgb> kMap = { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(10, 20, 30), qRgb(200, 100, 0),
+    qRgb(0, 100, 200), qRgb(90, 90, 90), qRgb(1, 2, 3) };
 
 GifFrame frameOf(int w, int h, int left = 0, int top = 0)
 {
@@ -200,7 +202,7 @@ TEST(Gif, TransparentPixelsAreWhite)
 {
     GifFrame f = frameOf(6, 5);
     f.transparent = 3;
-    const LoadResult r = qln::decodeGifBytes(makeGif(6, 5, kMap, {f}));
+    const LoadResult r = qln::decodeGifBytes(makeGif(6, 5, kMap, { f }));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     int transparentSeen = 0;
     for (int y = 0; y < 5; ++y)
@@ -218,8 +220,8 @@ TEST(Gif, InterlacedRowsLandInPlace)
     GifFrame plain = frameOf(5, 19);
     GifFrame interlaced = plain;
     interlaced.interlaced = true;
-    const LoadResult a = qln::decodeGifBytes(makeGif(5, 19, kMap, {plain}));
-    const LoadResult b = qln::decodeGifBytes(makeGif(5, 19, kMap, {interlaced}));
+    const LoadResult a = qln::decodeGifBytes(makeGif(5, 19, kMap, { plain }));
+    const LoadResult b = qln::decodeGifBytes(makeGif(5, 19, kMap, { interlaced }));
     ASSERT_TRUE(a.ok() && b.ok());
     EXPECT_EQ(maxDifference(a.image, b.image), 0);
     EXPECT_EQ(a.image.pixel(4, 18), kMap[(4 + 3 * 18) % 8]);
@@ -228,12 +230,12 @@ TEST(Gif, InterlacedRowsLandInPlace)
 TEST(Gif, LocalMapOffsetFrameAndOnlyTheFirstFrame)
 {
     GifFrame first = frameOf(3, 2, 2, 1);
-    first.localMap = {qRgb(5, 5, 5), qRgb(6, 6, 6), qRgb(7, 7, 7), qRgb(8, 8, 8),
-                      qRgb(9, 9, 9), qRgb(10, 10, 10), qRgb(11, 11, 11), qRgb(12, 12, 12)};
+    first.localMap = { qRgb(5, 5, 5), qRgb(6, 6, 6), qRgb(7, 7, 7), qRgb(8, 8, 8), qRgb(9, 9, 9), qRgb(10, 10, 10),
+        qRgb(11, 11, 11), qRgb(12, 12, 12) };
     GifFrame second = frameOf(6, 4);
     // giflib's encoder loses a frame's local map when the next frame has none.
     second.localMap = kMap;
-    const LoadResult r = qln::decodeGifBytes(makeGif(6, 4, kMap, {first, second}));
+    const LoadResult r = qln::decodeGifBytes(makeGif(6, 4, kMap, { first, second }));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) {
@@ -245,7 +247,7 @@ TEST(Gif, LocalMapOffsetFrameAndOnlyTheFirstFrame)
 
 TEST(Gif, FrameReachingPastTheScreenIsClipped)
 {
-    const LoadResult r = qln::decodeGifBytes(makeGif(4, 3, kMap, {frameOf(4, 3, 2, 1)}));
+    const LoadResult r = qln::decodeGifBytes(makeGif(4, 3, kMap, { frameOf(4, 3, 2, 1) }));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.image.size(), QSize(4, 3));
     EXPECT_EQ(r.image.pixel(3, 2), kMap[1 + 3 * 1]);
@@ -253,7 +255,7 @@ TEST(Gif, FrameReachingPastTheScreenIsClipped)
 
 QByteArray validGif()
 {
-    return makeGif(40, 30, kMap, {frameOf(40, 30)});
+    return makeGif(40, 30, kMap, { frameOf(40, 30) });
 }
 
 // The logical screen's width and height sit at bytes 6..9; the first image descriptor follows the
@@ -284,20 +286,21 @@ TEST_P(BadGif, IsRefusedWithAMessage)
     EXPECT_TRUE(r.error.contains(QLatin1String(GetParam().expected))) << r.error.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadGif,
-    testing::Values(BadFile{"empty", QByteArray(), "empty"}, BadFile{"notGif", QByteArray("GIF00 nonsense"), "GIF"},
-                    BadFile{"cutInData", validGif().left(validGif().size() / 2), "cut short"},
-                    BadFile{"cutInMap", validGif().left(20), "GIF"},
-                    BadFile{"noImage", validGif().left(13 + 24).append(';'), "no picture"},
-                    BadFile{"hugeScreen", withScreen(validGif(), 65535, 65535), "30"},
-                    BadFile{"frameClaimsTooMuch",
-                            withFrameSize(withScreen(validGif(), 20000, 20000), 20000, 20000), "more than the file holds"}),
+INSTANTIATE_TEST_SUITE_P(Files, BadGif,
+    testing::Values(BadFile { "empty", QByteArray(), "empty" },
+        BadFile { "notGif", QByteArray("GIF00 nonsense"), "GIF" },
+        BadFile { "cutInData", validGif().left(validGif().size() / 2), "cut short" },
+        BadFile { "cutInMap", validGif().left(20), "GIF" },
+        BadFile { "noImage", validGif().left(13 + 24).append(';'), "no picture" },
+        BadFile { "hugeScreen", withScreen(validGif(), 65535, 65535), "30" },
+        BadFile { "frameClaimsTooMuch", withFrameSize(withScreen(validGif(), 20000, 20000), 20000, 20000),
+            "more than the file holds" }),
     [](const testing::TestParamInfo<BadFile> &i) { return std::string(i.param.name); });
 
 // ---- JPEG
 
-struct JpegKind {
+struct JpegKind
+{
     const char *name;
     JpegOptions options;
     int tolerance;
@@ -323,14 +326,13 @@ TEST_P(JpegKinds, DecodesCloseToTheSource)
     EXPECT_LE(maxDifference(r.image, source), k.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, JpegKinds,
-    testing::Values(JpegKind{"baseline420", JpegOptions{}, 8},
-                    JpegKind{"progressive", JpegOptions{95, true, false, false, false, 0}, 8},
-                    JpegKind{"fullChroma", JpegOptions{100, false, true, false, false, 0}, 3},
-                    JpegKind{"restartMarkers", JpegOptions{95, false, false, false, false, 1}, 8},
-                    JpegKind{"gray", JpegOptions{95, false, false, true, false, 0}, 4},
-                    JpegKind{"adobeCmyk", JpegOptions{95, false, true, false, true, 0}, 6}),
+INSTANTIATE_TEST_SUITE_P(Kinds, JpegKinds,
+    testing::Values(JpegKind { "baseline420", JpegOptions {}, 8 },
+        JpegKind { "progressive", JpegOptions { 95, true, false, false, false, 0 }, 8 },
+        JpegKind { "fullChroma", JpegOptions { 100, false, true, false, false, 0 }, 3 },
+        JpegKind { "restartMarkers", JpegOptions { 95, false, false, false, false, 1 }, 8 },
+        JpegKind { "gray", JpegOptions { 95, false, false, true, false, 0 }, 4 },
+        JpegKind { "adobeCmyk", JpegOptions { 95, false, true, false, true, 0 }, 6 }),
     [](const testing::TestParamInfo<JpegKind> &i) { return std::string(i.param.name); });
 
 TEST(Jpeg, CutShortKeepsTheRowsThatArrivedAndWhitensTheRest)
@@ -340,7 +342,8 @@ TEST(Jpeg, CutShortKeepsTheRowsThatArrivedAndWhitensTheRest)
     const LoadResult whole = qln::decodeJpegBytes(file);
     ASSERT_TRUE(whole.ok());
     // Cut plainly, and cut with an end marker put after the cut, as some repair tools do.
-    for (const QByteArray &cutFile : {file.left(file.size() / 2), file.left(file.size() / 2) + QByteArray("\xFF\xD9")}) {
+    for (const QByteArray &cutFile :
+        { file.left(file.size() / 2), file.left(file.size() / 2) + QByteArray("\xFF\xD9") }) {
         const LoadResult cut = qln::decodeJpegBytes(cutFile);
         ASSERT_TRUE(cut.ok()) << cut.error.toStdString();
         int firstWhite = 0;
@@ -367,7 +370,7 @@ TEST(Jpeg, MissingEndMarkerAloneLosesNothing)
 TEST(Jpeg, ProgressiveCutInsideItsLastScanStillGivesThePicture)
 {
     const QImage source = smooth(64, 64);
-    const QByteArray file = makeJpeg(source, JpegOptions{95, true, false, false, false, 0});
+    const QByteArray file = makeJpeg(source, JpegOptions { 95, true, false, false, false, 0 });
     const int lastScan = int(file.lastIndexOf(QByteArray("\xFF\xDA")));
     ASSERT_GT(lastScan, 0);
     const LoadResult r = qln::decodeJpegBytes(file.left((lastScan + file.size()) / 2));
@@ -377,7 +380,7 @@ TEST(Jpeg, ProgressiveCutInsideItsLastScanStillGivesThePicture)
 
 TEST(Jpeg, ProgressiveCutInsideAMarkerSaysSo)
 {
-    const QByteArray file = makeJpeg(smooth(64, 64), JpegOptions{95, true, false, false, false, 0});
+    const QByteArray file = makeJpeg(smooth(64, 64), JpegOptions { 95, true, false, false, false, 0 });
     const int secondScan = int(file.indexOf(QByteArray("\xFF\xDA"), file.indexOf(QByteArray("\xFF\xDA")) + 2));
     ASSERT_GT(secondScan, 0);
     const LoadResult r = qln::decodeJpegBytes(file.left(secondScan + 3));
@@ -410,22 +413,23 @@ TEST_P(BadJpeg, IsRefusedWithAMessage)
 
 const QByteArray kJpeg = makeJpeg(smooth(32, 32));
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadJpeg,
-    testing::Values(BadFile{"empty", QByteArray(), "empty"}, BadFile{"notJpeg", QByteArray("\x89PNG\r\n\x1a\n0000"), "damaged"},
-                    BadFile{"headerOnly", kJpeg.left(200), "JPEG"}, BadFile{"cutAfterStart", kJpeg.left(2), "JPEG"},
-                    BadFile{"huge", withJpegSize(kJpeg, 65000, 65000), "30"},
-                    BadFile{"zeroSize", withJpegSize(kJpeg, 0, 32), "JPEG"}),
+INSTANTIATE_TEST_SUITE_P(Files, BadJpeg,
+    testing::Values(BadFile { "empty", QByteArray(), "empty" },
+        BadFile { "notJpeg", QByteArray("\x89PNG\r\n\x1a\n0000"), "damaged" },
+        BadFile { "headerOnly", kJpeg.left(200), "JPEG" }, BadFile { "cutAfterStart", kJpeg.left(2), "JPEG" },
+        BadFile { "huge", withJpegSize(kJpeg, 65000, 65000), "30" },
+        BadFile { "zeroSize", withJpegSize(kJpeg, 0, 32), "JPEG" }),
     [](const testing::TestParamInfo<BadFile> &i) { return std::string(i.param.name); });
 
 TEST(Jpeg, ReportsProgressFromStartToEnd)
 {
     std::vector<std::pair<qln::ProgressStage, int>> seen;
     QString message;
-    const LoadResult r = qln::decodeJpegBytes(makeJpeg(smooth(64, 512)), [&](qln::ProgressStage s, int p, const QString &m) {
-        seen.emplace_back(s, p);
-        message = m;
-    });
+    const LoadResult r
+        = qln::decodeJpegBytes(makeJpeg(smooth(64, 512)), [&](qln::ProgressStage s, int p, const QString &m) {
+              seen.emplace_back(s, p);
+              message = m;
+          });
     ASSERT_TRUE(r.ok());
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen.front().first, qln::ProgressStage::Starting);
@@ -456,7 +460,7 @@ protected:
 TEST_F(Files, ExtensionChoosesTheDecoder)
 {
     const QImage source = pattern(9, 5);
-    const QByteArray bmp = makeBmp(source, BmpSpec{"bits24", 24, 0, 40, false, {}});
+    const QByteArray bmp = makeBmp(source, BmpSpec { "bits24", 24, 0, 40, false, {} });
     EXPECT_EQ(maxDifference(qln::loadPictureFile(write(QStringLiteral("a.BMP"), bmp)).image, source), 0);
     const QByteArray jpeg = makeJpeg(smooth(30, 20));
     EXPECT_TRUE(qln::loadPictureFile(write(QStringLiteral("b.jpeg"), jpeg)).ok());
@@ -465,23 +469,26 @@ TEST_F(Files, ExtensionChoosesTheDecoder)
     // A GIF named .jpg is not opened as anything else: the message says how to fix the name.
     const LoadResult wrong = qln::loadPictureFile(write(QStringLiteral("e.jpg"), validGif()));
     expectFailure(wrong);
-    EXPECT_TRUE(wrong.error.contains(QLatin1String("holds a GIF picture. Rename it to .gif"))) << wrong.error.toStdString();
+    EXPECT_TRUE(wrong.error.contains(QLatin1String("holds a GIF picture. Rename it to .gif")))
+        << wrong.error.toStdString();
     // Contents no decoder knows go to the decoder the name picks.
-    const LoadResult junk = qln::loadPictureFile(write(QStringLiteral("f.bmp"), QByteArray("just some text, long enough to be read as a header of something")));
+    const LoadResult junk = qln::loadPictureFile(
+        write(QStringLiteral("f.bmp"), QByteArray("just some text, long enough to be read as a header of something")));
     expectFailure(junk);
     EXPECT_TRUE(junk.error.contains(QLatin1String("not a BMP"))) << junk.error.toStdString();
 }
 
 TEST_F(Files, FileAndMemoryDecodesAgree)
 {
-    const QByteArray jpeg = makeJpeg(smooth(50, 70), JpegOptions{90, true, false, false, false, 0});
+    const QByteArray jpeg = makeJpeg(smooth(50, 70), JpegOptions { 90, true, false, false, false, 0 });
     const QByteArray gif = validGif();
-    const QByteArray bmp = makeBmp(pattern(11, 3), BmpSpec{"bits24TopDown", 24, 0, 40, true, {}});
-    EXPECT_EQ(maxDifference(qln::loadPictureFile(write(QStringLiteral("p.jpg"), jpeg)).image,
-                            qln::decodeJpegBytes(jpeg).image),
-              0);
-    EXPECT_EQ(maxDifference(qln::loadPictureFile(write(QStringLiteral("p.gif"), gif)).image, qln::decodeGifBytes(gif).image),
-              0);
+    const QByteArray bmp = makeBmp(pattern(11, 3), BmpSpec { "bits24TopDown", 24, 0, 40, true, {} });
+    EXPECT_EQ(maxDifference(
+                  qln::loadPictureFile(write(QStringLiteral("p.jpg"), jpeg)).image, qln::decodeJpegBytes(jpeg).image),
+        0);
+    EXPECT_EQ(
+        maxDifference(qln::loadPictureFile(write(QStringLiteral("p.gif"), gif)).image, qln::decodeGifBytes(gif).image),
+        0);
     EXPECT_EQ(maxDifference(qln::loadPictureFile(write(QStringLiteral("p.bmp"), bmp)).image, pattern(11, 3)), 0);
 }
 
@@ -502,7 +509,7 @@ TEST_F(Files, OtherFormatsThroughQtWithTransparencyOnWhite)
 TEST_F(Files, TiffAndWebpOpenUnderAllFiles)
 {
     const QImage source = pattern(12, 9);
-    for (const char *kind : {"tif", "webp"}) {
+    for (const char *kind : { "tif", "webp" }) {
         SCOPED_TRACE(kind);
         const QString file = dir.filePath(QStringLiteral("k.") + QLatin1String(kind));
         ASSERT_TRUE(source.save(file, nullptr, 100)) << "Qt's image format plugins are missing";
@@ -544,8 +551,8 @@ TEST_F(Files, OtherFormatsAreSizeCheckedBeforeQtAllocates)
 
 TEST_F(Files, UnreadableFilesGiveMessages)
 {
-    for (const QString &name : {QStringLiteral("missing.jpg"), QStringLiteral("missing.gif"),
-                                QStringLiteral("missing.bmp"), QStringLiteral("missing.png")}) {
+    for (const QString &name : { QStringLiteral("missing.jpg"), QStringLiteral("missing.gif"),
+             QStringLiteral("missing.bmp"), QStringLiteral("missing.png") }) {
         const LoadResult r = qln::loadPictureFile(dir.filePath(name));
         expectFailure(r);
         EXPECT_TRUE(r.error.contains(QLatin1String("does not exist"))) << r.error.toStdString();

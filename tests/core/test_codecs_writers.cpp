@@ -18,7 +18,7 @@ using qln::PictureFormat;
 
 namespace {
 
-constexpr qln::ColorValue kRed = 0x0000FF;      // red in the lowest byte
+constexpr qln::ColorValue kRed = 0x0000FF; // red in the lowest byte
 constexpr qln::ColorValue kOddGreen = 0x35C812; // a colour the photograph never holds
 
 QRgb rgbOf(qln::ColorValue c)
@@ -35,8 +35,9 @@ QImage markedPhoto(int w, int h)
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int n = int(seed >> 28) - 8;
-            img.setPixel(x, y, qRgb(qBound(0, 30 + 190 * x / w + n, 255), qBound(0, 60 + 150 * y / h + n, 255),
-                                    qBound(0, 120 + int(80 * std::sin(x * 0.2 + y * 0.1)) + n, 255)));
+            img.setPixel(x, y,
+                qRgb(qBound(0, 30 + 190 * x / w + n, 255), qBound(0, 60 + 150 * y / h + n, 255),
+                    qBound(0, 120 + int(80 * std::sin(x * 0.2 + y * 0.1)) + n, 255)));
         }
     img.setPixel(5, 5, rgbOf(kRed));
     img.setPixel(w - 1, h - 1, rgbOf(kRed));
@@ -46,7 +47,7 @@ QImage markedPhoto(int w, int h)
     return img;
 }
 
-const std::vector<QPoint> kMarkerPixels = {{5, 5}, {20, 10}, {22, 12}};
+const std::vector<QPoint> kMarkerPixels = { { 5, 5 }, { 20, 10 }, { 22, 12 } };
 
 class Writers : public testing::Test
 {
@@ -55,7 +56,8 @@ protected:
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
 };
 
-struct FormatCase {
+struct FormatCase
+{
     const char *name;
     PictureFormat format;
     const char *qtFormat;
@@ -71,18 +73,18 @@ TEST_P(WriterFormats, ReadBackByOursAndQtWithMarkersInPlace)
     const FormatCase c = GetParam();
     const QImage photo = markedPhoto(61, 37);
     const QString file = path("out");
-    ASSERT_EQ(qln::savePicture(photo, file, c.format, {kRed, kOddGreen}), QString());
+    ASSERT_EQ(qln::savePicture(photo, file, c.format, { kRed, kOddGreen }), QString());
 
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    const qln::LoadResult ours = c.format == PictureFormat::Jpeg  ? qln::decodeJpegBytes(bytes)
-                                 : c.format == PictureFormat::Gif ? qln::decodeGifBytes(bytes)
-                                                                  : qln::decodeBmpBytes(bytes);
+    const qln::LoadResult ours = c.format == PictureFormat::Jpeg ? qln::decodeJpegBytes(bytes)
+        : c.format == PictureFormat::Gif                         ? qln::decodeGifBytes(bytes)
+                                                                 : qln::decodeBmpBytes(bytes);
     ASSERT_TRUE(ours.ok()) << ours.error.toStdString();
     const QImage qt = QImage::fromData(bytes, c.qtFormat).convertToFormat(QImage::Format_RGB888);
     ASSERT_FALSE(qt.isNull());
-    for (const QImage &back : {ours.image, qt}) {
+    for (const QImage &back : { ours.image, qt }) {
         ASSERT_EQ(back.size(), photo.size());
         for (QPoint p : kMarkerPixels) {
             const QRgb want = photo.pixel(p), got = back.pixel(p);
@@ -98,10 +100,9 @@ TEST_P(WriterFormats, ReadBackByOursAndQtWithMarkersInPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WriterFormats,
-                         testing::Values(FormatCase{"jpeg", PictureFormat::Jpeg, "JPG", 8},
-                                         FormatCase{"bmp", PictureFormat::Bmp, "BMP", 0},
-                                         FormatCase{"gif", PictureFormat::Gif, "GIF", 0}),
-                         [](const testing::TestParamInfo<FormatCase> &i) { return std::string(i.param.name); });
+    testing::Values(FormatCase { "jpeg", PictureFormat::Jpeg, "JPG", 8 },
+        FormatCase { "bmp", PictureFormat::Bmp, "BMP", 0 }, FormatCase { "gif", PictureFormat::Gif, "GIF", 0 }),
+    [](const testing::TestParamInfo<FormatCase> &i) { return std::string(i.param.name); });
 
 double psnr(const QImage &a, const QImage &b)
 {
@@ -109,7 +110,7 @@ double psnr(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+            for (int d : { qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q) })
                 sum += double(d) * d;
         }
     const double mse = sum / (3.0 * a.width() * a.height());
@@ -120,7 +121,7 @@ TEST_F(Writers, GifOfAPhotographKeepsItsLookAndEveryKeptColour)
 {
     QImage photo = markedPhoto(200, 120);
     // Many marker colours at once, each a single pixel among photograph colours close to it.
-    std::vector<qln::ColorValue> keep = {kRed, kOddGreen};
+    std::vector<qln::ColorValue> keep = { kRed, kOddGreen };
     for (int i = 0; i < 40; ++i) {
         const QRgb near = photo.pixel(4 * i + 20, 100);
         const qln::ColorValue c = (qRed(near) ^ 3) | ((qGreen(near) ^ 5) << 8) | ((qBlue(near) ^ 6) << 16);
@@ -197,15 +198,16 @@ TEST_F(Writers, FailedSaveLeavesTheOldFileWhole)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old contents");
     }
-    struct Failing {
+    struct Failing
+    {
         const char *name;
         QImage picture;
         PictureFormat format;
     };
     const std::vector<Failing> cases = {
-        {"gif too wide", QImage(70000, 2, QImage::Format_RGB888), PictureFormat::Gif},
-        {"jpeg too wide", QImage(70000, 2, QImage::Format_RGB888), PictureFormat::Jpeg},
-        {"no picture", QImage(), PictureFormat::Bmp},
+        { "gif too wide", QImage(70000, 2, QImage::Format_RGB888), PictureFormat::Gif },
+        { "jpeg too wide", QImage(70000, 2, QImage::Format_RGB888), PictureFormat::Jpeg },
+        { "no picture", QImage(), PictureFormat::Bmp },
     };
     for (const Failing &c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,23 +216,25 @@ TEST_F(Writers, FailedSaveLeavesTheOldFileWhole)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("old contents"));
     }
-    EXPECT_FALSE(qln::savePicture(markedPhoto(30, 20), dir.filePath(QStringLiteral("no/such/folder/x.bmp")),
-                                  PictureFormat::Bmp)
-                     .isEmpty());
+    EXPECT_FALSE(
+        qln::savePicture(markedPhoto(30, 20), dir.filePath(QStringLiteral("no/such/folder/x.bmp")), PictureFormat::Bmp)
+            .isEmpty());
 }
 
 // ImageMagick, where installed, as a reader that shares no code with ours or Qt's.
 TEST_F(Writers, ImageMagickReadsTheMarkersExactly)
 {
-    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"), {QStringLiteral("/usr/bin")});
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"), { QStringLiteral("/usr/bin") });
     if (convert.isEmpty())
         GTEST_SKIP() << "ImageMagick is not installed";
     const QImage photo = markedPhoto(61, 37);
-    for (const auto &[name, format] : {std::pair{"m.gif", PictureFormat::Gif}, std::pair{"m.bmp", PictureFormat::Bmp}}) {
-        ASSERT_EQ(qln::savePicture(photo, path(name), format, {kRed, kOddGreen}), QString());
+    for (const auto &[name, format] :
+        { std::pair { "m.gif", PictureFormat::Gif }, std::pair { "m.bmp", PictureFormat::Bmp } }) {
+        ASSERT_EQ(qln::savePicture(photo, path(name), format, { kRed, kOddGreen }), QString());
         QProcess p;
-        p.start(convert, {path(name), QStringLiteral("-crop"), QStringLiteral("1x1+20+10"), QStringLiteral("-depth"),
-                          QStringLiteral("8"), QStringLiteral("txt:-")});
+        p.start(convert,
+            { path(name), QStringLiteral("-crop"), QStringLiteral("1x1+20+10"), QStringLiteral("-depth"),
+                QStringLiteral("8"), QStringLiteral("txt:-") });
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_TRUE(p.readAllStandardOutput().contains("#12C835")) << name;
     }

@@ -10,7 +10,15 @@ namespace qln {
 
 namespace {
 
-enum Compression : quint32 { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitfields = 3, BiJpeg = 4, BiPng = 5, BiAlphaBitfields = 6 };
+enum Compression : quint32 {
+    BiRgb = 0,
+    BiRle8 = 1,
+    BiRle4 = 2,
+    BiBitfields = 3,
+    BiJpeg = 4,
+    BiPng = 5,
+    BiAlphaBitfields = 6
+};
 
 quint16 u16(const uchar *p)
 {
@@ -22,11 +30,13 @@ quint32 u32(const uchar *p)
 }
 
 // One channel of a 16- or 32-bit pixel: where its bits sit and how to stretch them to 0..255.
-struct Channel {
+struct Channel
+{
     quint32 mask = 0;
     int shift = 0;
     quint32 max = 0;
-    explicit Channel(quint32 m = 0) : mask(m)
+    explicit Channel(quint32 m = 0)
+        : mask(m)
     {
         if (!mask)
             return;
@@ -46,7 +56,12 @@ struct Channel {
 class Cursor
 {
 public:
-    Cursor(codec::ByteSource &s, qint64 begin, qint64 end) : s_(s), pos_(begin), end_(end) {}
+    Cursor(codec::ByteSource &s, qint64 begin, qint64 end)
+        : s_(s)
+        , pos_(begin)
+        , end_(end)
+    {
+    }
     bool next(uchar &b)
     {
         if (at_ == have_) {
@@ -90,14 +105,15 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
     const qint64 dataOffset = u32(head + 10);
     const quint32 headerSize = u32(head + 14);
     const uchar *h = head + 14;
-    if (headerSize < 12 || headerSize > 124 || (headerSize > 12 && headerSize < 16) || 14 + qint64(headerSize) > fileSize) {
+    if (headerSize < 12 || headerSize > 124 || (headerSize > 12 && headerSize < 16)
+        || 14 + qint64(headerSize) > fileSize) {
         r.error = bmpDamaged(QStringLiteral("its header is of an unknown kind."));
         return r;
     }
 
     const bool core = headerSize == 12; // the oldest header: 16-bit sizes, 3-byte palette entries
-    const bool os2v2 = !core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
-                       headerSize != 124;
+    const bool os2v2
+        = !core && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124;
     qint64 width, height;
     int bpp;
     quint32 compression = BiRgb, colorsUsed = 0;
@@ -122,15 +138,18 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
         return r;
     }
     if (compression == BiJpeg || compression == BiPng) {
-        r.error = QStringLiteral("This BMP picture holds a compressed JPEG or PNG inside, which Quillon does not read.");
+        r.error
+            = QStringLiteral("This BMP picture holds a compressed JPEG or PNG inside, which Quillon does not read.");
         return r;
     }
     const bool bitfields = compression == BiBitfields || compression == BiAlphaBitfields;
-    const bool valid = (compression == BiRgb && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32)) ||
-                       (bitfields && (bpp == 16 || bpp == 32)) || (compression == BiRle8 && bpp == 8) ||
-                       (compression == BiRle4 && bpp == 4);
+    const bool valid
+        = (compression == BiRgb && (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32))
+        || (bitfields && (bpp == 16 || bpp == 32)) || (compression == BiRle8 && bpp == 8)
+        || (compression == BiRle4 && bpp == 4);
     if (!valid) {
-        r.error = QStringLiteral("This BMP picture uses %1 bits per pixel with compression %2, which Quillon does not read.")
+        r.error = QStringLiteral(
+            "This BMP picture uses %1 bits per pixel with compression %2, which Quillon does not read.")
                       .arg(bpp)
                       .arg(compression);
         return r;
@@ -170,9 +189,10 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
         // The last row may lack its padding; anything shorter is a file cut short.
         const qint64 needed = stride * (height - 1) + (width * bpp + 7) / 8;
         if (needed > fileSize - dataOffset) {
-            r.error = QStringLiteral("The BMP file is cut short: it holds %1 bytes of picture data where %2 are needed.")
-                          .arg(fileSize - dataOffset)
-                          .arg(needed);
+            r.error
+                = QStringLiteral("The BMP file is cut short: it holds %1 bytes of picture data where %2 are needed.")
+                      .arg(fileSize - dataOffset)
+                      .arg(needed);
             return r;
         }
     }

@@ -10,11 +10,13 @@
 
 namespace qln::codec {
 
-template <class F>
-class ScopeGuard
+template <class F> class ScopeGuard
 {
 public:
-    explicit ScopeGuard(F f) : f_(std::move(f)) {}
+    explicit ScopeGuard(F f)
+        : f_(std::move(f))
+    {
+    }
     ~ScopeGuard() { f_(); }
     ScopeGuard(const ScopeGuard &) = delete;
     ScopeGuard &operator=(const ScopeGuard &) = delete;
@@ -22,8 +24,7 @@ public:
 private:
     F f_;
 };
-template <class F>
-ScopeGuard<F> onExit(F f)
+template <class F> ScopeGuard<F> onExit(F f)
 {
     return ScopeGuard<F>(std::move(f));
 }
@@ -32,7 +33,10 @@ ScopeGuard<F> onExit(F f)
 class ProgressReporter
 {
 public:
-    explicit ProgressReporter(const ProgressFn &fn) : fn_(fn) {}
+    explicit ProgressReporter(const ProgressFn &fn)
+        : fn_(fn)
+    {
+    }
     void start()
     {
         if (fn_)
@@ -73,7 +77,10 @@ public:
 class MemorySource : public ByteSource
 {
 public:
-    explicit MemorySource(const QByteArray &bytes) : bytes_(bytes) {}
+    explicit MemorySource(const QByteArray &bytes)
+        : bytes_(bytes)
+    {
+    }
     qint64 size() const override { return bytes_.size(); }
     bool readAt(qint64 offset, void *dst, qint64 n) override
     {
@@ -90,7 +97,11 @@ private:
 class FileSource : public ByteSource
 {
 public:
-    explicit FileSource(QFile &file) : file_(file), size_(file.size()) {}
+    explicit FileSource(QFile &file)
+        : file_(file)
+        , size_(file.size())
+    {
+    }
     qint64 size() const override { return size_; }
     bool readAt(qint64 offset, void *dst, qint64 n) override
     {

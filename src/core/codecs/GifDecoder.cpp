@@ -20,7 +20,8 @@ qint64 maxPixelsFor(qint64 bytesLeft)
     return qint64(4096) * 4096 + bytesLeft * 4096;
 }
 
-struct Reader {
+struct Reader
+{
     codec::ByteSource *source;
     qint64 pos = 0;
 };
@@ -44,11 +45,12 @@ QString gifError(int code)
     if (code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON)
         return QStringLiteral("The GIF file is cut short: it ends before the picture does.");
     const char *text = GifErrorString(code);
-    return codec::damagedMessage(QStringLiteral("GIF"),
-                                 text ? QString::fromLatin1(text) + QLatin1Char('.') : QString());
+    return codec::damagedMessage(
+        QStringLiteral("GIF"), text ? QString::fromLatin1(text) + QLatin1Char('.') : QString());
 }
 
-struct GifCloser {
+struct GifCloser
+{
     void operator()(GifFileType *gif) const
     {
         int err = 0;
@@ -64,7 +66,7 @@ LoadResult decodeGif(codec::ByteSource &source, const ProgressFn &progress, cons
         r.error = QStringLiteral("The GIF file is empty.");
         return r;
     }
-    Reader reader{&source};
+    Reader reader { &source };
     int openError = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readBytes, &openError));
     if (!gif) {
@@ -147,8 +149,8 @@ LoadResult decodeGif(codec::ByteSource &source, const ProgressFn &progress, cons
         }
 
         std::vector<GifPixelType> line(static_cast<size_t>(fw));
-        static const int passStart[] = {0, 4, 2, 1};
-        static const int passStep[] = {8, 8, 4, 2};
+        static const int passStart[] = { 0, 4, 2, 1 };
+        static const int passStep[] = { 8, 8, 4, 2 };
         const int passes = frame.Interlace ? 4 : 1;
         qint64 done = 0;
         for (int pass = 0; pass < passes; ++pass) {

@@ -5,8 +5,8 @@
 
 #include <climits>
 #include <csetjmp>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <jerror.h>
@@ -20,13 +20,15 @@ namespace {
 // take minutes, each scan walking the whole picture.
 constexpr int kMaxScans = 500;
 
-struct JpegDecoder {
-    jpeg_decompress_struct cinfo{};
-    struct ErrorManager {
+struct JpegDecoder
+{
+    jpeg_decompress_struct cinfo {};
+    struct ErrorManager
+    {
         jpeg_error_mgr pub;
         std::jmp_buf jump;
-    } err{};
-    jpeg_progress_mgr progressMgr{};
+    } err {};
+    jpeg_progress_mgr progressMgr {};
     codec::ProgressReporter *report = nullptr;
     PictureLimits limits;
     const unsigned char *mem = nullptr;
@@ -37,7 +39,7 @@ struct JpegDecoder {
     QImage image;
     QString error;
     std::vector<JSAMPLE> cmykRow;
-    int endOfFileRow = -1;    // rows returned when the file ran out
+    int endOfFileRow = -1; // rows returned when the file ran out
     int firstMissingRow = -1; // the first output row that the data did not reach
     bool progressive = false;
 
@@ -92,8 +94,8 @@ void progressMonitor(j_common_ptr cinfo)
 {
     JpegDecoder &d = decoderOf(cinfo);
     if (d.cinfo.input_scan_number > kMaxScans) {
-        d.error = codec::damagedMessage(QStringLiteral("JPEG"),
-                                        QStringLiteral("it holds more than %1 scans.").arg(kMaxScans));
+        d.error = codec::damagedMessage(
+            QStringLiteral("JPEG"), QStringLiteral("it holds more than %1 scans.").arg(kMaxScans));
         std::longjmp(d.err.jump, 1);
     }
     const jpeg_progress_mgr *p = cinfo->progress;
@@ -110,10 +112,10 @@ qint64 coefficientBytes(jpeg_decompress_struct &c)
     if (c.progressive_mode || jpeg_has_multiple_scans(&c)) {
         for (int i = 0; i < c.num_components; ++i) {
             const jpeg_component_info &comp = c.comp_info[i];
-            const qint64 wBlocks = (qint64(c.image_width) * comp.h_samp_factor + 8 * c.max_h_samp_factor - 1) /
-                                   (8 * c.max_h_samp_factor);
-            const qint64 hBlocks = (qint64(c.image_height) * comp.v_samp_factor + 8 * c.max_v_samp_factor - 1) /
-                                   (8 * c.max_v_samp_factor);
+            const qint64 wBlocks = (qint64(c.image_width) * comp.h_samp_factor + 8 * c.max_h_samp_factor - 1)
+                / (8 * c.max_h_samp_factor);
+            const qint64 hBlocks = (qint64(c.image_height) * comp.v_samp_factor + 8 * c.max_v_samp_factor - 1)
+                / (8 * c.max_v_samp_factor);
             bytes += (wBlocks + comp.h_samp_factor) * (hBlocks + comp.v_samp_factor) * qint64(sizeof(JBLOCK));
         }
     }
@@ -212,7 +214,8 @@ LoadResult decode(JpegDecoder &d, const ProgressFn &progress, const PictureLimit
     const bool ok = run(d);
     if (!ok) {
         // Once the data ran out, whatever libjpeg trips over next is the cut, not the cause.
-        if (d.endOfFileRow >= 0 && d.firstMissingRow <= 0 && d.error.startsWith(QLatin1String("The JPEG file is damaged")))
+        if (d.endOfFileRow >= 0 && d.firstMissingRow <= 0
+            && d.error.startsWith(QLatin1String("The JPEG file is damaged")))
             r.error = QStringLiteral("The JPEG file is cut short: it ends before the picture does.");
         else
             r.error = d.error.isEmpty() ? codec::damagedMessage(QStringLiteral("JPEG")) : d.error;

@@ -62,7 +62,7 @@ LoadResult loadWithQt(const QString &path, const ProgressFn &progress, const Pic
             // Only the kinds this installation's readers really take are offered.
             const QList<QByteArray> known = QImageReader::supportedImageFormats();
             QStringList others;
-            for (const char *kind : {"png", "tiff", "webp"})
+            for (const char *kind : { "png", "tiff", "webp" })
                 if (known.contains(QByteArray(kind)))
                     others << QString::fromLatin1(kind).toUpper();
             r.error = QStringLiteral("Quillon cannot read this kind of file. Open a JPG, GIF or BMP picture");
@@ -189,8 +189,8 @@ LoadResult wrongExtension(const QString &path, const QString &named, const QStri
     LoadResult r;
     r.error = QStringLiteral("The file is named as a %1 picture (.%2) but holds a %3 picture. Rename it to .%4 "
                              "and open it again.")
-                  .arg(named, QFileInfo(path).suffix(), holds, holds == QLatin1String("JPEG") ? QStringLiteral("jpg")
-                                                                                             : holds.toLower());
+                  .arg(named, QFileInfo(path).suffix(), holds,
+                      holds == QLatin1String("JPEG") ? QStringLiteral("jpg") : holds.toLower());
     return r;
 }
 

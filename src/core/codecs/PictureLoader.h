@@ -9,7 +9,8 @@ namespace qln {
 
 // A decoded picture: 24 bits per pixel (QImage::Format_RGB888), transparent pixels already white.
 // On failure the image is null and error says why, in words a user can act on.
-struct LoadResult {
+struct LoadResult
+{
     QImage image;
     QString error;
     bool ok() const { return error.isEmpty() && !image.isNull(); }
@@ -19,7 +20,8 @@ struct LoadResult {
 constexpr int kMaxPictureSide = 30000;
 
 // What a decoder may allocate for one picture. Checked from the header alone, before any large allocation.
-struct PictureLimits {
+struct PictureLimits
+{
     int maxSide = kMaxPictureSide;
     qint64 maxBytes = 0; // the pixel buffer plus the decoder's own full-size buffers
 };
@@ -38,19 +40,19 @@ LoadResult loadPictureFile(const QString &path, const ProgressFn &progress = {})
 
 // The decoders on bytes in memory. GIF bytes come from the clipboard's "GIF Image" format; all three
 // serve the fuzzing harnesses, which pass tighter limits.
-LoadResult decodeGifBytes(const QByteArray &bytes, const ProgressFn &progress = {},
-                          const PictureLimits &limits = systemPictureLimits());
-LoadResult decodeJpegBytes(const QByteArray &bytes, const ProgressFn &progress = {},
-                           const PictureLimits &limits = systemPictureLimits());
-LoadResult decodeBmpBytes(const QByteArray &bytes, const ProgressFn &progress = {},
-                          const PictureLimits &limits = systemPictureLimits());
+LoadResult decodeGifBytes(
+    const QByteArray &bytes, const ProgressFn &progress = {}, const PictureLimits &limits = systemPictureLimits());
+LoadResult decodeJpegBytes(
+    const QByteArray &bytes, const ProgressFn &progress = {}, const PictureLimits &limits = systemPictureLimits());
+LoadResult decodeBmpBytes(
+    const QByteArray &bytes, const ProgressFn &progress = {}, const PictureLimits &limits = systemPictureLimits());
 
 // The file decoders, for callers that know the format whatever the extension says.
-LoadResult loadJpegFile(const QString &path, const ProgressFn &progress = {},
-                        const PictureLimits &limits = systemPictureLimits());
-LoadResult loadGifFile(const QString &path, const ProgressFn &progress = {},
-                       const PictureLimits &limits = systemPictureLimits());
-LoadResult loadBmpFile(const QString &path, const ProgressFn &progress = {},
-                       const PictureLimits &limits = systemPictureLimits());
+LoadResult loadJpegFile(
+    const QString &path, const ProgressFn &progress = {}, const PictureLimits &limits = systemPictureLimits());
+LoadResult loadGifFile(
+    const QString &path, const ProgressFn &progress = {}, const PictureLimits &limits = systemPictureLimits());
+LoadResult loadBmpFile(
+    const QString &path, const ProgressFn &progress = {}, const PictureLimits &limits = systemPictureLimits());
 
 } // namespace qln

@@ -27,7 +27,8 @@ quint32 rgbAt(const uchar *p)
 }
 
 // Collects write failures so the encoders can go on and the reason comes out once, at the end.
-struct Sink {
+struct Sink
+{
     QSaveFile &file;
     bool failed = false;
     bool write(const void *data, qint64 n)
@@ -45,17 +46,20 @@ QString writeFailed(const QSaveFile &file)
 
 // ---- JPEG
 
-struct JpegEncoder {
-    jpeg_compress_struct cinfo{};
-    struct ErrorManager {
+struct JpegEncoder
+{
+    jpeg_compress_struct cinfo {};
+    struct ErrorManager
+    {
         jpeg_error_mgr pub;
         std::jmp_buf jump;
-    } err{};
-    struct Destination {
+    } err {};
+    struct Destination
+    {
         jpeg_destination_mgr pub;
         Sink *sink;
         JOCTET buffer[65536];
-    } dest{};
+    } dest {};
     bool created = false;
     QString error;
     const QImage *image = nullptr;
@@ -92,7 +96,7 @@ void jpegErrorExit(j_common_ptr c)
     e->error = QStringLiteral("The JPEG picture could not be made: %1.").arg(QString::fromLocal8Bit(text));
     std::longjmp(e->err.jump, 1);
 }
-void jpegSilence(j_common_ptr, int) {}
+void jpegSilence(j_common_ptr, int) { }
 
 bool runJpeg(JpegEncoder &e)
 {
@@ -189,7 +193,8 @@ QString writeBmp(const QImage &img, Sink &sink)
 
 // ---- GIF
 
-struct Palette {
+struct Palette
+{
     std::vector<quint32> colors; // 0xBBGGRR
 };
 
@@ -197,7 +202,11 @@ struct Palette {
 class ColorTable
 {
 public:
-    ColorTable() : keys_(kSlots, kEmpty), values_(kSlots, 0) {}
+    ColorTable()
+        : keys_(kSlots, kEmpty)
+        , values_(kSlots, 0)
+    {
+    }
     // The index of c, adding it when new; -1 once the table holds 256 colours and c is not among them.
     int indexOf(quint32 c)
     {
@@ -259,7 +268,7 @@ void liqRow(liq_color rowOut[], int row, int width, void *user)
 {
     const uchar *p = static_cast<const QImage *>(user)->constScanLine(row);
     for (int x = 0; x < width; ++x, p += 3)
-        rowOut[x] = liq_color{p[0], p[1], p[2], 255};
+        rowOut[x] = liq_color { p[0], p[1], p[2], 255 };
 }
 
 // A quantised palette without dithering (dither noise would hide thin lines), then every keep colour
@@ -270,8 +279,8 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
     std::vector<quint32> keepRgb;
     for (ColorValue c : keep) {
         const quint32 v = quint32(c) & 0xFFFFFFu;
-        if ((quint32(c) >> 24) == 0 && std::find(keepRgb.begin(), keepRgb.end(), v) == keepRgb.end() &&
-            keepRgb.size() < 64)
+        if ((quint32(c) >> 24) == 0 && std::find(keepRgb.begin(), keepRgb.end(), v) == keepRgb.end()
+            && keepRgb.size() < 64)
             keepRgb.push_back(v);
     }
 
@@ -289,7 +298,7 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
         return QStringLiteral("There is not enough memory to make the GIF palette.");
     auto freeImage = onExit([limg] { liq_image_destroy(limg); });
     for (quint32 c : keepRgb)
-        liq_image_add_fixed_color(limg, liq_color{uchar(c), uchar(c >> 8), uchar(c >> 16), 255});
+        liq_image_add_fixed_color(limg, liq_color { uchar(c), uchar(c >> 8), uchar(c >> 16), 255 });
     liq_result *res = nullptr;
     if (liq_image_quantize(limg, attr, &res) != LIQ_OK || !res)
         return QStringLiteral("The colours of the picture could not be reduced for GIF.");
@@ -301,8 +310,8 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
     const liq_palette *lp = liq_get_palette(res);
     pal.colors.clear();
     for (unsigned i = 0; i < lp->count; ++i)
-        pal.colors.push_back(quint32(lp->entries[i].r) | (quint32(lp->entries[i].g) << 8) |
-                             (quint32(lp->entries[i].b) << 16));
+        pal.colors.push_back(
+            quint32(lp->entries[i].r) | (quint32(lp->entries[i].g) << 8) | (quint32(lp->entries[i].b) << 16));
     if (keepRgb.empty())
         return QString();
 
@@ -381,12 +390,12 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
     int size = 2;
     while (size < int(pal.colors.size()))
         size *= 2;
-    std::vector<GifColorType> colors(size_t(size), GifColorType{0, 0, 0});
+    std::vector<GifColorType> colors(size_t(size), GifColorType { 0, 0, 0 });
     for (size_t i = 0; i < pal.colors.size(); ++i)
-        colors[i] = GifColorType{GifByteType(pal.colors[i]), GifByteType(pal.colors[i] >> 8),
-                                 GifByteType(pal.colors[i] >> 16)};
-    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> map(GifMakeMapObject(size, colors.data()),
-                                                                    GifFreeMapObject);
+        colors[i] = GifColorType { GifByteType(pal.colors[i]), GifByteType(pal.colors[i] >> 8),
+            GifByteType(pal.colors[i] >> 16) };
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> map(
+        GifMakeMapObject(size, colors.data()), GifFreeMapObject);
     if (!map)
         return QStringLiteral("There is not enough memory to write the GIF picture.");
 
@@ -400,8 +409,8 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
         if (open)
             EGifCloseFile(gif, &e);
     });
-    if (EGifPutScreenDesc(gif, w, h, 8, 0, map.get()) == GIF_ERROR ||
-        EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_ERROR)
+    if (EGifPutScreenDesc(gif, w, h, 8, 0, map.get()) == GIF_ERROR
+        || EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_ERROR)
         return gifError(gif->Error);
     for (int y = 0; y < h; ++y) {
         if (EGifPutLine(gif, index.data() + size_t(y) * size_t(w), w) == GIF_ERROR)
@@ -415,19 +424,19 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
 
 } // namespace
 
-QString savePicture(const QImage &picture, const QString &path, PictureFormat format,
-                    const std::vector<ColorValue> &keepColors)
+QString savePicture(
+    const QImage &picture, const QString &path, PictureFormat format, const std::vector<ColorValue> &keepColors)
 {
     if (picture.isNull())
         return QStringLiteral("There is no picture to save.");
-    const QImage img =
-        picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
+    const QImage img
+        = picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
     if (img.isNull())
         return QStringLiteral("There is not enough memory to save the picture.");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("The file could not be created: %1.").arg(file.errorString());
-    Sink sink{file};
+    Sink sink { file };
     QString error;
     switch (format) {
     case PictureFormat::Jpeg:

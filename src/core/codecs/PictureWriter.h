@@ -13,7 +13,7 @@ enum class PictureFormat { Jpeg, Bmp, Gif };
 // target only when complete. keepColors are colours (red lowest byte) that must survive exactly,
 // such as the marker colours; the GIF palette keeps them. Returns an empty string on success,
 // otherwise the reason.
-QString savePicture(const QImage &picture, const QString &path, PictureFormat format,
-                    const std::vector<ColorValue> &keepColors = {});
+QString savePicture(
+    const QImage &picture, const QString &path, PictureFormat format, const std::vector<ColorValue> &keepColors = {});
 
 } // namespace qln

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6-dev qt6-qpa-plugins
   libjpeg-dev libgif-dev libimagequant-dev libx11-dev libxfixes-dev qt6-image-formats-plugins
-  fonts-noto-mono fonts-urw-base35
+  fonts-noto-mono fonts-dejavu-extra
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(

@@ -1,23 +1,40 @@
 #include "HelpUnit.h"
 
 #include "BuildInfo.h"
-#include "ImageList.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
+
+namespace {
+
+// Drawn here rather than through the SVG icon plugin, which a copy of the program on its own may lack.
+QIcon helpWindowIcon()
+{
+    QSvgRenderer svg(QStringLiteral(":/help/help-window.svg"));
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 THelpForm::THelpForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Help"));
-    setWindowIcon(QIcon(QStringLiteral(":/help/help-window.svg")));
+    setWindowIcon(helpWindowIcon());
     setSizeGripEnabled(false);
     // The frame belongs to the window manager, so the size is given to the client area.
     resize(696, 480);

@@ -111,10 +111,11 @@ QStringList postalAddressLines()
 
 QFont dialogFont()
 {
-    // The tip lines are laid out for a narrow sans serif at 10 pixels; prefer one with similar widths.
+    // The tip lines are laid out for a narrow sans serif at 10 pixels: the thirteen lines of the first tip
+    // must fit the text box's height and its longest line its width, which a condensed face manages.
     QFont font;
-    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-        QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"),
+        QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial") });
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(10);
     return font;
@@ -128,7 +129,9 @@ QPlainTextEdit *makeMemo(QWidget *parent, const char *name)
     memo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     memo->setFocusPolicy(Qt::StrongFocus);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Every tip fits the box; a scroll bar would only narrow it enough to break the first tip's lines.
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setGeometry(20, 20, 289, 183);
     QPalette palette = memo->palette();
     palette.setColor(QPalette::Base, QColor(255, 251, 240));

@@ -90,7 +90,7 @@ TEST_F(HelpAboutTest, HelpButtonsOfTheScaleAndTipsWindowsShowTheHelpWindowModall
     form().ShowHelp(); // with the help file present this goes to the desktop, not to the window
     form().HelpForm->show(); // open without being modal: the button still shows it modally
     windows.tips->HelpButton->click();
-    EXPECT_EQ(modal, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(modal, (std::vector<bool> { true, true, true }));
     EXPECT_EQ(shell.opened.size(), 1u);
     EXPECT_FALSE(help().isVisible());
 }
@@ -123,6 +123,10 @@ TEST_F(HelpAboutTest, HelpWindowShownAgainComesToTheFrontWithItsScrollPosition)
     form().ShowHelp();
     EXPECT_TRUE(help().isVisible());
     EXPECT_EQ(help().Memo1->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(help().windowTitle(), QStringLiteral("Help"));
+    const QImage icon = help().windowIcon().pixmap(48, 48).toImage();
+    ASSERT_EQ(icon.size(), QSize(48, 48));
+    EXPECT_GT(qAlpha(icon.pixel(12, 24)), 0) << "the window's own icon is drawn";
 }
 
 TEST_F(HelpAboutTest, TypedKeysCloseTheHelpWindowAndMovingKeysScroll)

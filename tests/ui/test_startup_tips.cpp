@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace qln::test;
@@ -115,6 +117,30 @@ TEST(StartupTips, ShowTipRunsThroughTheCycleWithExactTexts)
     t.ShowTip(); // 26 comes round to 1
     EXPECT_EQ(shownMemo(t), t.Memo1);
     EXPECT_EQ(f.TipNumber, 2);
+}
+
+TEST(StartupTips, EveryTipFitsItsBoxAndTheFirstKeepsItsLineLayout)
+{
+    FormHarness h;
+    TStartupTipsForm &t = tips(h);
+    h.form().TipNumber = 1;
+    t.show();
+    for (int n = 1; n <= TStartupTipsForm::TipCount; ++n) {
+        if (n > 1)
+            t.ShowTip();
+        QCoreApplication::processEvents();
+        const QPlainTextEdit *memo = shownMemo(t);
+        qreal height = 2 * memo->document()->documentMargin();
+        for (QTextBlock b = memo->document()->firstBlock(); b.isValid(); b = b.next()) {
+            ASSERT_NE(b.layout(), nullptr);
+            height += b.layout()->boundingRect().height();
+            // The first tip is laid out line by line; a wrapped line would break its layout.
+            if (n == 1)
+                EXPECT_EQ(b.layout()->lineCount(), 1) << "line " << b.blockNumber() << ": " << b.text().toStdString();
+        }
+        EXPECT_LE(height, memo->viewport()->height()) << "tip " << n << " needs scrolling";
+    }
+    t.hide();
 }
 
 TEST(StartupTips, ANumberOutOfRangeShowsTipOne)

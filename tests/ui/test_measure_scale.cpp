@@ -1,0 +1,302 @@
+#include "FormHarness.h"
+#include "HelpUnit.h"
+#include "SetScale.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qln::test;
+
+namespace {
+
+const QString kBlankResult = QStringLiteral("Calculated Scale: ");
+const QString kResetResult = QStringLiteral("Calculated Scale:  ");
+
+class ScaleDialogTest : public ::testing::Test
+{
+protected:
+    FormHarness h;
+    TForm1 &f = h.form();
+    TSetScaleForm &d = *f.SetScaleForm;
+
+    // Two points 250 pixels apart, then the dialog.
+    void recordAndOpen()
+    {
+        h.click(20, 30);
+        h.click(270, 30);
+        f.OptionsSetScale->trigger();
+    }
+    void calibrate(const QString &trueDistance, const QString &unit)
+    {
+        QTest::keyClicks(d.LabeledEdit2, trueDistance);
+        d.ComboBox1->setEditText(unit);
+        QTest::mouseClick(d.CalcScaleButton, Qt::LeftButton);
+    }
+};
+
+TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
+{
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Set Scale"));
+    EXPECT_EQ(d.size(), QSize(369, 262));
+    EXPECT_FALSE(d.isModal());
+    struct Row
+    {
+        QWidget *w;
+        const char *text;
+        QRect geometry;
+        const char *hint;
+    };
+    const Row rows[] = {
+        { d.CalcScaleButton, "Calculate Scale", { 59, 124, 91, 20 }, "Calculate scale using numbers shown" },
+        { d.OKButton, "&OK", { 44, 229, 61, 20 }, "Save Settings" },
+        { d.CancelButton, "&Cancel", { 154, 229, 61, 20 }, "Cancel Settings" },
+        { d.HelpButton, "&Help", { 265, 229, 61, 20 }, "Help" },
+        { d.ResetButton, "Reset Scale", { 208, 124, 92, 20 }, "Reset scale to pixels" },
+        { d.LabeledEdit1, "", { 102, 26, 98, 24 }, "" },
+        { d.LabeledEdit2, "", { 102, 72, 98, 24 }, "" },
+        { d.Label1, "Calculated Scale: ", { 20, 163, 319, 20 }, "" },
+        { d.Label2, "Calculated Scale: ", { 20, 189, 319, 20 }, "" },
+        { d.Bevel1, "", { 7, 59, 351, 47 }, "" },
+        { d.Bevel2, "", { 7, 163, 351, 47 }, "" },
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(r.w->geometry(), r.geometry) << r.text;
+        if (auto *b = qobject_cast<QPushButton *>(r.w)) {
+            EXPECT_EQ(b->text(), QString::fromLatin1(r.text));
+            EXPECT_FALSE(b->isDefault() || b->autoDefault()) << r.text;
+        }
+        if (auto *l = qobject_cast<QLabel *>(r.w))
+            EXPECT_EQ(l->text(), QString::fromLatin1(r.text));
+        EXPECT_EQ(TSetScaleForm::hintOf(r.w), QString::fromLatin1(r.hint)) << r.text;
+        EXPECT_TRUE(r.w->toolTip().isEmpty()) << "no tool tips in this dialog";
+    }
+    EXPECT_EQ(d.LabeledEdit1->EditLabel->text(), QStringLiteral("Distance in Pixels: "));
+    EXPECT_EQ(d.LabeledEdit2->EditLabel->text(), QStringLiteral("True Distance: "));
+    EXPECT_LE(d.LabeledEdit1->EditLabel->geometry().right(), 102) << "the label sits left of its edit";
+    EXPECT_EQ(d.ComboBox1->geometry().topLeft(), QPoint(228, 72));
+    EXPECT_EQ(d.ComboBox1->width(), 117);
+    EXPECT_TRUE(d.ComboBox1->isEditable());
+    QStringList units;
+    for (int i = 0; i < d.ComboBox1->count(); ++i)
+        units << d.ComboBox1->itemText(i);
+    EXPECT_EQ(units.join(QLatin1Char(',')),
+        QStringLiteral("Mils,Inches,Feet,Yards,Miles,Micrometers,Millimeters,"
+                       "Centimeters,Kilometers,Light Years,Parsecs"));
+    EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("Inches"));
+
+    // The Tab key walks the controls in their designed order.
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.LabeledEdit1->setFocus();
+    const QWidget *order[] = {d.LabeledEdit1, d.LabeledEdit2, d.CalcScaleButton, d.OKButton,
+                              d.CancelButton, d.HelpButton,   d.ResetButton,     d.ComboBox1};
+    for (const QWidget *expected : order) {
+        const QWidget *focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == expected || (focused && focused->parentWidget() == expected))
+            << "expected " << expected->metaObject()->className() << " got "
+            << (focused ? focused->metaObject()->className() : "nothing");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), d.LabeledEdit1) << "and round again";
+}
+
+TEST_F(ScaleDialogTest, TwoHundredFiftyPixelsAreTwoInches)
+{
+    recordAndOpen();
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.LabeledEdit1->text(), QStringLiteral("250.00"));
+    EXPECT_EQ(d.LabeledEdit2->text(), QString());
+    EXPECT_EQ(d.focusWidget(), d.LabeledEdit2);
+    calibrate(QStringLiteral("2"), QStringLiteral("Inches"));
+    EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  0.0080000 Inches per Pixel"));
+    EXPECT_EQ(d.Label2->text(), QStringLiteral("Calculated Scale:  125.00 Pixels per Inch"));
+    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels")) << "Calculate alone applies nothing";
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 2.0000 Inches"));
+    EXPECT_EQ(f.UnitName, QStringLiteral("Inches"));
+    // The pixel distance is the one shown in the edit, so the factor is 2 / 250 exactly.
+    EXPECT_EQ(f.ScaleFactor, 2.0L / 250.0L);
+    // Coordinates stay in pixels.
+    EXPECT_EQ(h.gridText(1, 0), QStringLiteral("271"));
+}
+
+TEST_F(ScaleDialogTest, UnitsAsTypedAndTheirSingulars)
+{
+    struct Row
+    {
+        const char *unit;
+        const char *line1;
+        const char *line2;
+        const char *status;
+    };
+    const Row rows[] = {
+        { "feet", "Calculated Scale:  0.0080000 feet per Pixel", "Calculated Scale:  125.00 Pixels per Foot",
+            "Distance: 2.0000 feet" },
+        { "Light Years", "Calculated Scale:  0.0080000 Light Years per Pixel",
+            "Calculated Scale:  125.00 Pixels per Light Year", "Distance: 2.0000 Light Years" },
+        { "Furlong", "Calculated Scale:  0.0080000 Furlong per Pixel", "Calculated Scale:  125.00 Pixels per Furlong",
+            "Distance: 2.0000 Furlong" },
+    };
+    h.click(20, 30);
+    h.click(270, 30);
+    for (const Row &r : rows) {
+        f.OptionsSetScale->trigger();
+        calibrate(QStringLiteral("2"), QString::fromLatin1(r.unit));
+        EXPECT_EQ(d.Label1->text(), QString::fromLatin1(r.line1));
+        EXPECT_EQ(d.Label2->text(), QString::fromLatin1(r.line2));
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        EXPECT_EQ(f.panelText(2), QString::fromLatin1(r.status));
+    }
+}
+
+TEST_F(ScaleDialogTest, ResetThenOKGoesBackToPixels)
+{
+    recordAndOpen();
+    calibrate(QStringLiteral("2"), QStringLiteral("Inches"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    ASSERT_EQ(f.UnitName, QStringLiteral("Inches"));
+
+    f.OptionsSetScale->trigger();
+    EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  0.0080000 Inches per Pixel")) << "kept while set";
+    d.LabeledEdit1->setText(QStringLiteral("999"));
+    QTest::mouseClick(d.ResetButton, Qt::LeftButton);
+    EXPECT_EQ(d.LabeledEdit1->text(), QStringLiteral("250.00")) << "the pixel text of the last good Calculate";
+    EXPECT_EQ(d.LabeledEdit2->text(), QString());
+    EXPECT_EQ(d.Label1->text(), kResetResult);
+    EXPECT_EQ(d.Label2->text(), kResetResult);
+    EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("Inches"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_EQ(f.ScaleFactor, 1.0L);
+    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
+    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
+}
+
+TEST_F(ScaleDialogTest, NothingToCalculateInAFreshDocumentAppliesNothing)
+{
+    const QString cases[] = { QString(), QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("1,5x") };
+    for (const QString &trueDistance : cases) {
+        recordAndOpen();
+        const QString pixelsBefore = d.SavedPixelText;
+        QTest::keyClicks(d.LabeledEdit2, trueDistance);
+        QTest::mouseClick(d.CalcScaleButton, Qt::LeftButton);
+        EXPECT_EQ(d.Label1->text(), kBlankResult) << trueDistance.toStdString();
+        EXPECT_EQ(d.Label2->text(), kBlankResult) << trueDistance.toStdString();
+        EXPECT_FALSE(f.ScaleSet) << trueDistance.toStdString();
+        EXPECT_EQ(d.SavedPixelText, trueDistance == QStringLiteral("0") ? QStringLiteral("250.00") : pixelsBefore)
+            << "only numbers that parse are remembered";
+        QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(f.ScaleFactor, 1.0L) << trueDistance.toStdString();
+        EXPECT_EQ(f.UnitName, QStringLiteral("Pixels")) << trueDistance.toStdString();
+        EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
+        h.dialogs.answers.push_back(QMessageBox::No);
+        f.FileNew1->trigger();
+    }
+}
+
+TEST_F(ScaleDialogTest, ResultsOfACancelledDialogApplyAtTheNextOK)
+{
+    recordAndOpen();
+    calibrate(QStringLiteral("5"), QStringLiteral("Millimeters"));
+    QTest::mouseClick(d.CancelButton, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
+    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
+
+    f.OptionsSetScale->trigger();
+    EXPECT_EQ(d.LabeledEdit2->text(), QString());
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_EQ(f.UnitName, QStringLiteral("Millimeters"));
+    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 5.0000 Millimeters"));
+}
+
+TEST_F(ScaleDialogTest, ANewDocumentReturnsToPixelsAndKeepsTheDialogsUnit)
+{
+    recordAndOpen();
+    calibrate(QStringLiteral("2"), QStringLiteral("Yards"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    ASSERT_EQ(f.UnitName, QStringLiteral("Yards"));
+    h.dialogs.answers.push_back(QMessageBox::No);
+    f.FileNew1->trigger();
+    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
+    EXPECT_FALSE(f.ScaleSet);
+    h.click(10, 10);
+    h.click(10, 110);
+    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 100.00 Pixels"));
+
+    f.OptionsSetScale->trigger();
+    EXPECT_EQ(d.Label1->text(), kBlankResult);
+    EXPECT_EQ(d.Label2->text(), kBlankResult);
+    EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("Yards"));
+    EXPECT_EQ(d.LabeledEdit1->text(), QStringLiteral("100.00"));
+    // The pending values survive too, but with the flag cleared OK applies only its own Calculate.
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
+}
+
+TEST_F(ScaleDialogTest, OpenedBeforeAnyTwoPointsAndOpenedTwice)
+{
+    f.OptionsSetScale->trigger();
+    EXPECT_EQ(d.LabeledEdit1->text(), QStringLiteral("1.0000"));
+    QTest::keyClicks(d.LabeledEdit2, QStringLiteral("3"));
+    // Opening again while open refills it and keeps it the one window.
+    f.OptionsSetScale->trigger();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.LabeledEdit2->text(), QString());
+}
+
+TEST_F(ScaleDialogTest, EnterAndEscapeAreNotBound)
+{
+    recordAndOpen();
+    QTest::keyClicks(d.LabeledEdit2, QStringLiteral("2"));
+    QTest::keyClick(d.LabeledEdit2, Qt::Key_Return);
+    QTest::keyClick(d.LabeledEdit2, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Label1->text(), kBlankResult);
+    EXPECT_FALSE(f.ScaleSet);
+}
+
+TEST_F(ScaleDialogTest, HelpButtonAsksForHelp)
+{
+    QSignalSpy spy(&d, &TSetScaleForm::helpRequested);
+    recordAndOpen();
+    // Whoever answers the request may show a modal window: close whatever comes up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(20);
+    QTest::mouseClick(d.HelpButton, Qt::LeftButton);
+    closer.stop();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(ScaleDialogTest, NegativeAndOutOfRangeNumbers)
+{
+    recordAndOpen();
+    calibrate(QStringLiteral("-2"), QStringLiteral("Inches"));
+    EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  -8.0000E-3 Inches per Pixel"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: -2.0000E+0 Inches"));
+
+    // A factor beyond the extended range could be neither shown nor applied: Calculate stops.
+    f.OptionsSetScale->trigger();
+    d.LabeledEdit1->setText(QStringLiteral("1e-4000"));
+    calibrate(QStringLiteral("1e4000"), QStringLiteral("Feet"));
+    EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  -8.0000E-3 Inches per Pixel"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_EQ(f.UnitName, QStringLiteral("Inches"));
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "FormHarness.h"
+#include "PictureView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
+
+using namespace qln::test;
+
+namespace {
+
+class ZoomTest : public ::testing::Test
+{
+protected:
+    FormHarness h;
+    TForm1 &f = h.form();
+
+    void openPicture(int w, int h_)
+    {
+        const QString path = writeBmp(patternPicture(w, h_), h.dir.path(), QStringLiteral("z%1x%2.bmp").arg(w).arg(h_));
+        ASSERT_TRUE(h.open(path));
+        f.activateWindow();
+        QApplication::setActiveWindow(&f);
+    }
+    void choose(int index)
+    {
+        f.ComboBox1->setCurrentIndex(index);
+        emit f.ComboBox1->activated(index); // what a choice in the open list sends
+    }
+    // The state the three controls and the view must agree on.
+    void expectShowing(int percent)
+    {
+        EXPECT_EQ(f.ZoomPercent(), percent);
+        EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("%1%").arg(percent));
+        EXPECT_EQ(f.Image1->zoomPercent(), percent);
+        EXPECT_EQ(f.ViewZoomIn1->isEnabled(), percent < 400) << percent;
+        EXPECT_EQ(f.ViewZoomOut1->isEnabled(), percent > 25) << percent;
+    }
+};
+
+TEST_F(ZoomTest, TheListHoldsTheTenLevels)
+{
+    QStringList items;
+    for (int i = 0; i < f.ComboBox1->count(); ++i)
+        items << f.ComboBox1->itemText(i);
+    EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("25% 50% 75% 100% 125% 150% 200% 250% 300% 400%"));
+    EXPECT_FALSE(f.ComboBox1->isEditable());
+    EXPECT_EQ(f.ComboBox1->maxVisibleItems(), 10);
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 3);
+    EXPECT_TRUE(f.ViewZoomIn1->shortcut().isEmpty());
+}
+
+TEST_F(ZoomTest, StepsInAndOutWithTheirEnabledStates)
+{
+    openPicture(200, 100);
+    for (int percent : { 125, 150, 200, 250, 300, 400 }) {
+        f.ViewZoomIn1->trigger();
+        expectShowing(percent);
+    }
+    f.ViewZoomIn1Execute(); // at the top nothing happens, even called directly
+    expectShowing(400);
+    for (int percent : { 300, 250, 200, 150, 125, 100, 75, 50, 25 }) {
+        f.ViewZoomOut1->trigger();
+        expectShowing(percent);
+        EXPECT_EQ(f.Image1->size(), QSize(qRound(200 * percent / 100.0), qRound(100 * percent / 100.0)));
+    }
+    f.ViewZoomOut1Execute();
+    expectShowing(25);
+
+    // A new picture always starts at 100% with both commands on.
+    f.ViewZoomIn1->trigger();
+    f.ViewZoomIn1->trigger();
+    f.ViewZoomIn1->trigger();
+    openPicture(60, 40);
+    EXPECT_EQ(f.ZoomFactor, 1.0);
+    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("100%"));
+    EXPECT_TRUE(f.ViewZoomIn1->isEnabled());
+    EXPECT_TRUE(f.ViewZoomOut1->isEnabled());
+    EXPECT_EQ(f.Image1->size(), QSize(60, 40));
+}
+
+TEST_F(ZoomTest, ChoosingFromTheListAndTheFocusRule)
+{
+    openPicture(200, 100);
+    f.ComboBox1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), f.ComboBox1);
+    choose(3); // the level already shown
+    EXPECT_EQ(f.ZoomFactor, 1.0);
+    EXPECT_EQ(QApplication::focusWidget(), f.ComboBox1) << "nothing changed, the focus stays";
+    choose(6);
+    expectShowing(200);
+    EXPECT_EQ(QApplication::focusWidget(), f.StringGrid1);
+    f.ViewZoomIn1->trigger();
+    expectShowing(250);
+
+    // The keyboard on the list is a choice too.
+    f.ComboBox1->setFocus();
+    QTest::keyClick(f.ComboBox1, Qt::Key_Up);
+    expectShowing(200);
+    EXPECT_EQ(QApplication::focusWidget(), f.StringGrid1);
+
+    // No selection leaves the zoom alone.
+    f.ComboBox1->setCurrentIndex(-1);
+    emit f.ComboBox1->activated(-1);
+    EXPECT_EQ(f.ZoomFactor, 2.0);
+}
+
+TEST_F(ZoomTest, ViewSizesRoundHalvesToEven)
+{
+    openPicture(101, 75);
+    struct Row
+    {
+        int index;
+        QSize size;
+    };
+    // 50.5 -> 50 and 37.5 -> 38; 151.5 -> 152 and 112.5 -> 112; 25.25 -> 25 and 18.75 -> 19.
+    for (const Row r :
+        { Row { 1, { 50, 38 } }, Row { 5, { 152, 112 } }, Row { 0, { 25, 19 } }, Row { 9, { 404, 300 } } }) {
+        choose(r.index);
+        EXPECT_EQ(f.Image1->size(), r.size) << r.index;
+    }
+}
+
+TEST_F(ZoomTest, TheMiddleOfThePaneStaysInPlace)
+{
+    openPicture(1000, 300);
+    // A pane 552 pixels wide overall, as in the worked example.
+    const int total = f.Splitter1->width() - f.Splitter1->handleWidth();
+    f.Splitter1->setSizes({ total - 552, 552 });
+    QApplication::processEvents();
+    ASSERT_EQ(f.ScrollBox1->width(), 552);
+    QScrollBar *bar = f.ScrollBox1->horizontalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+
+    f.ViewZoomIn1->trigger(); // 100% -> 125%: round(1250 / 1000 * (0 + 276) - 276)
+    EXPECT_EQ(bar->value(), 69);
+
+    // Scrolled fully left, zooming out gives a negative position: the bar stays at 0.
+    bar->setValue(0);
+    f.ViewZoomOut1->trigger();
+    f.ViewZoomOut1->trigger(); // 125% -> 100% -> 75%: round(750 / 1000 * 276 - 276) = -69
+    EXPECT_EQ(bar->value(), 0);
+    expectShowing(75);
+
+    // From the middle of a scrolled view: at 100%, scrolled to 300, the middle column is 576; at 200% it is
+    // 1152, so the new position is 1152 - 276.
+    choose(3);
+    bar->setValue(300);
+    choose(6);
+    EXPECT_EQ(bar->value(), 876);
+}
+
+TEST_F(ZoomTest, ClicksRecordPicturePixelsWithTheTextsOf100Percent)
+{
+    openPicture(640, 480);
+    struct Row
+    {
+        int index; // list level
+        QPoint view; // where the click lands on the view
+        QPoint picture; // the pixel it falls on
+    };
+    const Row rows[] = {
+        { 6, { 101, 51 }, { 50, 25 } }, // 200%
+        { 0, { 10, 20 }, { 40, 80 } }, // 25%
+        { 0, { 159, 119 }, { 636, 476 } }, { 4, { 126, 63 }, { 100, 50 } }, // 125%
+        { 2, { 77, 301 }, { 102, 401 } }, // 75%
+    };
+    for (const Row &r : rows) {
+        choose(r.index);
+        h.click(r.view.x(), r.view.y());
+        const int row = f.PointCount - 1;
+        ASSERT_EQ(f.Points->at(row).X, r.picture.x()) << r.index;
+        ASSERT_EQ(f.Points->at(row).Y, r.picture.y()) << r.index;
+        const QString xText = h.gridText(row, 0), yText = h.gridText(row, 1);
+        h.move(r.view.x(), r.view.y());
+        EXPECT_EQ(f.panelText(4), QStringLiteral("%1, %2  ").arg(xText, yText));
+        choose(3);
+        h.click(r.picture.x(), r.picture.y());
+        EXPECT_EQ(h.gridText(row + 1, 0), xText) << r.index;
+        EXPECT_EQ(h.gridText(row + 1, 1), yText) << r.index;
+    }
+    EXPECT_EQ(h.gridText(0, 0), QStringLiteral("51"));
+    EXPECT_EQ(h.gridText(0, 1), QStringLiteral("455"));
+}
+
+TEST_F(ZoomTest, ControlWheelZoomsAndThePlainWheelScrolls)
+{
+    openPicture(3000, 3000);
+    auto wheel = [this](int delta, Qt::KeyboardModifiers mods) {
+        const QPointF at(40, 40);
+        QWheelEvent ev(
+            at, f.Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        // As from the window system: only such events travel on to the pane when the view ignores them.
+        QSpontaneKeyEvent::setSpontaneous(&ev);
+        qApp->notify(f.Image1, &ev);
+    };
+    wheel(120, Qt::ControlModifier);
+    expectShowing(125);
+    wheel(240, Qt::ControlModifier);
+    expectShowing(200);
+    wheel(60, Qt::ControlModifier); // half a notch waits for the other half
+    expectShowing(200);
+    wheel(60, Qt::ControlModifier);
+    expectShowing(250);
+    wheel(-120, Qt::ControlModifier);
+    expectShowing(200);
+    const int before = f.ScrollBox1->verticalScrollBar()->value();
+    wheel(-120, Qt::NoModifier);
+    expectShowing(200);
+    EXPECT_GT(f.ScrollBox1->verticalScrollBar()->value(), before) << "the plain wheel still scrolls";
+}
+
+} // namespace

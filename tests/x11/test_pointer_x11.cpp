@@ -3,9 +3,12 @@
 #include "PointerCursors.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -140,6 +143,33 @@ TEST_F(PointerOnX11, ANewStyleShowsWithoutMovingTheMouse)
     ASSERT_TRUE(pointerAt(f.Image1, QPoint(90, 90), [&](auto &p) { return matches(p, arrow); }));
     f.UpdateCursor(11);
     EXPECT_TRUE(QTest::qWaitFor([&] { return matches(readServerPointer(display.get()), cross); }, 3000));
+}
+
+TEST_F(PointerOnX11, StyleChosenFromTheToolbarMenuShowsOverTheRestingPointer)
+{
+    openPlain(qRgb(255, 255, 255));
+    TForm1 &f = h->form();
+    const qln::PointerShape arrow = *qln::loadPointerResource(QStringLiteral("CURS01"));
+    f.UpdateCursor(1);
+    const QPoint at(150, 120);
+    ASSERT_TRUE(pointerAt(f.Image1, at, [&](auto &p) { return matches(p, arrow); }));
+    // The user drops the menu from the button and picks Small Cross with the keyboard; the mouse rests.
+    QTimer::singleShot(200, [&] {
+        QMenu *menu = f.OptionsCursorStyleItem;
+        menu->setActiveAction(f.OptionsCursor[3]);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    f.ToolButton24->click();
+    EXPECT_EQ(f.CursorStyle, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return allTransparent(readServerPointer(display.get())); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage s = screenAround(at, 12);
+            return s.pixel(12, 12) == qRgb(0, 0, 0) && s.pixel(12 + 9, 12) == qRgb(0, 0, 0)
+                && s.pixel(12, 12 - 9) == qRgb(0, 0, 0) && s.pixel(12 + 3, 12 + 3) == qRgb(255, 255, 255);
+        },
+        3000))
+        << "the cross is drawn at the pointer without the mouse moving";
 }
 
 struct InvertCase

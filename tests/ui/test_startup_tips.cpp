@@ -143,6 +143,27 @@ TEST(StartupTips, EveryTipFitsItsBoxAndTheFirstKeepsItsLineLayout)
     t.hide();
 }
 
+TEST(StartupTips, TabVisitsCheckBoxFirstMemoCloseHelpNextTipAndTheSecondMemo)
+{
+    FormHarness h;
+    TStartupTipsForm &t = tips(h);
+    const auto order = [&](int tip) {
+        h.form().TipNumber = tip;
+        t.show();
+        t.CheckBox1->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(t.focusWidget(), Qt::Key_Tab);
+            visited << t.focusWidget()->objectName();
+        }
+        t.hide();
+        return visited.join(QLatin1Char(' '));
+    };
+    // Only the text box in use takes part.
+    EXPECT_EQ(order(1), QStringLiteral("Memo1 CloseButton HelpButton NextTipButton CheckBox1"));
+    EXPECT_EQ(order(2), QStringLiteral("CloseButton HelpButton NextTipButton Memo2 CheckBox1"));
+}
+
 TEST(StartupTips, ANumberOutOfRangeShowsTipOne)
 {
     FormHarness h;

@@ -101,6 +101,19 @@ TEST(CursorStyles, MenuCaptionsHintsAndImages)
     EXPECT_TRUE(f.OptionsCursor[5]->isChecked());
 }
 
+TEST(CursorStyles, StyleStaysThroughANewDocumentAndZoom)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    f.UpdateCursor(2);
+    f.FileNew1->trigger();
+    f.ViewZoomIn1->trigger();
+    EXPECT_EQ(f.CursorStyle, 2);
+    EXPECT_EQ(f.Image1->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(f.Image1->cursor().hotSpot(), QPoint(10, 7));
+    EXPECT_TRUE(f.OptionsCursor[2]->isChecked());
+}
+
 TEST(CursorStyles, ClickOnTheButtonDropsTheMenu)
 {
     FormHarness h;

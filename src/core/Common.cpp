@@ -179,7 +179,7 @@ const MarkerStyle kStyles[kMarkerStyleCount] = {
 
 const MarkerStyle kNoStyle = { "", "", -1, 0 };
 
-// Windows system colour indices, as a settings file may name them, mapped onto the palette's roles.
+// The system colour numbers a settings file may carry (the desktop's classic numbering), mapped onto palette roles.
 struct SystemColorRole
 {
     QPalette::ColorGroup group;

@@ -46,6 +46,8 @@ PrecisionAids::PrecisionAids(TForm1 *form, Magnifier *magnifier)
     : QObject(form)
     , m_form(form)
     , m_magnifier(magnifier)
+    , m_viewAlive(form->Image1)
+    , m_magnifierAlive(magnifier)
 {
     // Connected after the window's own handlers, so the status line is already updated when these run.
     connect(form->Image1, &PictureView::mouseMoved, this,
@@ -125,11 +127,14 @@ void PrecisionAids::pointerLeft()
     m_onImage = false;
     m_pixelPercent = 0;
     m_pendingWarps.clear();
-    m_magnifier->hide();
+    if (m_magnifierAlive)
+        m_magnifier->hide();
 }
 
 void PrecisionAids::refreshMagnifier()
 {
+    if (!m_viewAlive || !m_magnifierAlive)
+        return;
     if (m_shiftHeld && pointerOnPicture())
         m_magnifier->showAt(m_form->picture(), pointerPixel(), m_form->PictureHeight, m_pointerOnScreen);
     else
@@ -235,6 +240,8 @@ bool PrecisionAids::handleKey(QKeyEvent *event)
 
 bool PrecisionAids::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_viewAlive || !m_magnifierAlive)
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -243,7 +250,7 @@ bool PrecisionAids::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        if (watched == m_form->Image1)
+        if (watched == m_viewAlive)
             refreshMagnifier();
         break;
     case QEvent::WindowDeactivate:

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <deque>
 
@@ -43,6 +44,10 @@ private:
 
     TForm1 *m_form;
     Magnifier *m_magnifier;
+    // Watched so that nothing is touched while the window takes its widgets down; plain objects, since
+    // by then they are no longer of their own classes.
+    QPointer<QObject> m_viewAlive;
+    QPointer<QObject> m_magnifierAlive;
     QPoint m_pointerOnScreen;
     bool m_onImage = false;
     bool m_shiftHeld = false;

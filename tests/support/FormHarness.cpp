@@ -120,8 +120,13 @@ QString FormHarness::iniPath() const
 
 void FormHarness::click(int viewX, int viewY, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-    QTest::mousePress(form().Image1, button, modifiers, QPoint(viewX, viewY));
-    QTest::mouseRelease(form().Image1, button, modifiers, QPoint(viewX, viewY));
+    // Sent by hand: QTest takes the point (0, 0) to mean the widget's centre.
+    const QPointF pos(viewX, viewY);
+    const QPointF global = form().Image1->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, button, button, modifiers);
+    QCoreApplication::sendEvent(form().Image1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, button, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(form().Image1, &release);
 }
 
 void FormHarness::move(int viewX, int viewY)

@@ -1,6 +1,9 @@
 #include "Bench.h"
 
+#include "unit1.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -52,6 +55,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Every window the subjects open reads this settings file: tips and sound off, so nothing waits.
+    QTemporaryDir settingsDir;
+    const QString ini = settingsDir.filePath(QStringLiteral("qln.INI"));
+    QFile settings(ini);
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write("[SETTINGS]\nSTARTUP TIPS=0\nSOUND=0\n");
+    settings.close();
+    TForm1::setIniFileName(ini);
     for (const auto &e : bench::registry()) {
         bool wanted = argc < 2;
         for (int i = 1; i < argc; ++i)

@@ -6,12 +6,10 @@
 #include "unit1.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollArea>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -50,14 +48,6 @@ protected:
 // Each move with the magnifier up costs its own small window, whatever the picture's size or zoom.
 QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
 {
-    // A settings file of its own, with the start-up tips off so no window waits for an answer.
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("qln.INI"));
-    QFile file(ini);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("[SETTINGS]\nSTARTUP TIPS=0\n");
-    file.close();
-    TForm1::setIniFileName(ini);
     qln::AppWindows windows;
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
@@ -118,5 +108,4 @@ QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
     std::printf("25%%: Shift+arrow step with the magnifier: %.4f ms per step\n", (bench::nowMs() - t0) / steps);
     f.InitSettings();
     f.close();
-    TForm1::setIniFileName(QString());
 }

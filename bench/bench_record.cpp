@@ -11,7 +11,6 @@
 // Recording cost must not grow with the list: the last thousand of 100,000 points against the first.
 QLN_BENCH("record 100000 points through Image1MouseDown")
 {
-    TForm1::setIniFileName(QStringLiteral("/nonexistent-dir/qln.INI"));
     qln::AppWindows windows;
     TForm1 &f = *windows.form;
     f.resize(1200, 800);

@@ -24,10 +24,13 @@ QLN_BENCH("record 100000 points through Image1MouseDown")
     const int h = f.PictureHeight - 6;
     for (int i = 0; i < total; ++i) {
         f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 3 + (i * 7) % w, 3 + (i * 13) % h);
+        // Each click is followed by the repaint of the list and the picture, as it is for a user.
+        QCoreApplication::processEvents();
         if ((i + 1) % 1000 == 0) {
-            QCoreApplication::processEvents(); // let the list and picture repaint as they would
             const double t = bench::nowMs();
             perThousand.push_back(t - start);
+            if (getenv("QLN_BENCH_TRACE") && (i + 1) % 10000 == 0)
+                std::printf("  at %6d: %.4f ms per point\n", i + 1, (t - start) / 1000.0);
             start = t;
         }
     }

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +38,17 @@ TLabeledEdit::TLabeledEdit(const QString &caption, QWidget *parent)
 void TLabeledEdit::placeAt(int x, int y, int width, int height)
 {
     setGeometry(x, y, width, height);
+    // The edits keep their places; where this desktop's font is wider than the room left of an edit,
+    // the caption takes a narrower face, then a smaller size, rather than running off the dialog.
+    const int room = x - 3 - 4;
+    QFont font = EditLabel->font();
+    if (QFontMetrics(font).horizontalAdvance(EditLabel->text()) > room) {
+        font.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+        font.setStretch(QFont::SemiCondensed);
+    }
+    while (QFontMetrics(font).horizontalAdvance(EditLabel->text()) > room && font.pointSizeF() > 6.0)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    EditLabel->setFont(font);
     EditLabel->adjustSize();
     EditLabel->move(x - 3 - EditLabel->width(), y + (height - EditLabel->height()) / 2);
 }

@@ -326,14 +326,7 @@ LoadResult decodeBmpBytes(const QByteArray &bytes, const ProgressFn &progress, c
 
 LoadResult loadBmpFile(const QString &path, const ProgressFn &progress, const PictureLimits &limits)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LoadResult r;
-        r.error = codec::openFailedMessage(file);
-        return r;
-    }
-    codec::FileSource source(file);
-    return decodeBmp(source, progress, limits);
+    return codec::decodeFile(path, decodeBmp, progress, limits);
 }
 
 } // namespace qln

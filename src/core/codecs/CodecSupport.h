@@ -123,4 +123,9 @@ QImage allocatePicture(int w, int h, QString &error);
 QString openFailedMessage(const QFile &file);
 QString damagedMessage(const QString &format, const QString &detail = QString());
 
+// Opens path and hands it to a reader that works on any byte source.
+using SourceDecoder = LoadResult (*)(ByteSource &source, const ProgressFn &progress, const PictureLimits &limits);
+LoadResult decodeFile(const QString &path, SourceDecoder decode, const ProgressFn &progress,
+                      const PictureLimits &limits);
+
 } // namespace qln::codec

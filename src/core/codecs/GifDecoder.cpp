@@ -192,14 +192,7 @@ LoadResult decodeGifBytes(const QByteArray &bytes, const ProgressFn &progress, c
 
 LoadResult loadGifFile(const QString &path, const ProgressFn &progress, const PictureLimits &limits)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LoadResult r;
-        r.error = codec::openFailedMessage(file);
-        return r;
-    }
-    codec::FileSource source(file);
-    return decodeGif(source, progress, limits);
+    return codec::decodeFile(path, decodeGif, progress, limits);
 }
 
 } // namespace qln

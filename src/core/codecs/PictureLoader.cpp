@@ -155,6 +155,19 @@ QString openFailedMessage(const QFile &file)
     return QStringLiteral("The file could not be opened: %1.").arg(file.errorString());
 }
 
+LoadResult decodeFile(const QString &path, SourceDecoder decode, const ProgressFn &progress,
+                      const PictureLimits &limits)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LoadResult r;
+        r.error = openFailedMessage(file);
+        return r;
+    }
+    FileSource source(file);
+    return decode(source, progress, limits);
+}
+
 QString damagedMessage(const QString &format, const QString &detail)
 {
     if (detail.isEmpty())

@@ -5,33 +5,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/deps.sh --test
+[ -n "${QLN_SERVICES_UP:-}" ] || bash scripts/deps.sh --test
 
 jobs=$(nproc)
-work=$(mktemp -d /tmp/qln-test.XXXXXX)
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run PULSE_RUNTIME_PATH=$work/pulse
-mkdir -p "$HOME" && mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$PULSE_RUNTIME_PATH"
 
-pids=()
-cleanup() {
-  [ -f "$PULSE_RUNTIME_PATH/pid" ] && kill "$(cat "$PULSE_RUNTIME_PATH/pid")" 2>/dev/null || true
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-openbox >"$work/wm.log" 2>&1 &
-pids+=($!)
-
-pulseaudio -D --exit-idle-time=-1 -n \
-  --load="module-null-sink sink_name=ci_sink norewinds=1" \
-  --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 || echo "note: PulseAudio did not start; sound tests will fail"
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+# Everything below runs with a private X display and sound server.
+if [ -z "${QLN_SERVICES_UP:-}" ]; then
+  exec env QLN_SERVICES_UP=1 bash scripts/with-services.sh bash "$0" "$@"
+fi
 
 export QLN_REQUIRE_SOUND=1
 echo "== build and test (RelWithDebInfo)"

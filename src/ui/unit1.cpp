@@ -579,7 +579,7 @@ bool TForm1::FormCloseQuery()
 {
     if (PointCount <= 0)
         return true;
-    return QuerySave();
+    return QuerySave(QStringLiteral("the window stays open"));
 }
 
 void TForm1::FormClose()

@@ -203,7 +203,9 @@ public:
     // ---- Output ----
     QString SaveDialogFilter; // the save dialogs keep the filter last chosen; empty: the first
     QString ImageSaveFilter;
-    bool QuerySave();
+    // whatStays finishes "The points were not saved, so ...", shown when the user chose to save but the
+    // points did not reach a file and no failure was reported already.
+    bool QuerySave(const QString &whatStays = QStringLiteral("they are kept"));
     void FileSave1Execute();
     void FileSaveAs1Execute();
     void FilePrint1Execute();

@@ -141,7 +141,7 @@ SaveOutcome saveSequence(TForm1 &form)
 
 } // namespace
 
-bool TForm1::QuerySave()
+bool TForm1::QuerySave(const QString &whatStays)
 {
     const auto answer = qln::userDialogs().ask(this, QStringLiteral("Confirm"),
         QStringLiteral("The recorded points will be discarded. Do you want to save them first?"),
@@ -152,7 +152,12 @@ bool TForm1::QuerySave()
         return false;
     // Going on discards the points, so only when they are on disk and nothing failed.
     const SaveOutcome outcome = saveSequence(*this);
-    return outcome.coordinatesWritten && !outcome.failed;
+    if (outcome.coordinatesWritten && !outcome.failed)
+        return true;
+    if (!outcome.failed)
+        qln::userDialogs().inform(this, QMessageBox::Information, QStringLiteral("Quillon"),
+            QStringLiteral("The points were not saved, so %1.").arg(whatStays));
+    return false;
 }
 
 void TForm1::FileSave1Execute()

@@ -73,6 +73,7 @@ void TForm1::WriteIniFile()
     // The file is read again so that lines the user added while the program ran are kept too.
     std::optional<qln::IniDocument> ini = qln::loadIniFile(path);
     bool written = false;
+    QString reason = QStringLiteral("the file that is there could not be read, so it is left as it is");
     if (ini) {
         auto writeInteger
             = [&ini](const QString &key, int32_t value) { qln::writeProfileInteger(*ini, kSection, key, value); };
@@ -89,11 +90,11 @@ void TForm1::WriteIniFile()
         qln::writeProfileBool(*ini, kSection, QStringLiteral("SOUND"), OptionsSound1->isChecked());
         qln::writeProfileBool(*ini, kSection, QStringLiteral("STARTUP TIPS"), ShowTips);
         writeInteger(QStringLiteral("TIP NUMBER"), TipNumber);
-        written = qln::saveIniFile(path, *ini);
+        written = qln::saveIniFile(path, *ini, &reason);
     }
     if (!written)
         qln::userDialogs().inform(this, QMessageBox::Critical, QStringLiteral("Quillon"),
-            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("Unable to write to %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 void TForm1::setIniFileName(const QString &path)

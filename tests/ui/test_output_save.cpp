@@ -268,7 +268,13 @@ TEST_P(DiscardPoints, AsksOnlyWithPointsAndGoesOnOnlyWhenTheyAreSafe)
         = c.answer == Answer::YesSaved || c.answer == Answer::YesDialogCancelled || c.answer == Answer::YesWriteFailed;
     EXPECT_EQ(h.rec.saveCalls.size(), yes ? 2u : 0u);
     EXPECT_EQ(QFile::exists(coordPath), c.answer == Answer::YesSaved);
-    EXPECT_EQ(h.rec.informed.size(), c.answer == Answer::YesWriteFailed ? 1 : 0);
+    // A failed write says why; a cancelled coordinate dialog says that the points were not saved.
+    const bool told = c.answer == Answer::YesWriteFailed || c.answer == Answer::YesDialogCancelled;
+    ASSERT_EQ(h.rec.informed.size(), told ? 1 : 0);
+    if (c.answer == Answer::YesDialogCancelled)
+        EXPECT_EQ(h.rec.informed[0],
+            c.flow == Flow::Close ? QStringLiteral("The points were not saved, so the window stays open.")
+                                  : QStringLiteral("The points were not saved, so they are kept."));
 }
 
 std::vector<DiscardCase> discardCases()
@@ -335,6 +341,44 @@ TEST_P(FailedSave, KeepsTheOldFileAndNamesFileAndReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, ::testing::Values(Fault::ReadOnlyFolder, Fault::FailsHalfWay));
+
+// File, Exit, Yes on a full disk: the save fails with the system's reason, so nothing is discarded.
+TEST(FullDiskSave, ExitKeepsTheWindowThePointsAndTheOldFile)
+{
+    qln::test::FullFileSystem disk;
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << "no full file system to test on: " << disk.unavailable().toStdString();
+    OutputHarness h;
+    const QString path = disk.filePath(QStringLiteral("old.txt"));
+    QByteArray old;
+    for (int i = 0; i < 50; ++i)
+        old += QByteArray::number(i) + " " + QByteArray::number(2 * i) + " 0\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    for (int i = 0; i < 30; ++i)
+        h.recordMarked(5 + 3 * i, 5 + 2 * i, kRed);
+    disk.fill(0);
+    h.rec.answers = { QMessageBox::Yes };
+    h.rec.savePaths = { path };
+    h.form().FileExit1->trigger();
+    EXPECT_TRUE(h.form().isVisible()) << "the points are not on disk, so the window must stay";
+    EXPECT_EQ(h.form().PointCount, 30);
+    EXPECT_EQ(fileBytes(path), old);
+    ASSERT_EQ(h.rec.informed.size(), 1);
+    EXPECT_TRUE(h.rec.informed[0].contains(path)) << h.rec.informed[0].toStdString();
+    EXPECT_TRUE(h.rec.informed[0].contains(QStringLiteral("No space left on device"))) << h.rec.informed[0].toStdString();
+
+    // With room again the same answers save and the window goes.
+    disk.empty();
+    h.rec.answers = { QMessageBox::Yes };
+    h.rec.savePaths = { path };
+    h.form().FileExit1->trigger();
+    EXPECT_FALSE(h.form().isVisible());
+    EXPECT_EQ(fileBytes(path).count('\n'), 30);
+}
 
 // The real dialogs behind the seam, driven offscreen: what the user is offered.
 TEST(RealSaveDialog, OffersTheFiltersAndTakesTheSelectedFiltersExtension)

@@ -1,3 +1,4 @@
+#include "OutputFileFaults.h"
 #include "FormHarness.h"
 
 #include <QAction>
@@ -255,7 +256,31 @@ TEST(Settings, UnwritableFolderShowsTheMessageAndTheWindowStillCloses)
     SettingsRun run(std::nullopt, path);
     run.closeAndRead();
     EXPECT_FALSE(run.form().isVisible());
-    EXPECT_EQ(run.dialogs.informed, QStringList { QStringLiteral("Unable to write to ") + path });
+    ASSERT_EQ(run.dialogs.informed.size(), 1);
+    const QString shown = run.dialogs.informed[0];
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Unable to write to ") + path + QStringLiteral("\n\n")))
+        << shown.toStdString();
+    EXPECT_EQ(shown.mid(shown.indexOf(QStringLiteral("\n\n")) + 2), QStringLiteral("Not a directory"))
+        << "the system's own reason follows the file name";
+}
+
+// Quitting with the settings file on a full disk: the file stays byte for byte and the reason is shown.
+TEST(Settings, FullDiskLeavesTheFileAsItWasAndSaysWhy)
+{
+    qln::test::FullFileSystem disk;
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << "no full file system to test on: " << disk.unavailable().toStdString();
+    const QString path = disk.filePath(QStringLiteral("qln.INI"));
+    const QByteArray before("; mine\n[SETTINGS]\nCURSOR=5\nSTARTUP TIPS=0\n");
+    SettingsRun run(before, path);
+    disk.fill(0);
+    run.form().UpdateCursor(2);
+    EXPECT_EQ(run.closeAndRead(), before);
+    ASSERT_EQ(run.dialogs.informed.size(), 1);
+    EXPECT_EQ(run.dialogs.informed[0],
+        QStringLiteral("Unable to write to %1\n\nNo space left on device").arg(path));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList { QStringLiteral("filler"), QStringLiteral("qln.INI") }));
 }
 
 TEST(Settings, ReadOnlyFileIsNeitherReplacedNorLost)

@@ -1,7 +1,7 @@
 #include "PictureWriter.h"
 #include "CodecSupport.h"
 
-#include <QSaveFile>
+#include "io/SafeSaveFile.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -29,7 +29,7 @@ quint32 rgbAt(const uchar *p)
 // Collects write failures so the encoders can go on and the reason comes out once, at the end.
 struct Sink
 {
-    QSaveFile &file;
+    SafeSaveFile &file;
     bool failed = false;
     bool write(const void *data, qint64 n)
     {
@@ -39,9 +39,9 @@ struct Sink
     }
 };
 
-QString writeFailed(const QSaveFile &file)
+QString writeFailed(const SafeSaveFile &file)
 {
-    return QStringLiteral("The picture could not be written: %1.").arg(file.errorString());
+    return QStringLiteral("The picture could not be written: %1.").arg(file.error());
 }
 
 // ---- JPEG
@@ -433,9 +433,9 @@ QString savePicture(
         = picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
     if (img.isNull())
         return QStringLiteral("There is not enough memory to save the picture.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("The file could not be created: %1.").arg(file.errorString());
+    SafeSaveFile file(path);
+    if (!file.open())
+        return QStringLiteral("The file could not be created: %1.").arg(file.error());
     Sink sink { file };
     QString error;
     switch (format) {
@@ -449,10 +449,11 @@ QString savePicture(
         error = writeGif(img, keepColors, sink);
         break;
     }
-    if (error.isEmpty() && sink.failed)
+    // A refused write makes the encoder fail too; the file system's reason is the one worth giving.
+    if (sink.failed || file.failed())
         error = writeFailed(file);
     if (!error.isEmpty()) {
-        file.cancelWriting();
+        file.cancel();
         return error;
     }
     if (!file.commit())

@@ -1,8 +1,8 @@
 #include "ini/Profile.h"
 
+#include "io/SafeSaveFile.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qln {
 
@@ -129,14 +129,9 @@ bool saveIniFile(const QString &path, const IniDocument &doc, QString *error)
     // owner's write bit counts too, since the administrator passes every access check.
     if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         return fail(QStringLiteral("the file is read-only"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = doc.toBytes();
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
+    const QString why = saveFileSafely(path, doc.toBytes());
+    if (!why.isEmpty())
+        return fail(why);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "CoordinateWriter.h"
 
+#include "io/SafeSaveFile.h"
 #include <QBuffer>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -217,16 +217,13 @@ QByteArray coordinateFileBytes(const PointListModel &points, CoordinateFormat fo
 
 QString saveCoordinateFile(const PointListModel &points, const QString &path, CoordinateFormat format)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (!writeCoordinates(file, points, format)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
+    SafeSaveFile file(path);
+    if (!file.open())
+        return file.error();
+    writeCoordinates(file, points, format);
+    // A failed write is remembered by the file, which then refuses to replace the old one.
     if (!file.commit())
-        return file.errorString();
+        return file.error();
     return QString();
 }
 

@@ -1,0 +1,203 @@
+#include "io/SafeSaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace qln {
+
+namespace {
+
+// Old bytes kept for putting back after a failed write in place; a larger file is still written in
+// place, without that safety net.
+constexpr qint64 kMaxKeptBytes = qint64(256) << 20;
+
+QString systemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool folderWritable(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(folder.constData(), W_OK) == 0;
+#else
+    return QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+#endif
+}
+
+} // namespace
+
+SafeSaveFile::SafeSaveFile(const QString &path)
+    : m_path(path)
+{
+}
+
+SafeSaveFile::~SafeSaveFile()
+{
+    cancel();
+}
+
+bool SafeSaveFile::open()
+{
+    const OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+    m_file = std::make_unique<QSaveFile>(m_path);
+    m_file->setDirectWriteFallback(false);
+    if (m_file->open(mode))
+        return QIODevice::open(mode);
+    const QString firstReason = m_file->errorString();
+    m_file.reset();
+
+    const QFileInfo info(m_path);
+    if (info.isFile() && info.isWritable() && !folderWritable(m_path)) {
+        QFile old(m_path);
+        if (old.size() <= kMaxKeptBytes && old.open(QIODevice::ReadOnly)) {
+            m_oldBytes = old.readAll();
+            m_haveOldBytes = old.error() == QFileDevice::NoError && m_oldBytes.size() == old.size();
+            if (!m_haveOldBytes)
+                m_oldBytes.clear();
+        }
+        m_file = std::make_unique<QSaveFile>(m_path);
+        m_file->setDirectWriteFallback(true);
+        if (m_file->open(mode)) {
+            m_inPlace = true;
+            return QIODevice::open(mode);
+        }
+        fail(m_file->errorString());
+        m_file.reset();
+        m_done = true;
+        return false;
+    }
+    fail(firstReason);
+    m_done = true;
+    return false;
+}
+
+qint64 SafeSaveFile::writeData(const char *data, qint64 len)
+{
+    if (failed() || !m_file || m_done)
+        return -1;
+    qint64 done = 0;
+    while (done < len) {
+        // A short count comes without an error; writing the rest at once gives the system's reason.
+        errno = 0;
+        const qint64 n = m_file->write(data + done, len - done);
+        if (n <= 0) {
+            const int code = errno;
+            QString why = m_file->error() != QFileDevice::NoError ? m_file->errorString() : QString();
+            if (why.isEmpty() || why == QStringLiteral("Unknown error"))
+                why = code != 0 ? systemReason(code) : QStringLiteral("the file system took no more bytes");
+            fail(why);
+            return -1;
+        }
+        done += n;
+    }
+    return len;
+}
+
+bool SafeSaveFile::commit()
+{
+    if (m_done)
+        return !failed();
+    if (!m_file) {
+        if (!failed())
+            fail(QStringLiteral("the file was not open"));
+        m_done = true;
+        return false;
+    }
+    if (!failed() && !m_file->flush())
+        fail(m_file->errorString());
+#ifdef Q_OS_UNIX
+    // Some file systems report a failed write only when the data reaches the disk.
+    if (!failed() && ::fsync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+        fail(systemReason(errno));
+#endif
+    if (failed()) {
+        cancel();
+        return false;
+    }
+    m_done = true;
+    const bool ok = m_file->commit();
+    if (!ok)
+        fail(m_file->errorString().isEmpty() ? QStringLiteral("the new file could not replace the old one")
+                                             : m_file->errorString());
+    m_file.reset();
+    QIODevice::close();
+    if (!ok && m_inPlace)
+        putOldBytesBack();
+    return ok;
+}
+
+void SafeSaveFile::cancel()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_file) {
+        if (m_inPlace) {
+            // Dropping a file opened in place would delete it: close it properly, then restore it.
+            m_file->commit();
+            m_file.reset();
+            putOldBytesBack();
+        } else {
+            m_file->cancelWriting();
+            m_file->commit(); // removes the temporary file
+            m_file.reset();
+        }
+    }
+    if (!failed())
+        m_error = QStringLiteral("the save was cancelled");
+    QIODevice::close();
+}
+
+void SafeSaveFile::fail(const QString &reason)
+{
+    if (m_error.isEmpty())
+        m_error = reason.isEmpty() ? QStringLiteral("the file could not be written") : reason;
+}
+
+void SafeSaveFile::putOldBytesBack()
+{
+    if (!m_haveOldBytes) {
+        m_error += QStringLiteral("; the file was written in place and its old contents are lost");
+        return;
+    }
+    QFile file(m_path);
+    bool back = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    qint64 done = 0;
+    while (back && done < m_oldBytes.size()) {
+        const qint64 n = file.write(m_oldBytes.constData() + done, m_oldBytes.size() - done);
+        back = n > 0;
+        done += std::max<qint64>(n, 0);
+    }
+    back = back && file.flush();
+#ifdef Q_OS_UNIX
+    back = back && (::fsync(file.handle()) == 0 || errno == EINVAL);
+#endif
+    file.close();
+    if (!back)
+        m_error += QStringLiteral("; the file was written in place and its old contents could not be put back");
+}
+
+QString saveFileSafely(const QString &path, const QByteArray &bytes)
+{
+    SafeSaveFile file(path);
+    if (!file.open())
+        return file.error();
+    file.write(bytes);
+    if (!file.commit())
+        return file.error();
+    return QString();
+}
+
+} // namespace qln

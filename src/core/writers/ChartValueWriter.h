@@ -1,0 +1,46 @@
+#pragma once
+// The chart values of the recorded points, as files and as the list's clipboard text.
+#include "ChartAxes.h"
+#include "Points.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace qln {
+
+// The two chart value files, in the order the save dialog lists them after the pixel formats.
+enum class ChartValueFormat {
+    Csv, // header "x,y", comma separated, dot decimal: for any program that reads CSV
+    Tab, // header "x<TAB>y", tab separated, the locale's decimal separator: for the user's spreadsheet
+};
+
+// Hands out the record of point i (0 .. count - 1) in recording order.
+using PointSource = std::function<const TPointData &(int)>;
+
+// One line per point with its x and y values, digits by one pixel's resolution, at most
+// ChartAxes::kFileDigits significant. Returns false when the device refused a write.
+bool writeChartValues(QIODevice &device, const ChartAxes &axes, int count, const PointSource &point,
+    ChartValueFormat format, const QLocale &locale = QLocale());
+QByteArray chartValueFileBytes(const ChartAxes &axes, int count, const PointSource &point, ChartValueFormat format,
+    const QLocale &locale = QLocale());
+// Writes through a temporary file renamed over path once complete; the empty text on success, else the
+// reason.
+QString saveChartValueFile(const ChartAxes &axes, int count, const PointSource &point, const QString &path,
+    ChartValueFormat format, const QLocale &locale = QLocale());
+
+// The list as a spreadsheet takes it: a header line, then per point the X and Y texts of the list and,
+// with axes, the x and y values as the list shows them, tab separated, one point per line.
+QString copyListText(int count, const PointSource &point, const ChartAxes *axes, const QLocale &locale = QLocale());
+
+// The same for a list model.
+inline PointSource pointsOf(const PointListModel &points)
+{
+    return [&points](int i) -> const TPointData & { return points.at(i); };
+}
+
+} // namespace qln

@@ -57,7 +57,7 @@ QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
     {
         QImage big(12000, 12000, QImage::Format_RGB888);
         big.fill(Qt::white);
-        f.CopyPictureToImage(std::move(big));
+        f.CopyPictureToImage(std::move(big), qln::PictureSource());
     }
     QCoreApplication::processEvents();
     QWidget *viewport = f.ScrollBox1->viewport();

@@ -20,8 +20,8 @@ QLN_BENCH("record 100000 points through Image1MouseDown")
     const int total = 100000;
     std::vector<double> perThousand;
     double start = bench::nowMs();
-    const int w = f.PictureWidth - 6;
-    const int h = f.PictureHeight - 6;
+    const int w = f.document().width() - 6;
+    const int h = f.document().height() - 6;
     for (int i = 0; i < total; ++i) {
         f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 3 + (i * 7) % w, 3 + (i * 13) % h);
         // Each click is followed by the repaint of the list and the picture, as it is for a user.
@@ -36,7 +36,7 @@ QLN_BENCH("record 100000 points through Image1MouseDown")
     }
     const double first = perThousand.front() / 1000.0;
     const double last = perThousand.back() / 1000.0;
-    std::printf("points recorded: %d\n", f.PointCount);
+    std::printf("points recorded: %d\n", f.document().pointCount());
     std::printf("first thousand: %.4f ms per point\n", first);
     std::printf("last thousand:  %.4f ms per point\n", last);
     std::printf("ratio last/first: %.2f (target <= 1.5)\n", last / first);

@@ -23,7 +23,7 @@ QLN_BENCH("paint a 1920 x 1080 viewport of a 12000 x 12000 picture at 25, 100 an
         }
     }
     PictureView view;
-    view.setPicture(std::move(picture));
+    view.setPicture(&picture);
     QImage screen(1920, 1080, QImage::Format_RGB32);
 
     auto paintAt = [&](int percent) {

@@ -38,13 +38,4 @@ QRect pointerBox(QPoint hotSpot);
 // left or above where the screen ends, never overlapping pointerBox(pointer) while the screen has room.
 QPoint magnifierTopLeft(QPoint pointer, QSize size, const QRect &screen);
 
-// The view arithmetic of a click: view position v shows picture position v * 100 / percent.
-inline int pictureFromView(int v, int percent)
-{
-    return int(qint64(v) * 100 / percent);
-}
-// A view position showing picture position p: the middle of the run of view pixels that show it, or,
-// where none does (below 100%), the last one before it.
-int viewFromPicture(int p, int percent);
-
 } // namespace qln

@@ -1,5 +1,7 @@
 #include "Points.h"
 
+#include <algorithm>
+
 namespace qln {
 
 TPointData savePointPixels(const QImage &picture, int32_t x, int32_t y)
@@ -104,6 +106,30 @@ TPointData PointListModel::takeLast()
     m_points.pop_back();
     endRemoveRows();
     return p;
+}
+
+void PointListModel::replaceTail(int from, std::vector<TPointData> tail)
+{
+    from = std::clamp(from, 0, count());
+    const int oldRows = count();
+    const int newRows = from + int(tail.size());
+    // The one placeholder row of an empty list is a row for the view: never remove or insert it.
+    const int shownOld = std::max(1, oldRows);
+    const int shownNew = std::max(1, newRows);
+    if (shownNew < shownOld)
+        beginRemoveRows(QModelIndex(), shownNew, shownOld - 1);
+    else if (shownNew > shownOld)
+        beginInsertRows(QModelIndex(), shownOld, shownNew - 1);
+    m_points.resize(size_t(from));
+    for (TPointData &p : tail)
+        m_points.push_back(std::move(p));
+    if (shownNew < shownOld)
+        endRemoveRows();
+    else if (shownNew > shownOld)
+        endInsertRows();
+    const int lastKept = std::min(shownOld, shownNew) - 1;
+    if (from <= lastKept)
+        emit dataChanged(index(from, 0), index(lastKept, 1));
 }
 
 void PointListModel::clear()

@@ -34,6 +34,10 @@ struct TPointData {
     // The coordinate texts as recorded, lower-left based; printing and saving use them.
     int32_t xText = 0;
     int32_t yText = 0;
+    // The marker it was drawn with, so that it can be drawn again exactly (redo, deleting an earlier
+    // point, a recovered document).
+    int style = 1;
+    ColorValue color = 255;
 
     bool hasSaved(int i, int j) const { return savedMask & (1u << ((i - 1) * 5 + (j - 1))); }
     ColorValue saved(int i, int j) const { return SavedPixels[(i - 1) * 5 + (j - 1)]; }
@@ -64,6 +68,8 @@ public:
 
     void append(TPointData point);
     TPointData takeLast();
+    // Rows from..count()-1 become tail, with the fewest row signals a view needs.
+    void replaceTail(int from, std::vector<TPointData> tail);
     void clear();
     void reserve(size_t n) { m_points.reserve(n); }
 

@@ -15,6 +15,7 @@ AppWindows::AppWindows()
     // The others belong to the main window so they go with it; all stay hidden until shown.
     about = new TAboutForm(form.get());
     scale = new TSetScaleForm(form.get());
+    scale->setDocument(&form->document());
     progress = new TProgressForm(form.get());
     help = new THelpForm(form.get());
     tips = new TStartupTipsForm(form.get());

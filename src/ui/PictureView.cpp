@@ -1,5 +1,7 @@
 #include "PictureView.h"
 
+#include "ViewPixels.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -18,17 +20,22 @@ PictureView::PictureView(QWidget *parent)
     setAccessibleDescription(QStringLiteral("Click to record a point; right click to undo the last point"));
 }
 
-void PictureView::setPicture(QImage picture)
+void PictureView::setPicture(const QImage *picture)
 {
-    m_picture = std::move(picture);
+    m_picture = picture;
+    m_scratch = QImage();
     update();
 }
 
-void PictureView::takePictureAway()
+const QImage &PictureView::picture() const
 {
-    m_picture = QImage();
-    m_scratch = QImage();
-    update();
+    static const QImage none;
+    return m_picture ? *m_picture : none;
+}
+
+QPoint PictureView::pictureAt(QPoint v) const
+{
+    return QPoint(qln::pictureFromView(v.x(), m_percent), qln::pictureFromView(v.y(), m_percent));
 }
 
 void PictureView::setZoomPercent(int percent)
@@ -58,16 +65,17 @@ void PictureView::renderRect(const QRect &viewRect, QImage &target) const
 {
     const int w = viewRect.width();
     const int h = viewRect.height();
-    const int pw = m_picture.width();
-    const int ph = m_picture.height();
+    const QImage &pic = picture();
+    const int pw = pic.width();
+    const int ph = pic.height();
     const int p = m_percent;
     std::vector<int> srcCol(size_t(std::max(0, w)));
     for (int i = 0; i < w; ++i)
-        srcCol[size_t(i)] = int(qint64(viewRect.left() + i) * 100 / p);
+        srcCol[size_t(i)] = qln::pictureFromView(viewRect.left() + i, p);
     int previousRow = -1;
     for (int j = 0; j < h; ++j) {
         auto *out = reinterpret_cast<QRgb *>(target.scanLine(j));
-        const int sy = int(qint64(viewRect.top() + j) * 100 / p);
+        const int sy = qln::pictureFromView(viewRect.top() + j, p);
         if (sy == previousRow && j > 0) {
             std::memcpy(out, target.constScanLine(j - 1), size_t(w) * 4);
             continue;
@@ -77,7 +85,7 @@ void PictureView::renderRect(const QRect &viewRect, QImage &target) const
             std::fill(out, out + w, qRgb(255, 255, 255));
             continue;
         }
-        const uchar *src = m_picture.constScanLine(sy);
+        const uchar *src = pic.constScanLine(sy);
         for (int i = 0; i < w; ++i) {
             const int sx = srcCol[size_t(i)];
             if (sx < 0 || sx >= pw) {
@@ -97,7 +105,7 @@ void PictureView::paintEvent(QPaintEvent *event)
         const QRect rect = r.intersected(this->rect());
         if (rect.isEmpty())
             continue;
-        if (m_picture.isNull()) {
+        if (!hasPicture()) {
             painter.fillRect(rect, Qt::white);
             continue;
         }
@@ -116,8 +124,7 @@ void PictureView::paintEvent(QPaintEvent *event)
 
 void PictureView::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
-    emit mousePressed(event->button(), event->modifiers(), p.x(), p.y());
+    emit mousePressed(event->button(), event->modifiers(), pictureAt(event->position().toPoint()));
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -129,7 +136,7 @@ void PictureView::mouseDoubleClickEvent(QMouseEvent *event)
 void PictureView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    emit mouseMoved(event->modifiers(), p.x(), p.y());
+    emit mouseMoved(event->modifiers(), pictureAt(p), p);
 }
 
 void PictureView::leaveEvent(QEvent *event)

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QPainter;
+
 // The picture view: shows the document picture at the zoom that the window sets, painting only the
 // exposed rectangle straight from the unzoomed picture (nearest neighbour), so that huge pictures and
 // deep zoom cost no more than the screen area they cover and no zoomed copy ever exists.
@@ -13,12 +15,11 @@ class PictureView : public QWidget
 public:
     explicit PictureView(QWidget *parent = nullptr);
 
-    // The document picture (24-bit). The view holds the only full-size copy.
-    void setPicture(QImage picture);
-    void takePictureAway();
-    QImage &picture() { return m_picture; }
-    const QImage &picture() const { return m_picture; }
-    bool hasPicture() const { return !m_picture.isNull(); }
+    // The document picture (24-bit), painted from where its owner keeps it: the view holds no copy,
+    // so the picture is held once and a marker drawn into it never copies it.
+    void setPicture(const QImage *picture);
+    const QImage &picture() const;
+    bool hasPicture() const { return m_picture && !m_picture->isNull(); }
 
     // Zoom as a whole percentage; view pixel v shows picture pixel v * 100 / percent, the same
     // arithmetic a click uses, so what is seen under the pointer is what a click records.
@@ -36,9 +37,15 @@ public:
     using Overlay = std::function<void(QPainter &painter, const QRect &exposed)>;
     void setOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
 
+    // The picture pixel that view position v shows at the current zoom.
+    QPoint pictureAt(QPoint v) const;
+
 signals:
-    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);
+    // In picture pixels (top-left based), converted once here.
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pixel);
+    // pixel in picture pixels; viewPos is where the pointer is on the view, for those that place
+    // something on the screen beside it.
+    void mouseMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, QPoint viewPos);
     void mouseLeft();
 
 protected:
@@ -49,7 +56,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QImage m_picture;
+    const QImage *m_picture = nullptr;
     int m_percent = 100;
     Overlay m_overlay;
     mutable QImage m_scratch; // reused between paints, the size of the largest exposed area

@@ -2,7 +2,7 @@
 
 #include "Magnifier.h"
 #include "PictureView.h"
-#include "PixelMagnifier.h"
+#include "ViewPixels.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -16,24 +16,6 @@ namespace {
 
 constexpr int kShiftStep = 10;
 constexpr size_t kMaxPendingWarps = 32;
-
-// Runs a handler that takes view positions with one that shows pixel. Below 100% some pixels have
-// none; then the handler is given the pixel itself with the zoom taken as 100% for that one call,
-// which is the same arithmetic it would do on a view position that showed the pixel.
-template <typename Handler> void atPicturePixel(TForm1 &form, QPoint pixel, Handler handler)
-{
-    const int z = form.ZoomPercent();
-    const int vx = qln::viewFromPicture(pixel.x(), z);
-    const int vy = qln::viewFromPicture(pixel.y(), z);
-    if (qln::pictureFromView(vx, z) == pixel.x() && qln::pictureFromView(vy, z) == pixel.y()) {
-        handler(vx, vy);
-        return;
-    }
-    const double zoom = form.ZoomFactor;
-    form.ZoomFactor = 1.0;
-    handler(pixel.x(), pixel.y());
-    form.ZoomFactor = zoom;
-}
 
 Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers m)
 {
@@ -51,16 +33,12 @@ PrecisionAids::PrecisionAids(TForm1 *form, Magnifier *magnifier)
 {
     // Connected after the window's own handlers, so the status line is already updated when these run.
     connect(form->Image1, &PictureView::mouseMoved, this,
-        [this](Qt::KeyboardModifiers m, int x, int y) { pointerMoved(m, x, y); });
+        [this](Qt::KeyboardModifiers m, QPoint pixel, QPoint viewPos) { pointerMoved(m, pixel, viewPos); });
     connect(form->Image1, &PictureView::mouseLeft, this, [this] { pointerLeft(); });
-    // A point recorded or undone changes the pixels under the magnifier once its marker is drawn or
-    // taken away, which happens after the list changes: look again when the event loop comes back.
-    // (The list's first row changes in place; later rows come and go.)
-    QAbstractItemModel *list = form->Points;
-    connect(list, &QAbstractItemModel::dataChanged, this, &PrecisionAids::refreshMagnifier, Qt::QueuedConnection);
-    connect(list, &QAbstractItemModel::rowsInserted, this, &PrecisionAids::refreshMagnifier, Qt::QueuedConnection);
-    connect(list, &QAbstractItemModel::rowsRemoved, this, &PrecisionAids::refreshMagnifier, Qt::QueuedConnection);
-    connect(list, &QAbstractItemModel::modelReset, this, &PrecisionAids::refreshMagnifier, Qt::QueuedConnection);
+    // The pixels under the magnifier change with every marker drawn or taken away and every new
+    // picture: look again when the event loop comes back, once the window has done its part.
+    connect(&form->document(), &qln::Document::pictureChanged, this, &PrecisionAids::refreshMagnifier,
+        Qt::QueuedConnection);
     // Keys go to whichever widget has the focus, so they are watched at the application.
     qApp->installEventFilter(this);
 }
@@ -81,8 +59,7 @@ QPoint PrecisionAids::pointerPixel()
     const QPoint origin = m_form->Image1->mapToGlobal(QPoint(0, 0));
     if (z != m_pixelPercent || origin != m_pixelViewOrigin) {
         // Zoomed or scrolled under a pointer that stood still: it now stands on another pixel.
-        const QPoint v = pointerViewPos();
-        m_pixel = QPoint(qln::pictureFromView(v.x(), z), qln::pictureFromView(v.y(), z));
+        m_pixel = m_form->Image1->pictureAt(pointerViewPos());
         m_pixelPercent = z;
         m_pixelViewOrigin = origin;
     }
@@ -97,13 +74,12 @@ bool PrecisionAids::pointerOnPicture()
     const QRect seen
         = QRect(m_form->Image1->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(m_form->Image1->rect());
     const QPoint p = pointerPixel();
-    return seen.contains(pointerViewPos()) && p.x() >= 0 && p.y() >= 0 && p.x() < m_form->PictureWidth
-        && p.y() < m_form->PictureHeight;
+    return seen.contains(pointerViewPos()) && m_form->document().contains(p);
 }
 
-void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, int x, int y)
+void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, QPoint viewPos)
 {
-    const QPoint onScreen = m_form->Image1->mapToGlobal(QPoint(x, y));
+    const QPoint onScreen = m_form->Image1->mapToGlobal(viewPos);
     m_onImage = true;
     const auto warp = std::find(m_pendingWarps.begin(), m_pendingWarps.end(), onScreen);
     if (warp != m_pendingWarps.end()) {
@@ -117,7 +93,9 @@ void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, int x, int y)
     }
     m_pendingWarps.clear();
     m_pointerOnScreen = onScreen;
-    m_pixelPercent = 0; // taken from the view position afresh
+    m_pixel = pixel;
+    m_pixelPercent = m_form->ZoomPercent();
+    m_pixelViewOrigin = m_form->Image1->mapToGlobal(QPoint(0, 0));
     m_shiftHeld = modifiers.testFlag(Qt::ShiftModifier);
     refreshMagnifier();
 }
@@ -136,21 +114,23 @@ void PrecisionAids::refreshMagnifier()
     if (!m_viewAlive || !m_magnifierAlive)
         return;
     if (m_shiftHeld && pointerOnPicture())
-        m_magnifier->showAt(m_form->picture(), pointerPixel(), m_form->PictureHeight, m_pointerOnScreen);
+        m_magnifier->showAt(
+            m_form->document().picture(), pointerPixel(), m_form->document().height(), m_pointerOnScreen);
     else
         m_magnifier->hide();
 }
 
 void PrecisionAids::showStatusTexts(Qt::KeyboardModifiers modifiers)
 {
-    atPicturePixel(*m_form, pointerPixel(), [&](int x, int y) { m_form->Image1MouseMove(modifiers, x, y); });
+    const QPoint p = pointerPixel();
+    m_form->Image1MouseMove(modifiers, p.x(), p.y());
 }
 
 void PrecisionAids::stepPointer(int dx, int dy)
 {
     const QPoint from = pointerPixel();
-    const QPoint to(std::clamp(from.x() + dx, 0, m_form->PictureWidth - 1),
-        std::clamp(from.y() + dy, 0, m_form->PictureHeight - 1));
+    const QPoint to(std::clamp(from.x() + dx, 0, m_form->document().width() - 1),
+        std::clamp(from.y() + dy, 0, m_form->document().height() - 1));
     const int z = m_form->ZoomPercent();
     const QPoint view(qln::viewFromPicture(to.x(), z), qln::viewFromPicture(to.y(), z));
 
@@ -183,8 +163,9 @@ void PrecisionAids::stepPointer(int dx, int dy)
 
 void PrecisionAids::recordAtPointer(Qt::KeyboardModifiers modifiers)
 {
-    atPicturePixel(
-        *m_form, pointerPixel(), [&](int x, int y) { m_form->Image1MouseDown(Qt::LeftButton, modifiers, x, y); });
+    // Straight in picture pixels: below 100% the keys reach pixels that no view position shows.
+    const QPoint p = pointerPixel();
+    m_form->Image1MouseDown(Qt::LeftButton, modifiers, p.x(), p.y());
     refreshMagnifier();
 }
 

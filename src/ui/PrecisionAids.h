@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void pointerMoved(Qt::KeyboardModifiers modifiers, int x, int y);
+    void pointerMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, QPoint viewPos);
     void pointerLeft();
     bool handleKey(QKeyEvent *event);
     void showStatusTexts(Qt::KeyboardModifiers modifiers);

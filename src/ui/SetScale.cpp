@@ -1,7 +1,7 @@
 #include "SetScale.h"
 
 #include "Common.h"
-#include "unit1.h"
+#include "Document.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -55,7 +55,6 @@ void TLabeledEdit::placeAt(int x, int y, int width, int height)
 
 TSetScaleForm::TSetScaleForm(QWidget *parent)
     : QDialog(parent)
-    , m_form(qobject_cast<TForm1 *>(parent))
 {
     setWindowTitle(QStringLiteral("Set Scale"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -141,8 +140,8 @@ void TSetScaleForm::CalcScaleButtonClick()
     if (!std::isfinite(scale) || scale == 0.0L || !std::isfinite(1.0L / scale))
         return;
     PendingScale = scale;
-    if (m_form)
-        m_form->ScaleSet = true;
+    if (m_document)
+        m_document->setScaleSet(true);
     const QString unit = ComboBox1->currentText();
     PendingUnit = unit;
     Label1->setText(resultLine(qln::FormatMeasurement(PendingScale), unit + QStringLiteral(" per Pixel")));
@@ -152,8 +151,8 @@ void TSetScaleForm::CalcScaleButtonClick()
 
 void TSetScaleForm::ResetButtonClick()
 {
-    if (m_form)
-        m_form->ScaleSet = true;
+    if (m_document)
+        m_document->setScaleSet(true);
     LabeledEdit1->setText(SavedPixelText);
     LabeledEdit2->clear();
     Label1->setText(QStringLiteral("Calculated Scale:  "));
@@ -165,13 +164,9 @@ void TSetScaleForm::ResetButtonClick()
 void TSetScaleForm::OKButtonClick()
 {
     CalcScaleButtonClick();
-    if (m_form) {
-        if (m_form->ScaleSet) {
-            m_form->UnitName = PendingUnit;
-            m_form->ScaleFactor = PendingScale;
-        }
-        m_form->UpdateStatusBar();
-    }
+    if (m_document && m_document->scaleSet())
+        m_document->setScale({ PendingScale, PendingUnit });
+    emit okPressed();
     accept();
 }
 

@@ -8,7 +8,9 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class TForm1;
+namespace qln {
+class Document;
+}
 
 // An edit with its caption label on its left, as one control.
 class TLabeledEdit : public QLineEdit
@@ -25,8 +27,9 @@ class TSetScaleForm : public QDialog
 {
     Q_OBJECT
 public:
-    // The parent is the main window whose applied scale OK sets.
     explicit TSetScaleForm(QWidget *parent = nullptr);
+    // The document whose scale OK applies; without one the dialog only calculates.
+    void setDocument(qln::Document *document) { m_document = document; }
 
     TLabeledEdit *LabeledEdit1 = nullptr; // distance in pixels
     TLabeledEdit *LabeledEdit2 = nullptr; // true distance
@@ -59,11 +62,13 @@ public:
 signals:
     // The Help button; whoever owns the help window shows it modally.
     void helpRequested();
+    // OK was pressed, whether or not it applied a scale: the status line shows the scale in force.
+    void okPressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    TForm1 *m_form = nullptr;
+    qln::Document *m_document = nullptr;
 };

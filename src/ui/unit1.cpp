@@ -73,7 +73,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(QStringLiteral("QLN"));
     setWindowIcon(qln::programIcon());
     setAcceptDrops(true);
-    Points = new qln::PointListModel(this);
+    m_document = new qln::Document(this);
     createActions();
     createCentralArea();
     createToolBar();
@@ -90,6 +90,7 @@ TForm1::TForm1(QWidget *parent)
 TForm1::~TForm1()
 {
     FormDestroy();
+    Image1->setPicture(nullptr);
 }
 
 void TForm1::attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
@@ -276,7 +277,7 @@ void TForm1::createCentralArea()
     StringGrid1 = new QTableView;
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setAccessibleName(QStringLiteral("Coordinate list"));
-    StringGrid1->setModel(Points);
+    StringGrid1->setModel(m_document->points());
     StringGrid1->setItemDelegate(new GridCellDelegate(StringGrid1));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
@@ -299,6 +300,7 @@ void TForm1::createCentralArea()
 
     Image1 = new PictureView;
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPicture(&m_document->picture());
     ScrollBox1 = new QScrollArea;
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
@@ -319,9 +321,12 @@ void TForm1::createCentralArea()
     setCentralWidget(Splitter1);
 
     connect(Image1, &PictureView::mousePressed, this,
-            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) { Image1MouseDown(b, m, x, y); });
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { Image1MouseDown(b, m, p.x(), p.y()); });
     connect(Image1, &PictureView::mouseMoved, this,
-            [this](Qt::KeyboardModifiers m, int x, int y) { Image1MouseMove(m, x, y); });
+        [this](Qt::KeyboardModifiers m, QPoint p, QPoint) { Image1MouseMove(m, p.x(), p.y()); });
+    connect(m_document, &qln::Document::pictureChanged, Image1, &PictureView::pictureChanged);
+    connect(m_document, &qln::Document::pointsChanged, this, &TForm1::documentPointsChanged);
+    connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::UpdateStatusBar);
 }
 
 void TForm1::createStatusBar()
@@ -416,11 +421,9 @@ void TForm1::FormPaint()
     if (!FirstPaint)
         return;
     FirstPaint = false;
-    const QSize area = ScrollBox1->viewport()->size();
-    BlankPageWidth = std::max(1, area.width());
-    BlankPageHeight = std::max(1, area.height());
-    CoordinateFileName = QStringLiteral("untitled");
-    PictureFileName = QStringLiteral("untitled");
+    m_document->setBlankPageSize(ScrollBox1->viewport()->size());
+    m_document->setCoordinateFileName(QStringLiteral("untitled"));
+    m_document->setPictureFileName(QStringLiteral("untitled"));
     ReadIniFile();
     StringGrid1->setFocus();
     FileNew1Execute();
@@ -429,30 +432,24 @@ void TForm1::FormPaint()
 
 void TForm1::FileNew1Execute()
 {
-    if (PointCount > 0 && !QuerySave())
+    if (m_document->pointCount() > 0 && !QuerySave())
         return;
-    PictureFileName = QStringLiteral("untitled");
-    CoordinateFileName = QStringLiteral("untitled");
     BlankImage();
-    PictureWidth = Image1->width();
-    PictureHeight = Image1->height();
     InitSettings();
     UpdateCaption();
 }
 
 void TForm1::BlankImage()
 {
-    Image1->takePictureAway();
+    // The document's blank page also names the document "untitled".
+    m_document->startBlank();
     Image1->setZoomPercent(100);
-    Image1->resize(BlankPageWidth, BlankPageHeight);
-    QImage page(BlankPageWidth, BlankPageHeight, QImage::Format_RGB888);
-    page.fill(Qt::white);
-    Image1->setPicture(std::move(page));
+    Image1->resize(m_document->width(), m_document->height());
 }
 
 void TForm1::FileOpen1Execute()
 {
-    if (PointCount > 0 && !QuerySave())
+    if (m_document->pointCount() > 0 && !QuerySave())
         return;
     const QStringList filters = {
         QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
@@ -483,26 +480,29 @@ bool TForm1::OpenPictureFile(const QString &path)
                                   QStringLiteral("Unable to open %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
-    CopyPictureToImage(std::move(result.image));
     const QFileInfo info(path);
-    PictureFileName = info.absoluteFilePath();
+    qln::PictureSource source;
+    source.kind = qln::PictureSource::Kind::File;
+    source.path = info.absoluteFilePath();
+    m_document->start(std::move(result.image), source);
+    showNewPicture();
+    m_document->setPictureFileName(info.absoluteFilePath());
     LastDirectory = QDir::toNativeSeparators(info.absolutePath());
     UpdateCaption();
-    PictureLoaded = true;
     InitSettings();
     return true;
 }
 
-void TForm1::CopyPictureToImage(QImage picture)
+void TForm1::CopyPictureToImage(QImage picture, const qln::PictureSource &source)
 {
-    if (picture.format() != QImage::Format_RGB888)
-        picture = picture.convertToFormat(QImage::Format_RGB888);
-    Image1->takePictureAway();
+    m_document->start(std::move(picture), source);
+    showNewPicture();
+}
+
+void TForm1::showNewPicture()
+{
     Image1->setZoomPercent(100);
-    Image1->resize(picture.size());
-    Image1->setPicture(std::move(picture));
-    PictureWidth = Image1->width();
-    PictureHeight = Image1->height();
+    Image1->resize(m_document->width(), m_document->height());
 }
 
 void TForm1::MyPictureProgress(qln::ProgressStage stage, int percentDone, const QString &msg)
@@ -529,7 +529,6 @@ void TForm1::MyPictureProgress(qln::ProgressStage stage, int percentDone, const 
 void TForm1::InitSettings()
 {
     ClearStringGrid1();
-    PointCount = 0;
     EditUndo1->setEnabled(false);
     FilePrint1->setEnabled(true);
     FileSave1->setEnabled(true);
@@ -539,9 +538,7 @@ void TForm1::InitSettings()
     ZoomFactor = 1.0;
     if (ComboBox1->count() > 3)
         ComboBox1->setCurrentIndex(3);
-    ScaleFactor = 1.0L;
-    UnitName = QStringLiteral("Pixels");
-    ScaleSet = false;
+    m_document->resetCalibrations();
     setPanelText(1, QStringLiteral("Radius: "));
     setPanelText(2, QStringLiteral("Distance: "));
     setPanelText(3, QStringLiteral("Points: "));
@@ -550,24 +547,9 @@ void TForm1::InitSettings()
 
 void TForm1::UpdateCaption()
 {
-    const QString name = PictureFileName.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(PictureFileName)
-                                                                      : PictureFileName;
+    const QString file = m_document->pictureFileName();
+    const QString name = file.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(file) : file;
     setWindowTitle(QStringLiteral("QLN -  %1   %2 x %3").arg(name).arg(Image1->width()).arg(Image1->height()));
-}
-
-QImage &TForm1::picture()
-{
-    return Image1->picture();
-}
-
-const QImage &TForm1::picture() const
-{
-    return Image1->picture();
-}
-
-void TForm1::pictureChanged(const QRect &pictureRect)
-{
-    Image1->pictureChanged(pictureRect);
 }
 
 void TForm1::FileExit1Execute()
@@ -577,7 +559,7 @@ void TForm1::FileExit1Execute()
 
 bool TForm1::FormCloseQuery()
 {
-    if (PointCount <= 0)
+    if (m_document->pointCount() <= 0)
         return true;
     return QuerySave(QStringLiteral("the window stays open"));
 }
@@ -621,7 +603,7 @@ void TForm1::dropEvent(QDropEvent *event)
     const QString path = urls.first().toLocalFile();
     // The same road as File Open after its dialog, so a drop asks before discarding points too.
     QTimer::singleShot(0, this, [this, path] {
-        if (PointCount > 0 && !QuerySave())
+        if (m_document->pointCount() > 0 && !QuerySave())
             return;
         OpenPictureFile(path);
     });

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the document (picture and point list), menus, toolbar and status line.
 // The handlers are split by menu over unit1*.cpp; the class stays one.
-#include "Points.h"
+#include "Document.h"
 #include "Progress.h"
 
 #include <QColor>
@@ -91,30 +91,16 @@ public:
     void attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
                        TStartupTipsForm *tips);
 
-    // ---- Document state ----
-    int32_t PictureWidth = 0;
-    int32_t PictureHeight = 0;
-    int32_t BlankPageWidth = 0;
-    int32_t BlankPageHeight = 0;
-    QString PictureFileName = QStringLiteral("untitled");
-    QString CoordinateFileName = QStringLiteral("untitled");
+    // ---- The document: picture, points, calibrations, file names ----
+    qln::Document &document() { return *m_document; }
+    const qln::Document &document() const { return *m_document; }
     QString LastDirectory;
     QString SaveDirectory;
-    bool PictureLoaded = false;
     bool FirstPaint = true;
-
-    // ---- Point list ----
-    qln::PointListModel *Points = nullptr; // the grid's rows, one record each
-    int32_t PointCount = 0;
 
     // ---- Zoom ----
     double ZoomFactor = 1.0;
     int ZoomPercent() const { return int(ZoomFactor * 100.0); }
-
-    // ---- Scale calibration ----
-    long double ScaleFactor = 1.0L;
-    QString UnitName = QStringLiteral("Pixels");
-    bool ScaleSet = false;
 
     // ---- Markers ----
     int PointStyle = 1;      // 0 .. 7, the OptionsPoint action with index PointStyle is checked
@@ -140,8 +126,8 @@ public:
     void FileExit1Execute();
     void InitSettings();
     void BlankImage();
-    // Makes picture the document's picture (File Open, Paste); the picture must be 24-bit.
-    void CopyPictureToImage(QImage picture);
+    // Starts the document on picture (File Open, Paste) and shows it at 100%.
+    void CopyPictureToImage(QImage picture, const qln::PictureSource &source);
     void MyPictureProgress(qln::ProgressStage stage, int percentDone, const QString &msg);
     bool FormCloseQuery();
     void FormClose();
@@ -149,13 +135,9 @@ public:
     // Opens a picture file as File Open does after its dialog; false when it could not be loaded.
     bool OpenPictureFile(const QString &path);
     void UpdateCaption();
-    // The document picture, with its markers.
-    QImage &picture();
-    const QImage &picture() const;
-    // Call after changing picture pixels directly, with the changed picture rectangle.
-    void pictureChanged(const QRect &pictureRect);
 
     // ---- Point recording ----
+    // x and y are picture pixels: the view has already undone the zoom.
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void EditUndo1Execute();
@@ -168,10 +150,8 @@ public:
     void UpdateStatusBar();
     long double CalculateDistance();
     QString GetRadiusString();
-    long double LastDistance = 1.0L; // the pixel distance last shown; kept across documents
 
     // ---- Markers ----
-    void DrawPoint(int x, int y, int style, int32_t color);
     void UpdatePointStyle(int style);
     void UpdatePointColor(int32_t color);
     void OptionsPointExecute(int index);
@@ -252,6 +232,10 @@ private:
     void setupPointActions();
     void setupCursorActions();
     void setupZoom();
+    void documentPointsChanged();
+    void showNewPicture();
+
+    qln::Document *m_document = nullptr;
 
     bool m_firstPaintQueued = false;
     bool m_settingsWritten = false;

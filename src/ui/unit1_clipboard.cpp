@@ -124,7 +124,7 @@ void TForm1::EditCut1Execute()
 void TForm1::EditCopy1Execute()
 {
     // The picture at its own resolution, markers included, whatever the zoom of the view.
-    QGuiApplication::clipboard()->setImage(picture());
+    QGuiApplication::clipboard()->setImage(m_document->picture());
 }
 
 void TForm1::EditPaste1Execute()
@@ -135,7 +135,7 @@ void TForm1::EditPaste1Execute()
     const QStringList formats = mime->formats();
     if (std::none_of(formats.begin(), formats.end(), [](const QString &f) { return kindOf(f) != ClipKind::None; }))
         return;
-    if (PointCount >= 1 && !QuerySave())
+    if (m_document->pointCount() >= 1 && !QuerySave())
         return;
     // The question may have run an event loop: read what the clipboard offers now.
     mime = QGuiApplication::clipboard()->mimeData();
@@ -155,8 +155,9 @@ void TForm1::EditPaste1Execute()
             tooLarge.isEmpty() ? QStringLiteral("Invalid clipboard format") : tooLarge);
         return;
     }
-    CopyPictureToImage(onWhite(pasted.image));
+    qln::PictureSource source;
+    source.kind = qln::PictureSource::Kind::Clipboard;
+    CopyPictureToImage(onWhite(pasted.image), source);
     setWindowTitle(QStringLiteral("QLN -  %1 x %2").arg(Image1->width()).arg(Image1->height()));
-    PictureLoaded = true;
     InitSettings();
 }

@@ -52,9 +52,11 @@ void TForm1::ShowHelpWindowModally()
 
 void TForm1::connectHelpButtons()
 {
-    if (SetScaleForm)
+    if (SetScaleForm) {
         connect(SetScaleForm, &TSetScaleForm::helpRequested, this, &TForm1::ShowHelpWindowModally,
                 Qt::UniqueConnection);
+        connect(SetScaleForm, &TSetScaleForm::okPressed, this, &TForm1::UpdateStatusBar, Qt::UniqueConnection);
+    }
 }
 
 void TForm1::HelpSupport1Execute()

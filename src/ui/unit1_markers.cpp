@@ -44,13 +44,6 @@ void TForm1::setupPointActions()
     UpdatePointColor(PointColor);
 }
 
-void TForm1::DrawPoint(int x, int y, int style, int32_t color)
-{
-    const QRect touched = qln::DrawPoint(picture(), x, y, style, color);
-    if (!touched.isEmpty())
-        pictureChanged(touched);
-}
-
 void TForm1::UpdatePointStyle(int style)
 {
     // A settings file can hold any number; an unknown style falls back to the default.

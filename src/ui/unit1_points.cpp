@@ -15,24 +15,12 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
             EditUndo1->trigger();
         return;
     }
-    if (button != Qt::LeftButton)
+    // Outside the picture the view can be larger than the zoomed picture for a moment.
+    if (button != Qt::LeftButton || !m_document->contains(QPoint(x, y)))
         return;
-    const int z = ZoomPercent();
-    const int px = int(qint64(x) * 100 / z);
-    const int py = int(qint64(y) * 100 / z);
-    if (px < 0 || py < 0 || px >= PictureWidth || py >= PictureHeight)
-        return; // outside the picture (the view can be larger than the zoomed picture for a moment)
-    qln::TPointData point = qln::savePointPixels(picture(), px, py);
-    point.xText = px + 1;
-    // Lower-left based from the picture's own height, so every zoom records the same Y for a pixel.
-    point.yText = PictureHeight - py;
-    Points->append(std::move(point));
-    PointCount = Points->count();
-    scrollGridToLastRow();
-    DrawPoint(px, py, PointStyle, PointColor);
+    m_document->recordPoint(QPoint(x, y), PointStyle, PointColor);
     if (OptionsSound1->isChecked())
         qln::PlayClickSound();
-    UpdateStatusBar();
     EditUndo1->setEnabled(true);
     FileSave1->setEnabled(true);
     FileSaveAs1->setEnabled(true);
@@ -41,22 +29,20 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
 
 void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int x, int y)
 {
-    const int z = ZoomPercent();
-    const int px = int(qint64(x) * 100 / z);
-    const int py = int(qint64(y) * 100 / z);
-    setPanelText(4, QStringLiteral("%1, %2  ").arg(px + 1).arg(PictureHeight - py));
+    setPanelText(4, QStringLiteral("%1, %2  ").arg(x + 1).arg(m_document->height() - y));
 }
 
 void TForm1::EditUndo1Execute()
 {
-    if (PointCount <= 0)
+    if (m_document->pointCount() <= 0)
         return;
-    const qln::TPointData last = Points->takeLast();
-    PointCount = Points->count();
-    qln::restorePointPixels(picture(), last);
-    pictureChanged(QRect(last.X - 2, last.Y - 2, 5, 5));
-    if (PointCount == 0)
+    m_document->undo();
+    if (m_document->pointCount() == 0)
         ClearStringGrid1();
+}
+
+void TForm1::documentPointsChanged()
+{
     scrollGridToLastRow();
     UpdateStatusBar();
 }
@@ -65,9 +51,7 @@ void TForm1::ClearStringGrid1()
 {
     if (EditUndo1)
         EditUndo1->setEnabled(false);
-    if (Points && Points->count() > 0)
-        Points->clear();
-    PointCount = 0;
+    m_document->clearPoints();
 }
 
 void TForm1::scrollGridToLastRow()
@@ -75,7 +59,7 @@ void TForm1::scrollGridToLastRow()
     // With more rows than fit, the newest row is the bottom visible one.
     const int rowHeight = 18;
     const int visible = std::max(1, StringGrid1->viewport()->height() / rowHeight);
-    const int rows = Points->rowCount();
+    const int rows = m_document->points()->rowCount();
     QScrollBar *bar = StringGrid1->verticalScrollBar();
     // The view lays out new rows later; set the range it will compute so the value sticks now.
     bar->setRange(0, std::max(0, rows - visible));

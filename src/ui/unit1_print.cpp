@@ -83,7 +83,8 @@ bool printList(TForm1 &form, QPrinter &printer)
     const int perPage = std::max(1, lastLine - 3);
 
     int row = 0;
-    const int rows = form.PointCount;
+    const qln::Document &doc = form.document();
+    const int rows = doc.pointCount();
     for (bool firstPage = true; firstPage || row < rows; firstPage = false) {
         if (!firstPage && !printer.newPage())
             return false;
@@ -91,8 +92,8 @@ bool printList(TForm1 &form, QPrinter &printer)
         drawLine(2, date);
         for (int k = 4; k < 4 + perPage && row < rows; ++k, ++row) {
             drawLine(k,
-                qln::PadLeft(QString::number(row + 1), 7) + qln::PadLeft(form.Points->cellText(row, 0), 7)
-                    + qln::PadLeft(form.Points->cellText(row, 1), 7));
+                qln::PadLeft(QString::number(row + 1), 7) + qln::PadLeft(doc.points()->cellText(row, 0), 7)
+                    + qln::PadLeft(doc.points()->cellText(row, 1), 7));
         }
     }
     return painter.end();
@@ -105,7 +106,7 @@ uint16_t to16(int32_t v)
 
 bool printPicture(TForm1 &form, QPrinter &printer)
 {
-    const QImage &pic = form.picture();
+    const QImage &pic = form.document().picture();
     const qln::PageRect target = qln::FitToPage(pic.width(), pic.height(), printer.width(), printer.height());
     QPainter painter;
     if (!painter.begin(&printer))
@@ -119,14 +120,14 @@ bool printPicture(TForm1 &form, QPrinter &printer)
 void TForm1::FilePrint1Execute()
 {
     QPrinter &printer = currentPrinter(*this);
-    if (PointCount >= 1 && askYes(*this, QStringLiteral("Do you want to print list of coordinates?"))
+    if (m_document->pointCount() >= 1 && askYes(*this, QStringLiteral("Do you want to print list of coordinates?"))
         && qln::userDialogs().choosePrinter(this, printer, QStringLiteral("Print"))) {
         if (!printList(*this, printer)) {
             reportPrinterError(*this, printer);
             return;
         }
     }
-    if (!PictureLoaded && PointCount < 1)
+    if (!m_document->pictureLoaded() && m_document->pointCount() < 1)
         return;
     if (!askYes(*this, QStringLiteral("Do you want to print image?")))
         return;

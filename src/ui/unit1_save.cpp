@@ -57,9 +57,10 @@ std::vector<qln::ColorValue> markerColors(const TForm1 &form)
     std::unordered_set<qln::ColorValue> seen;
     if ((uint32_t(form.PointColor) >> 24) == 0)
         seen.insert(form.PointColor);
-    const QImage &pic = form.picture();
-    for (int k = 0; k < form.Points->count(); ++k) {
-        const qln::TPointData &p = form.Points->at(k);
+    const qln::Document &doc = form.document();
+    const QImage &pic = doc.picture();
+    for (int k = 0; k < doc.pointCount(); ++k) {
+        const qln::TPointData &p = doc.point(k);
         for (int i = 1; i <= 5; ++i) {
             for (int j = 1; j <= 5; ++j) {
                 const int x = p.X + i - 3;
@@ -81,8 +82,8 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
 {
     const QStringList &filters = coordinateFilters();
     QString filter = filters.contains(form.SaveDialogFilter) ? form.SaveDialogFilter : filters.first();
-    const QString start
-        = form.CoordinateFileName != QStringLiteral("untitled") ? form.CoordinateFileName : form.SaveDirectory;
+    const QString coordinateFile = form.document().coordinateFileName();
+    const QString start = coordinateFile != QStringLiteral("untitled") ? coordinateFile : form.SaveDirectory;
     QString path = qln::userDialogs().saveFile(
         &form, QStringLiteral("Save Coordinate File"), start, filters, &filter, QStringLiteral("txt"));
     if (path.isEmpty())
@@ -93,7 +94,7 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
     form.SaveDialogFilter = filters[entry];
     const auto format = static_cast<qln::CoordinateFormat>(entry);
     path = withSuffix(path, format == qln::CoordinateFormat::Dxf ? QStringLiteral("dxf") : QStringLiteral("txt"));
-    const QString error = qln::saveCoordinateFile(*form.Points, path, format);
+    const QString error = qln::saveCoordinateFile(*form.document().points(), path, format);
     if (!error.isEmpty()) {
         outcome.failed = true;
         reportFailure(form, path, error);
@@ -101,7 +102,7 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
     }
     outcome.coordinatesWritten = true;
     const QFileInfo info(path);
-    form.CoordinateFileName = info.absoluteFilePath();
+    form.document().setCoordinateFileName(info.absoluteFilePath());
     form.SaveDirectory = info.absolutePath();
 }
 
@@ -124,7 +125,7 @@ void savePictureFile(TForm1 &form, SaveOutcome &outcome)
     else if (suffixes.contains(typed))
         entry = int(suffixes.indexOf(typed));
     const qln::PictureFormat formats[] = { qln::PictureFormat::Jpeg, qln::PictureFormat::Bmp, qln::PictureFormat::Gif };
-    const QString error = qln::savePicture(form.picture(), path, formats[entry], markerColors(form));
+    const QString error = qln::savePicture(form.document().picture(), path, formats[entry], markerColors(form));
     if (!error.isEmpty()) {
         outcome.failed = true;
         reportFailure(form, path, error);

@@ -10,9 +10,9 @@ void TForm1::OptionsSetScaleExecute()
     if (!SetScaleForm)
         return;
     TSetScaleForm &dialog = *SetScaleForm;
-    dialog.LabeledEdit1->setText(qln::FormatMeasurement(LastDistance));
+    dialog.LabeledEdit1->setText(qln::FormatMeasurement(m_document->lastDistance()));
     dialog.LabeledEdit2->clear();
-    if (!ScaleSet) {
+    if (!m_document->scaleSet()) {
         dialog.Label1->setText(QStringLiteral("Calculated Scale: "));
         dialog.Label2->setText(QStringLiteral("Calculated Scale: "));
     }

@@ -126,8 +126,8 @@ void TForm1::ScaleImage()
     const int vw = Image1->width();
     const int vh = Image1->height();
 
-    const double zoomedWidth = PictureWidth * ZoomFactor;
-    const double zoomedHeight = PictureHeight * ZoomFactor;
+    const double zoomedWidth = m_document->width() * ZoomFactor;
+    const double zoomedHeight = m_document->height() * ZoomFactor;
     const int newWidth = int(roundHalfEven(zoomedWidth));
     const int newHeight = int(roundHalfEven(zoomedHeight));
     Image1->setZoomPercent(ZoomPercent());

@@ -1,4 +1,5 @@
 #include "PixelMagnifier.h"
+#include "ViewPixels.h"
 
 #include <gtest/gtest.h>
 

@@ -139,14 +139,14 @@ void FormHarness::move(int viewX, int viewY)
 bool FormHarness::open(const QString &path)
 {
     dialogs.openPaths.push_back(path);
-    const QString before = form().PictureFileName;
+    const QString before = form().document().pictureFileName();
     form().FileOpen1->trigger();
-    return form().PictureFileName != before;
+    return form().document().pictureFileName() != before;
 }
 
 QString FormHarness::gridText(int row, int column) const
 {
-    return windows->form->Points->index(row, column).data().toString();
+    return windows->form->document().points()->index(row, column).data().toString();
 }
 
 QImage patternPicture(int width, int height)

@@ -38,18 +38,18 @@ OutputHarness::~OutputHarness()
 
 QPoint OutputHarness::recordMarked(int viewX, int viewY, ColorValue colour)
 {
-    const int before = form().PointCount;
+    const int before = form().document().pointCount();
     click(viewX, viewY);
-    if (form().PointCount != before + 1)
+    if (form().document().pointCount() != before + 1)
         return QPoint(-1, -1);
-    const TPointData &p = form().Points->last();
-    QImage &pic = form().picture();
+    const TPointData &p = form().document().points()->last();
+    QImage &pic = form().document().picturePixels();
     for (const QPoint d : { QPoint(0, 0), QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1) }) {
         const QPoint q(p.X + d.x(), p.Y + d.y());
         if (pic.rect().contains(q))
             setColorAt(pic, q.x(), q.y(), colour);
     }
-    form().pictureChanged(QRect(p.X - 2, p.Y - 2, 5, 5));
+    form().document().pictureEdited(QRect(p.X - 2, p.Y - 2, 5, 5));
     return QPoint(p.X, p.Y);
 }
 
@@ -57,7 +57,7 @@ bool OutputHarness::open(const QString &path)
 {
     rec.openPaths.push_back(path);
     form().FileOpen1->trigger();
-    return form().PictureFileName == QFileInfo(path).absoluteFilePath();
+    return form().document().pictureFileName() == QFileInfo(path).absoluteFilePath();
 }
 
 ColorValue colourOf(const QImage &image, int x, int y)

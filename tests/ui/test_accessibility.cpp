@@ -32,7 +32,7 @@ TEST(Accessibility, StatusPanelsCellsAndPictureExposeTheirTexts)
     EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("51"));
     QAccessibleInterface *yCell = table->cellAt(1, 1);
     ASSERT_NE(yCell, nullptr);
-    EXPECT_EQ(yCell->text(QAccessible::Name), QString::number(f.PictureHeight - 60));
+    EXPECT_EQ(yCell->text(QAccessible::Name), QString::number(f.document().height() - 60));
 
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(f.Image1);
     ASSERT_NE(view, nullptr);

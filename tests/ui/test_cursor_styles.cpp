@@ -146,7 +146,7 @@ TEST(CursorStyles, ARestingPointerTakesTheNewShapeAtOnce)
     }
     EXPECT_EQ(img.pixel(at + QPoint(10, 0)), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(at + QPoint(3, 3)), qRgb(255, 255, 255));
-    EXPECT_EQ(f.picture().pixel(at), qRgb(255, 255, 255)) << "the shape is never drawn into the picture";
+    EXPECT_EQ(f.document().picture().pixel(at), qRgb(255, 255, 255)) << "the shape is never drawn into the picture";
 
     h.move(200, 150);
     img = shown();

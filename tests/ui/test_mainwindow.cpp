@@ -38,22 +38,25 @@ TEST(MainWindow, FirstPaintShowsABlankUntitledDocument)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    EXPECT_GT(f.BlankPageWidth, 100);
-    EXPECT_GT(f.BlankPageHeight, 100);
-    EXPECT_EQ(f.windowTitle(), caption(QStringLiteral("untitled"), f.BlankPageWidth, f.BlankPageHeight));
-    EXPECT_EQ(f.PictureWidth, f.BlankPageWidth);
-    EXPECT_EQ(f.picture().size(), QSize(f.BlankPageWidth, f.BlankPageHeight));
-    EXPECT_EQ(f.picture().pixel(5, 5), qRgb(255, 255, 255));
-    EXPECT_EQ(f.picture().format(), QImage::Format_RGB888);
+    EXPECT_GT(f.document().blankPageSize().width(), 100);
+    EXPECT_GT(f.document().blankPageSize().height(), 100);
+    EXPECT_EQ(f.windowTitle(),
+        caption(
+            QStringLiteral("untitled"), f.document().blankPageSize().width(), f.document().blankPageSize().height()));
+    EXPECT_EQ(f.document().width(), f.document().blankPageSize().width());
+    EXPECT_EQ(f.document().picture().size(),
+        QSize(f.document().blankPageSize().width(), f.document().blankPageSize().height()));
+    EXPECT_EQ(f.document().picture().pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(f.document().picture().format(), QImage::Format_RGB888);
     const QStringList panels = {f.panelText(1), f.panelText(2), f.panelText(3), f.panelText(4)};
     EXPECT_EQ(panels, (QStringList{QStringLiteral("Radius: "), QStringLiteral("Distance: "), QStringLiteral("Points: "),
                                    QStringLiteral(" ")}));
     EXPECT_FALSE(f.EditUndo1->isEnabled());
     for (QAction *a : {f.FileSave1, f.FileSaveAs1, f.FilePrint1, f.ViewZoomIn1, f.ViewZoomOut1})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_EQ(f.Points->rowCount(), 1);
-    EXPECT_EQ(f.PointCount, 0);
-    EXPECT_FALSE(f.PictureLoaded);
+    EXPECT_EQ(f.document().points()->rowCount(), 1);
+    EXPECT_EQ(f.document().pointCount(), 0);
+    EXPECT_FALSE(f.document().pictureLoaded());
     EXPECT_TRUE(f.isMaximized() || f.windowState().testFlag(Qt::WindowMaximized));
 }
 
@@ -100,9 +103,9 @@ TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
     ASSERT_TRUE(h.open(path));
     TForm1 &f = h.form();
     EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path), 640, 480));
-    EXPECT_EQ(f.PictureWidth, 640);
-    EXPECT_EQ(f.PictureHeight, 480);
-    EXPECT_TRUE(f.PictureLoaded);
+    EXPECT_EQ(f.document().width(), 640);
+    EXPECT_EQ(f.document().height(), 480);
+    EXPECT_TRUE(f.document().pictureLoaded());
     EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
 
     struct Case {
@@ -119,11 +122,11 @@ TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
         EXPECT_EQ(h.gridText(row, 1), QLatin1String(c.yText));
         ++row;
     }
-    EXPECT_EQ(f.PointCount, 3);
+    EXPECT_EQ(f.document().pointCount(), 3);
     EXPECT_TRUE(f.EditUndo1->isEnabled());
     // The middle button records nothing.
     clickPixel(h, 10, 10, Qt::MiddleButton);
-    EXPECT_EQ(f.PointCount, 3);
+    EXPECT_EQ(f.document().pointCount(), 3);
 }
 
 TEST(MainWindow, UndoRestoresThePictureByteForByte)
@@ -132,30 +135,30 @@ TEST(MainWindow, UndoRestoresThePictureByteForByte)
     const QString path = writeBmp(patternPicture(640, 480), h.dir.path(), QStringLiteral("p.bmp"));
     ASSERT_TRUE(h.open(path));
     TForm1 &f = h.form();
-    const QImage before = f.picture().copy();
+    const QImage before = f.document().picture().copy();
     // Two points on one spot, and points on the edges and corners.
     const QPoint spots[] = {{50, 60}, {50, 60}, {0, 0}, {639, 479}, {1, 478}, {639, 200}};
     for (const QPoint &p : spots)
         clickPixel(h, p.x(), p.y());
-    EXPECT_NE(f.picture(), before) << "markers are drawn into the picture";
+    EXPECT_NE(f.document().picture(), before) << "markers are drawn into the picture";
     // Undo by the right button, the action (menu, toolbar, Ctrl+Z) and the shortcut.
     clickPixel(h, 5, 5, Qt::RightButton);
     f.EditUndo1->trigger();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QTest::keyClick(f.StringGrid1, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(f.PointCount, 3);
+    EXPECT_EQ(f.document().pointCount(), 3);
     while (f.EditUndo1->isEnabled())
         f.EditUndo1->trigger();
-    EXPECT_EQ(f.PointCount, 0);
-    EXPECT_EQ(f.picture(), before);
-    EXPECT_EQ(f.Points->rowCount(), 1);
+    EXPECT_EQ(f.document().pointCount(), 0);
+    EXPECT_EQ(f.document().picture(), before);
+    EXPECT_EQ(f.document().points()->rowCount(), 1);
     EXPECT_EQ(h.gridText(0, 0), QString());
     for (QAction *a : {f.FileSave1, f.FileSaveAs1, f.FilePrint1})
         EXPECT_TRUE(a->isEnabled());
     // With no points the right button does nothing.
     clickPixel(h, 5, 5, Qt::RightButton);
-    EXPECT_EQ(f.picture(), before);
+    EXPECT_EQ(f.document().picture(), before);
 }
 
 TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
@@ -166,7 +169,7 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
     ASSERT_TRUE(h.open(good));
     clickPixel(h, 10, 10);
     clickPixel(h, 20, 20);
-    const QImage marked = f.picture().copy();
+    const QImage marked = f.document().picture().copy();
     const QString title = f.windowTitle();
     const QString lastDir = f.LastDirectory;
 
@@ -191,11 +194,11 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
         h.dialogs.answers.push_back(QMessageBox::No); // the save question before the points go
         h.dialogs.openPaths.push_back(path);
         f.FileOpen1->trigger();
-        EXPECT_EQ(f.picture(), marked) << b.name;
-        EXPECT_EQ(f.PointCount, 2) << b.name;
+        EXPECT_EQ(f.document().picture(), marked) << b.name;
+        EXPECT_EQ(f.document().pointCount(), 2) << b.name;
         EXPECT_EQ(f.windowTitle(), title) << b.name;
         EXPECT_EQ(f.LastDirectory, lastDir) << b.name;
-        EXPECT_EQ(f.PictureFileName, QFileInfo(good).absoluteFilePath()) << b.name;
+        EXPECT_EQ(f.document().pictureFileName(), QFileInfo(good).absoluteFilePath()) << b.name;
         ASSERT_EQ(h.dialogs.informed.size(), 1) << b.name;
         EXPECT_TRUE(h.dialogs.informed.first().contains(QFileInfo(path).fileName())) << b.name;
         EXPECT_TRUE(f.EditUndo1->isEnabled());
@@ -203,7 +206,7 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
     // The points still undo onto their own picture.
     f.EditUndo1->trigger();
     f.EditUndo1->trigger();
-    EXPECT_EQ(f.picture(), patternPicture(64, 48));
+    EXPECT_EQ(f.document().picture(), patternPicture(64, 48));
 }
 
 TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
@@ -234,24 +237,26 @@ TEST(MainWindow, FileNewResetsTheDocumentAndKeepsThePreferences)
     const int style = f.PointStyle;
     const int32_t color = f.PointColor;
     const int cursor = f.CursorStyle;
-    f.ScaleFactor = 2.5L;
-    f.UnitName = QStringLiteral("Inches");
-    f.ScaleSet = true;
+    f.document().setScaleSet(true);
+    f.document().setScale({ 2.5L, QStringLiteral("Inches") });
     f.ZoomFactor = 2.0;
     h.dialogs.answers.push_back(QMessageBox::No); // do not save the point
     f.FileNew1->trigger();
-    EXPECT_EQ(f.PointCount, 0);
+    EXPECT_EQ(f.document().pointCount(), 0);
     EXPECT_FALSE(f.EditUndo1->isEnabled());
-    EXPECT_EQ(f.picture().size(), QSize(f.BlankPageWidth, f.BlankPageHeight));
-    EXPECT_EQ(f.PictureWidth, f.BlankPageWidth);
-    EXPECT_EQ(f.windowTitle(), caption(QStringLiteral("untitled"), f.BlankPageWidth, f.BlankPageHeight));
+    EXPECT_EQ(f.document().picture().size(),
+        QSize(f.document().blankPageSize().width(), f.document().blankPageSize().height()));
+    EXPECT_EQ(f.document().width(), f.document().blankPageSize().width());
+    EXPECT_EQ(f.windowTitle(),
+        caption(
+            QStringLiteral("untitled"), f.document().blankPageSize().width(), f.document().blankPageSize().height()));
     EXPECT_EQ(f.ZoomFactor, 1.0);
-    EXPECT_EQ(f.ScaleFactor, 1.0L);
-    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
-    EXPECT_FALSE(f.ScaleSet);
+    EXPECT_EQ(f.document().scale().factor, 1.0L);
+    EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
+    EXPECT_FALSE(f.document().scaleSet());
     EXPECT_EQ(f.panelText(3), QStringLiteral("Points: "));
     // What File New leaves alone.
-    EXPECT_TRUE(f.PictureLoaded);
+    EXPECT_TRUE(f.document().pictureLoaded());
     EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
     EXPECT_FALSE(f.OptionsSound1->isChecked());
     EXPECT_EQ(f.PointStyle, style);
@@ -260,7 +265,8 @@ TEST(MainWindow, FileNewResetsTheDocumentAndKeepsThePreferences)
     // The blank page keeps the size measured at the first paint.
     f.resize(500, 400);
     f.FileNew1->trigger();
-    EXPECT_EQ(f.picture().size(), QSize(f.BlankPageWidth, f.BlankPageHeight));
+    EXPECT_EQ(f.document().picture().size(),
+        QSize(f.document().blankPageSize().width(), f.document().blankPageSize().height()));
 }
 
 TEST(MainWindow, DroppedPictureFileOpensLikeFileOpen)
@@ -275,10 +281,10 @@ TEST(MainWindow, DroppedPictureFileOpensLikeFileOpen)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &drop);
-    QTest::qWaitFor([&] { return f.PictureLoaded; }, 2000);
+    QTest::qWaitFor([&] { return f.document().pictureLoaded(); }, 2000);
     EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path), 90, 70));
     EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
-    EXPECT_EQ(f.picture(), patternPicture(90, 70));
+    EXPECT_EQ(f.document().picture(), patternPicture(90, 70));
     // Text drops are not pictures.
     QMimeData text;
     text.setText(QStringLiteral("hello"));
@@ -297,10 +303,10 @@ TEST(MainWindow, NewRowsScrollIntoViewAtTheBottom)
     for (int i = 0; i < visible + 5; ++i)
         clickPixel(h, 10 + i, 10);
     QScrollBar *bar = f.StringGrid1->verticalScrollBar();
-    EXPECT_EQ(bar->value(), f.PointCount - visible);
+    EXPECT_EQ(bar->value(), f.document().pointCount() - visible);
     f.EditUndo1->trigger();
-    EXPECT_EQ(bar->value(), f.PointCount - visible);
-    while (f.PointCount > 1)
+    EXPECT_EQ(bar->value(), f.document().pointCount() - visible);
+    while (f.document().pointCount() > 1)
         f.EditUndo1->trigger();
     EXPECT_EQ(bar->value(), 0);
 }

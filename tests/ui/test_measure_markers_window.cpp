@@ -103,29 +103,29 @@ TEST(MarkersWindow, RestyledPointsDrawTheirOwnPatternAndUndoWithoutATrace)
     TForm1 &f = h.form();
     const QString path = writeBmp(patternPicture(120, 90), h.dir.path(), QStringLiteral("m.bmp"));
     ASSERT_TRUE(h.open(path));
-    const QImage before = f.picture().copy();
+    const QImage before = f.document().picture().copy();
 
     f.OptionsPoint[1]->trigger(); // Small +
     h.click(30, 30);
-    const QImage afterCross = f.picture().copy();
+    const QImage afterCross = f.document().picture().copy();
     f.OptionsPoint[7]->trigger(); // Diamond, overlapping the cross
     h.click(32, 31);
     bool near = false;
-    EXPECT_EQ(countNear(f.picture(), qRgb(255, 0, 0), 32, 31, &near), 13 + 3)
+    EXPECT_EQ(countNear(f.document().picture(), qRgb(255, 0, 0), 32, 31, &near), 13 + 3)
         << "the diamond and what it left of the cross";
     for (const QPoint p : { QPoint(29, 30), QPoint(30, 29), QPoint(30, 30) })
-        EXPECT_EQ(f.picture().pixel(p), qRgb(255, 0, 0)) << "the earlier cross keeps its look";
+        EXPECT_EQ(f.document().picture().pixel(p), qRgb(255, 0, 0)) << "the earlier cross keeps its look";
     int changedOutside = 0;
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 120; ++x)
             if (std::abs(x - 32) > 2 || std::abs(y - 31) > 2)
-                changedOutside += f.picture().pixel(x, y) != afterCross.pixel(x, y);
+                changedOutside += f.document().picture().pixel(x, y) != afterCross.pixel(x, y);
     EXPECT_EQ(changedOutside, 0);
 
     f.EditUndo1->trigger();
-    EXPECT_EQ(f.picture(), afterCross);
+    EXPECT_EQ(f.document().picture(), afterCross);
     f.EditUndo1->trigger();
-    EXPECT_EQ(f.picture(), before);
+    EXPECT_EQ(f.document().picture(), before);
 }
 
 TEST(MarkersWindow, DiamondInTheDefaultColourSetsThirteenRedPixels)
@@ -135,19 +135,19 @@ TEST(MarkersWindow, DiamondInTheDefaultColourSetsThirteenRedPixels)
     f.OptionsPoint[7]->trigger();
     h.click(100, 80);
     bool near = false;
-    EXPECT_EQ(countNear(f.picture(), qRgb(255, 0, 0), 100, 80, &near), 13);
+    EXPECT_EQ(countNear(f.document().picture(), qRgb(255, 0, 0), 100, 80, &near), 13);
     EXPECT_TRUE(near);
     // The large block on the corner pixel: only the quarter inside the picture.
     f.OptionsPoint[6]->trigger();
     pressAtOrigin(f);
-    ASSERT_EQ(f.PointCount, 2);
+    ASSERT_EQ(f.document().pointCount(), 2);
     int red = 0;
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)
-            red += f.picture().pixel(x, y) == qRgb(255, 0, 0);
+            red += f.document().picture().pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_EQ(red, 9);
-    EXPECT_EQ(f.picture().pixel(2, 2), qRgb(255, 0, 0));
-    EXPECT_NE(f.picture().pixel(3, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(f.document().picture().pixel(2, 2), qRgb(255, 0, 0));
+    EXPECT_NE(f.document().picture().pixel(3, 0), qRgb(255, 0, 0));
 }
 
 TEST(MarkersWindow, ColourDialogOpensOnTheLastChoiceAndCancelChangesNothing)
@@ -176,7 +176,7 @@ TEST(MarkersWindow, ColourDialogOpensOnTheLastChoiceAndCancelChangesNothing)
     EXPECT_EQ(dialogs.openedOn[1], QColor(0, 128, 255)) << "the colour last chosen in the dialog";
 
     h.click(40, 40);
-    EXPECT_EQ(f.picture().pixel(40, 40), qRgb(0, 255, 0));
+    EXPECT_EQ(f.document().picture().pixel(40, 40), qRgb(0, 255, 0));
     qln::setUserDialogs(&h.dialogs);
 }
 
@@ -203,7 +203,7 @@ TEST(MarkersWindow, SystemColourFromTheSettingsIsResolvedWhenDrawn)
     // 0xFF000008 names the window text colour.
     f.UpdatePointColor(int32_t(0xFF000008u));
     h.click(50, 50);
-    EXPECT_EQ(f.picture().pixelColor(50, 50).rgb(), QApplication::palette().color(QPalette::Text).rgb());
+    EXPECT_EQ(f.document().picture().pixelColor(50, 50).rgb(), QApplication::palette().color(QPalette::Text).rgb());
 }
 
 TEST(MarkersWindow, TheButtonBodyDropsTheStyleMenu)

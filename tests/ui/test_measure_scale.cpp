@@ -122,9 +122,9 @@ TEST_F(ScaleDialogTest, TwoHundredFiftyPixelsAreTwoInches)
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 2.0000 Inches"));
-    EXPECT_EQ(f.UnitName, QStringLiteral("Inches"));
+    EXPECT_EQ(f.document().scale().unit, QStringLiteral("Inches"));
     // The pixel distance is the one shown in the edit, so the factor is 2 / 250 exactly.
-    EXPECT_EQ(f.ScaleFactor, 2.0L / 250.0L);
+    EXPECT_EQ(f.document().scale().factor, 2.0L / 250.0L);
     // Coordinates stay in pixels.
     EXPECT_EQ(h.gridText(1, 0), QStringLiteral("271"));
 }
@@ -163,7 +163,7 @@ TEST_F(ScaleDialogTest, ResetThenOKGoesBackToPixels)
     recordAndOpen();
     calibrate(QStringLiteral("2"), QStringLiteral("Inches"));
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    ASSERT_EQ(f.UnitName, QStringLiteral("Inches"));
+    ASSERT_EQ(f.document().scale().unit, QStringLiteral("Inches"));
 
     f.OptionsSetScale->trigger();
     EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  0.0080000 Inches per Pixel")) << "kept while set";
@@ -175,8 +175,8 @@ TEST_F(ScaleDialogTest, ResetThenOKGoesBackToPixels)
     EXPECT_EQ(d.Label2->text(), kResetResult);
     EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("Inches"));
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    EXPECT_EQ(f.ScaleFactor, 1.0L);
-    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
+    EXPECT_EQ(f.document().scale().factor, 1.0L);
+    EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
     EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
 }
 
@@ -190,13 +190,13 @@ TEST_F(ScaleDialogTest, NothingToCalculateInAFreshDocumentAppliesNothing)
         QTest::mouseClick(d.CalcScaleButton, Qt::LeftButton);
         EXPECT_EQ(d.Label1->text(), kBlankResult) << trueDistance.toStdString();
         EXPECT_EQ(d.Label2->text(), kBlankResult) << trueDistance.toStdString();
-        EXPECT_FALSE(f.ScaleSet) << trueDistance.toStdString();
+        EXPECT_FALSE(f.document().scaleSet()) << trueDistance.toStdString();
         EXPECT_EQ(d.SavedPixelText, trueDistance == QStringLiteral("0") ? QStringLiteral("250.00") : pixelsBefore)
             << "only numbers that parse are remembered";
         QTest::mouseClick(d.OKButton, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(f.ScaleFactor, 1.0L) << trueDistance.toStdString();
-        EXPECT_EQ(f.UnitName, QStringLiteral("Pixels")) << trueDistance.toStdString();
+        EXPECT_EQ(f.document().scale().factor, 1.0L) << trueDistance.toStdString();
+        EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels")) << trueDistance.toStdString();
         EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
         h.dialogs.answers.push_back(QMessageBox::No);
         f.FileNew1->trigger();
@@ -209,13 +209,13 @@ TEST_F(ScaleDialogTest, ResultsOfACancelledDialogApplyAtTheNextOK)
     calibrate(QStringLiteral("5"), QStringLiteral("Millimeters"));
     QTest::mouseClick(d.CancelButton, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
+    EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
     EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
 
     f.OptionsSetScale->trigger();
     EXPECT_EQ(d.LabeledEdit2->text(), QString());
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    EXPECT_EQ(f.UnitName, QStringLiteral("Millimeters"));
+    EXPECT_EQ(f.document().scale().unit, QStringLiteral("Millimeters"));
     EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 5.0000 Millimeters"));
 }
 
@@ -224,11 +224,11 @@ TEST_F(ScaleDialogTest, ANewDocumentReturnsToPixelsAndKeepsTheDialogsUnit)
     recordAndOpen();
     calibrate(QStringLiteral("2"), QStringLiteral("Yards"));
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    ASSERT_EQ(f.UnitName, QStringLiteral("Yards"));
+    ASSERT_EQ(f.document().scale().unit, QStringLiteral("Yards"));
     h.dialogs.answers.push_back(QMessageBox::No);
     f.FileNew1->trigger();
-    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
-    EXPECT_FALSE(f.ScaleSet);
+    EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
+    EXPECT_FALSE(f.document().scaleSet());
     h.click(10, 10);
     h.click(10, 110);
     EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 100.00 Pixels"));
@@ -240,7 +240,7 @@ TEST_F(ScaleDialogTest, ANewDocumentReturnsToPixelsAndKeepsTheDialogsUnit)
     EXPECT_EQ(d.LabeledEdit1->text(), QStringLiteral("100.00"));
     // The pending values survive too, but with the flag cleared OK applies only its own Calculate.
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    EXPECT_EQ(f.UnitName, QStringLiteral("Pixels"));
+    EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
 }
 
 TEST_F(ScaleDialogTest, OpenedBeforeAnyTwoPointsAndOpenedTwice)
@@ -262,7 +262,7 @@ TEST_F(ScaleDialogTest, EnterAndEscapeAreNotBound)
     QTest::keyClick(d.LabeledEdit2, Qt::Key_Escape);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.Label1->text(), kBlankResult);
-    EXPECT_FALSE(f.ScaleSet);
+    EXPECT_FALSE(f.document().scaleSet());
 }
 
 TEST_F(ScaleDialogTest, HelpButtonAsksForHelp)
@@ -296,7 +296,7 @@ TEST_F(ScaleDialogTest, NegativeAndOutOfRangeNumbers)
     calibrate(QStringLiteral("1e4000"), QStringLiteral("Feet"));
     EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  -8.0000E-3 Inches per Pixel"));
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    EXPECT_EQ(f.UnitName, QStringLiteral("Inches"));
+    EXPECT_EQ(f.document().scale().unit, QStringLiteral("Inches"));
 }
 
 } // namespace

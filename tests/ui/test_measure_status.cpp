@@ -72,13 +72,13 @@ TEST(StatusLine, UndoFromThreePointsToTwoAndOne)
     EXPECT_EQ(f.panelText(1), QStringLiteral("Radius: "));
     EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 60.000 Pixels"));
     EXPECT_EQ(f.panelText(3), QStringLiteral("Points: 2"));
-    EXPECT_EQ(f.LastDistance, 60.0L);
+    EXPECT_EQ(f.document().lastDistance(), 60.0L);
     EXPECT_EQ(f.CalculateDistance(), 60.0L);
     // Below two points the distance panel empties but the last distance is kept for the scale dialog.
     f.EditUndo1->trigger();
     EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: "));
     EXPECT_EQ(f.panelText(3), QStringLiteral("Points: 1"));
-    EXPECT_EQ(f.LastDistance, 60.0L);
+    EXPECT_EQ(f.document().lastDistance(), 60.0L);
     EXPECT_EQ(f.CalculateDistance(), 0.0L);
     EXPECT_EQ(f.GetRadiusString(), QString());
     f.EditUndo1->trigger();
@@ -103,12 +103,11 @@ TEST(StatusLine, CalibratedFactorAndUnit)
     for (const Row &r : rows) {
         FormHarness h;
         TForm1 &f = h.form();
-        f.ScaleFactor = r.factor;
-        f.UnitName = QString::fromLatin1(r.unit);
+        f.document().setScale({ r.factor, QString::fromLatin1(r.unit) });
         h.click(10, 60);
         h.click(110, 60);
         EXPECT_EQ(f.panelText(2).toStdString(), r.distance);
-        EXPECT_EQ(f.LastDistance, 100.0L) << "the unscaled distance is kept";
+        EXPECT_EQ(f.document().lastDistance(), 100.0L) << "the unscaled distance is kept";
         h.click(60, 10);
         EXPECT_EQ(f.panelText(1).toStdString(), r.radius);
     }
@@ -118,13 +117,13 @@ TEST(StatusLine, LastDistanceOutlivesTheDocument)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    EXPECT_EQ(f.LastDistance, 1.0L);
+    EXPECT_EQ(f.document().lastDistance(), 1.0L);
     clickShifted(h, { 0, 0 });
     clickShifted(h, { 3, 4 });
     h.dialogs.answers.push_back(QMessageBox::No);
     f.FileNew1->trigger();
-    EXPECT_EQ(f.PointCount, 0);
-    EXPECT_EQ(f.LastDistance, 5.0L);
+    EXPECT_EQ(f.document().pointCount(), 0);
+    EXPECT_EQ(f.document().lastDistance(), 5.0L);
     EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: "));
 }
 

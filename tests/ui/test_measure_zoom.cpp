@@ -176,9 +176,9 @@ TEST_F(ZoomTest, ClicksRecordPicturePixelsWithTheTextsOf100Percent)
     for (const Row &r : rows) {
         choose(r.index);
         h.click(r.view.x(), r.view.y());
-        const int row = f.PointCount - 1;
-        ASSERT_EQ(f.Points->at(row).X, r.picture.x()) << r.index;
-        ASSERT_EQ(f.Points->at(row).Y, r.picture.y()) << r.index;
+        const int row = f.document().pointCount() - 1;
+        ASSERT_EQ(f.document().points()->at(row).X, r.picture.x()) << r.index;
+        ASSERT_EQ(f.document().points()->at(row).Y, r.picture.y()) << r.index;
         const QString xText = h.gridText(row, 0), yText = h.gridText(row, 1);
         h.move(r.view.x(), r.view.y());
         EXPECT_EQ(f.panelText(4), QStringLiteral("%1, %2  ").arg(xText, yText));

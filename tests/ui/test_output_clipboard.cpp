@@ -127,7 +127,7 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
     }
     QGuiApplication::clipboard()->setMimeData(mime);
 
-    const QImage before = h.form().picture();
+    const QImage before = h.form().document().picture();
     const QString captionBefore = h.form().windowTitle();
     h.form().EditPaste1->trigger();
 
@@ -149,12 +149,12 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
     }
     }
     if (c.pastedSize.isEmpty()) {
-        EXPECT_EQ(h.form().picture(), before);
+        EXPECT_EQ(h.form().document().picture(), before);
         EXPECT_EQ(h.form().windowTitle(), captionBefore);
-        EXPECT_FALSE(h.form().PictureLoaded);
+        EXPECT_FALSE(h.form().document().pictureLoaded());
         return;
     }
-    const QImage &pic = h.form().picture();
+    const QImage &pic = h.form().document().picture();
     ASSERT_EQ(pic.size(), c.pastedSize);
     EXPECT_EQ(pic.format(), QImage::Format_RGB888);
     EXPECT_EQ(
@@ -163,8 +163,8 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
     // Right half: blue in the rasters, the white of an empty background in the drawing.
     const qln::ColorValue right = c.offer == Offer::Svg || c.offer == Offer::UnreadableThenSvg ? 0xFFFFFF : 0xFF0000;
     EXPECT_EQ(colourOf(pic, pic.width() - 2, pic.height() - 2), right);
-    EXPECT_TRUE(h.form().PictureLoaded);
-    EXPECT_EQ(h.form().PictureWidth, c.pastedSize.width());
+    EXPECT_TRUE(h.form().document().pictureLoaded());
+    EXPECT_EQ(h.form().document().width(), c.pastedSize.width());
     EXPECT_EQ(h.form().Image1->size(), c.pastedSize);
     EXPECT_TRUE(h.form().FilePrint1->isEnabled());
     EXPECT_EQ(h.form().panelText(3), QStringLiteral("Points: "));
@@ -196,12 +196,12 @@ TEST(Paste, WithPointsAsksFirstAndCancelKeepsEverything)
     OutputHarness h;
     h.recordMarked(30, 30, kRed);
     QGuiApplication::clipboard()->setImage(halves(50, 50));
-    const QImage before = h.form().picture();
+    const QImage before = h.form().document().picture();
     h.rec.answers = { QMessageBox::Cancel };
     h.form().EditPaste1->trigger();
     EXPECT_EQ(h.rec.askCalls.size(), 1u);
-    EXPECT_EQ(h.form().picture(), before);
-    EXPECT_EQ(h.form().PointCount, 1);
+    EXPECT_EQ(h.form().document().picture(), before);
+    EXPECT_EQ(h.form().document().pointCount(), 1);
 }
 
 class CopyOrCut : public ::testing::TestWithParam<bool>
@@ -216,7 +216,7 @@ TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
     const QString bmp = qln::test::writeBmp(qln::test::patternPicture(200, 150), h.dir.path(), QStringLiteral("p.bmp"));
     ASSERT_TRUE(h.open(bmp));
     const QPoint p = h.recordMarked(50, 60, kRed);
-    const QImage before = h.form().picture();
+    const QImage before = h.form().document().picture();
     for (int i = 0; i < 8 && h.form().ZoomPercent() < 400; ++i)
         h.form().ViewZoomIn1->trigger();
     ASSERT_EQ(h.form().ZoomPercent(), 400);
@@ -230,8 +230,8 @@ TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
     EXPECT_EQ(colourOf(copied, p.x(), p.y()), kRed);
     EXPECT_EQ(colourOf(copied, p.x() + 3, p.y()), colourOf(before, p.x() + 3, p.y()));
     EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB888), before);
-    EXPECT_EQ(h.form().picture(), before);
-    EXPECT_EQ(h.form().PointCount, 1);
+    EXPECT_EQ(h.form().document().picture(), before);
+    EXPECT_EQ(h.form().document().pointCount(), 1);
     EXPECT_EQ(h.gridText(0, 0), x);
     EXPECT_EQ(h.gridText(0, 1), y);
 }

@@ -100,9 +100,8 @@ void addPoints(OutputHarness &h, const std::vector<std::pair<int, int>> &texts)
         qln::TPointData p;
         p.xText = x;
         p.yText = y;
-        h.form().Points->append(p);
+        h.form().document().replayPoint(p);
     }
-    h.form().PointCount = h.form().Points->count();
 }
 
 const QString kListQuestion = QStringLiteral("Do you want to print list of coordinates?");

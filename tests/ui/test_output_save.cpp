@@ -50,11 +50,10 @@ TEST_P(SaveCoordinates, WritesTheListTextsInTheChosenFormat)
     OutputHarness h;
     h.recordMarked(10, 20, kRed);
     h.recordMarked(300, 5, kRed);
-    h.recordMarked(0, h.form().PictureHeight - 1, kRed);
+    h.recordMarked(0, h.form().document().height() - 1, kRed);
     // A calibrated scale must not reach the file: it holds the list's pixel texts.
-    h.form().ScaleFactor = 2.5L;
-    h.form().UnitName = QStringLiteral("Inches");
-    h.form().ScaleSet = true;
+    h.form().document().setScaleSet(true);
+    h.form().document().setScale({ 2.5L, QStringLiteral("Inches") });
 
     h.rec.savePaths = { h.dir.filePath(QString::fromLatin1(c.fileName)) };
     h.rec.saveFilters = { kCoordinateFilters[c.entry] };
@@ -85,8 +84,8 @@ TEST_P(SaveCoordinates, WritesTheListTextsInTheChosenFormat)
     }
     EXPECT_EQ(QDir(h.dir.path()).entryList({ QStringLiteral("pts*") }, QDir::Files),
         QStringList { QString::fromLatin1(c.written) });
-    EXPECT_EQ(h.form().CoordinateFileName, path);
-    EXPECT_EQ(h.form().PointCount, 3);
+    EXPECT_EQ(h.form().document().coordinateFileName(), path);
+    EXPECT_EQ(h.form().document().pointCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, SaveCoordinates,
@@ -105,10 +104,10 @@ TEST(SaveSequence, CancelledCoordinatesStillOfferThePicture)
     EXPECT_EQ(QDir(h.dir.path()).entryList({ QStringLiteral("*.txt"), QStringLiteral("*.bmp") }, QDir::Files),
         QStringList { QStringLiteral("only.bmp") });
     const QImage saved(h.dir.filePath(QStringLiteral("only.bmp")));
-    ASSERT_EQ(saved.size(), h.form().picture().size());
+    ASSERT_EQ(saved.size(), h.form().document().picture().size());
     EXPECT_EQ(qln::test::colourOf(saved, p.x(), p.y()), kRed);
     // The next dialog opens where the last coordinate file went: nothing was written, so unchanged.
-    EXPECT_EQ(h.form().CoordinateFileName, QStringLiteral("untitled"));
+    EXPECT_EQ(h.form().document().coordinateFileName(), QStringLiteral("untitled"));
 }
 
 TEST(SaveSequence, NextSaveOpensOnTheLastFileWithItsFilter)
@@ -151,7 +150,7 @@ TEST_P(SavePicture, CarriesTheMarkersInTheirColours)
     ASSERT_TRUE(h.open(source));
     const QPoint a = h.recordMarked(20, 30, kRed);
     const QPoint b = h.recordMarked(100, 90, kTeal);
-    const QImage before = h.form().picture();
+    const QImage before = h.form().document().picture();
 
     h.rec.savePaths = { QString(), h.dir.filePath(QString::fromLatin1(c.typed)) };
     h.rec.saveFilters = { QString(), kPictureFilters[c.entry] };
@@ -172,7 +171,7 @@ TEST_P(SavePicture, CarriesTheMarkersInTheirColours)
             EXPECT_LE(std::abs(qBlue(got) - want.blue()), c.tolerance);
         }
     }
-    EXPECT_EQ(h.form().picture(), before) << "saving must not touch the document";
+    EXPECT_EQ(h.form().document().picture(), before) << "saving must not touch the document";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SavePicture,
@@ -236,17 +235,17 @@ TEST_P(DiscardPoints, AsksOnlyWithPointsAndGoesOnOnlyWhenTheyAreSafe)
     switch (c.flow) {
     case Flow::New:
         h.form().FileNew1->trigger();
-        wentOn = h.form().PointCount == 0;
+        wentOn = h.form().document().pointCount() == 0;
         break;
     case Flow::Open:
         h.rec.openPaths = { bmp };
         h.form().FileOpen1->trigger();
         wentOn = h.rec.openPaths.empty();
-        EXPECT_EQ(wentOn, h.form().PictureFileName == bmp);
+        EXPECT_EQ(wentOn, h.form().document().pictureFileName() == bmp);
         break;
     case Flow::Paste:
         h.form().EditPaste1->trigger();
-        wentOn = h.form().picture().size() == QSize(33, 22);
+        wentOn = h.form().document().picture().size() == QSize(33, 22);
         break;
     case Flow::Close:
         wentOn = h.form().close();
@@ -255,7 +254,7 @@ TEST_P(DiscardPoints, AsksOnlyWithPointsAndGoesOnOnlyWhenTheyAreSafe)
     }
     EXPECT_EQ(wentOn, c.goesOn);
     // Closing keeps the document until the window goes; the others start a new one when they go on.
-    EXPECT_EQ(h.form().PointCount, c.goesOn && c.flow != Flow::Close ? 0 : c.points);
+    EXPECT_EQ(h.form().document().pointCount(), c.goesOn && c.flow != Flow::Close ? 0 : c.points);
 
     if (c.answer == Answer::NotAsked) {
         EXPECT_TRUE(h.rec.askCalls.empty());
@@ -321,9 +320,8 @@ TEST_P(FailedSave, KeepsTheOldFileAndNamesFileAndReason)
         qln::TPointData p;
         p.xText = i + 1;
         p.yText = i + 2;
-        h.form().Points->append(p);
+        h.form().document().replayPoint(p);
     }
-    h.form().PointCount = h.form().Points->count();
     h.rec.savePaths = { path };
     if (GetParam() == Fault::ReadOnlyFolder) {
         qln::test::ReadOnlyFolder guard(target.path());
@@ -365,7 +363,7 @@ TEST(FullDiskSave, ExitKeepsTheWindowThePointsAndTheOldFile)
     h.rec.savePaths = { path };
     h.form().FileExit1->trigger();
     EXPECT_TRUE(h.form().isVisible()) << "the points are not on disk, so the window must stay";
-    EXPECT_EQ(h.form().PointCount, 30);
+    EXPECT_EQ(h.form().document().pointCount(), 30);
     EXPECT_EQ(fileBytes(path), old);
     ASSERT_EQ(h.rec.informed.size(), 1);
     EXPECT_TRUE(h.rec.informed[0].contains(path)) << h.rec.informed[0].toStdString();

@@ -3,6 +3,7 @@
 #include "PictureView.h"
 #include "PixelMagnifier.h"
 #include "PrecisionAids.h"
+#include "ViewPixels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +72,7 @@ QPoint viewOf(QPoint p, int percent)
 
 QString statusOf(const TForm1 &f, QPoint pixel)
 {
-    return QStringLiteral("%1, %2  ").arg(pixel.x() + 1).arg(f.PictureHeight - pixel.y());
+    return QStringLiteral("%1, %2  ").arg(pixel.x() + 1).arg(f.document().height() - pixel.y());
 }
 
 // The colour a magnifier window shows for the cell (i, j), sampled inside the cell clear of any ring.
@@ -116,7 +117,7 @@ TEST_P(MagnifierAtZoom, ShowsThePicturesOwnPixelsOutlinedWithTheTextsAClickRecor
     EXPECT_EQ(f.Magnifier1->pixel(), pixel);
     EXPECT_EQ(f.Magnifier1->caption(), QStringLiteral("X: 41  Y: 172"));
     EXPECT_EQ(f.panelText(4), QStringLiteral("41, 172  "));
-    expectCellsShowPicture(*f.Magnifier1, f.picture(), pixel);
+    expectCellsShowPicture(*f.Magnifier1, f.document().picture(), pixel);
     const QImage shot = f.Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint centreCell = f.Magnifier1->contentRect().topLeft()
         + QPoint(qln::kMagnifierReach, qln::kMagnifierReach) * qln::kMagnifierZoom;
@@ -127,9 +128,9 @@ TEST_P(MagnifierAtZoom, ShowsThePicturesOwnPixelsOutlinedWithTheTextsAClickRecor
     const QImage before = shot;
     h.click(viewOf(pixel, z).x(), viewOf(pixel, z).y(), Qt::LeftButton, Qt::ShiftModifier);
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.PointCount, 1);
+    EXPECT_EQ(f.document().pointCount(), 1);
     ASSERT_TRUE(f.Magnifier1->isVisible());
-    expectCellsShowPicture(*f.Magnifier1, f.picture(), pixel);
+    expectCellsShowPicture(*f.Magnifier1, f.document().picture(), pixel);
     EXPECT_NE(f.Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
 }
 
@@ -248,11 +249,11 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
         if (z >= 100)
             EXPECT_EQ(QPoint(qln::pictureFromView(v.x(), z), qln::pictureFromView(v.y(), z)), want);
         key(f, Qt::Key_Space);
-        ASSERT_EQ(f.PointCount, ++points);
-        EXPECT_EQ(f.Points->last().X, want.x());
-        EXPECT_EQ(f.Points->last().Y, want.y());
+        ASSERT_EQ(f.document().pointCount(), ++points);
+        EXPECT_EQ(f.document().points()->last().X, want.x());
+        EXPECT_EQ(f.document().points()->last().Y, want.y());
         EXPECT_EQ(h.gridText(points - 1, 0), QString::number(want.x() + 1));
-        EXPECT_EQ(h.gridText(points - 1, 1), QString::number(f.PictureHeight - want.y()));
+        EXPECT_EQ(h.gridText(points - 1, 1), QString::number(f.document().height() - want.y()));
     }
     // The edge of the picture stops the pointer.
     moveTo(f, viewOf({ 2, 1 }, z));
@@ -281,26 +282,26 @@ TEST_P(SpaceAtZoom, RecordsTheSameRowPixelsAndStatusAsAClickOnThatPixel)
 
     auto snapshot = [&] {
         QStringList s;
-        s << h.gridText(1, 0) << h.gridText(1, 1) << QString::number(f.PointCount);
+        s << h.gridText(1, 0) << h.gridText(1, 1) << QString::number(f.document().pointCount());
         for (int panel = 1; panel <= 3; ++panel)
             s << f.panelText(panel);
-        s << QString::number(f.Points->last().X) << QString::number(f.Points->last().Y);
+        s << QString::number(f.document().points()->last().X) << QString::number(f.document().points()->last().Y);
         return s;
     };
     h.click(second.x(), second.y());
     const QStringList byClick = snapshot();
-    const QImage pictureByClick = f.picture().copy();
+    const QImage pictureByClick = f.document().picture().copy();
     f.EditUndo1->trigger();
-    ASSERT_EQ(f.PointCount, 1);
+    ASSERT_EQ(f.document().pointCount(), 1);
 
     moveTo(f, second);
     key(f, Qt::Key_Space);
     EXPECT_EQ(snapshot(), byClick);
-    EXPECT_EQ(f.picture(), pictureByClick);
+    EXPECT_EQ(f.document().picture(), pictureByClick);
     EXPECT_TRUE(f.EditUndo1->isEnabled());
     // Undo takes a keyboard point away like any other.
     f.EditUndo1->trigger();
-    EXPECT_EQ(f.PointCount, 1);
+    EXPECT_EQ(f.document().pointCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SpaceAtZoom, ::testing::Values(100, 400));
@@ -314,13 +315,13 @@ TEST(PrecisionKeys, DoWhatTheyDidWhileThePointerIsAwayFromThePicture)
     h.click(20, 20);
     h.click(30, 30);
     f.StringGrid1->setFocus();
-    f.StringGrid1->setCurrentIndex(f.Points->index(0, 0));
+    f.StringGrid1->setCurrentIndex(f.document().points()->index(0, 0));
 
     leavePicture(f);
     key(f, Qt::Key_Down);
     EXPECT_EQ(f.StringGrid1->currentIndex().row(), 1) << "the list should have had the key";
     key(f, Qt::Key_Space);
-    EXPECT_EQ(f.PointCount, 3);
+    EXPECT_EQ(f.document().pointCount(), 3);
 
     moveTo(f, { 100, 100 });
     key(f, Qt::Key_Down);

@@ -94,7 +94,7 @@ TEST(ClickSound, ARecordedPointPlaysTheClickOnlyWithTheSoundOn)
     EXPECT_FALSE(f.OptionsSound1->isChecked());
     const int off = loudSamplesWhile([&] { h.click(60, 60); });
     EXPECT_EQ(off, 0);
-    EXPECT_EQ(f.PointCount, 2);
+    EXPECT_EQ(f.document().pointCount(), 2);
     // Switching it on again gives one click by itself.
     const int switchedOn = loudSamplesWhile([&] { f.OptionsSound1->trigger(); });
     EXPECT_GT(switchedOn, 50);

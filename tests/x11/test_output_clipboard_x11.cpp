@@ -36,7 +36,7 @@ TEST(X11Clipboard, CopyAfterZoomGivesThePictureAtItsOwnSizeWithMarkers)
         h.form().ViewZoomIn1->trigger();
     ASSERT_EQ(h.form().ZoomPercent(), 400);
     ASSERT_EQ(h.form().Image1->width(), 1200);
-    const QImage before = h.form().picture();
+    const QImage before = h.form().document().picture();
     h.form().EditCopy1->trigger();
 
     QProcess xclip;
@@ -104,7 +104,7 @@ TEST_P(X11Paste, TakesWhatAnotherProgramOffers)
     const OfferCase &c = GetParam();
     OutputHarness h;
     h.recordMarked(30, 30, kRed);
-    const QImage before = h.form().picture();
+    const QImage before = h.form().document().picture();
 
     const QString file = h.dir.filePath(QStringLiteral("offer"));
     {
@@ -137,16 +137,16 @@ TEST_P(X11Paste, TakesWhatAnotherProgramOffers)
     EXPECT_TRUE(h.rec.informed.isEmpty()) << h.rec.informed.join(QLatin1Char('\n')).toStdString();
     if (c.pasted.isEmpty()) {
         EXPECT_TRUE(h.rec.askCalls.empty()) << "nothing to paste, nothing to ask";
-        EXPECT_EQ(h.form().picture(), before);
-        EXPECT_EQ(h.form().PointCount, 1);
+        EXPECT_EQ(h.form().document().picture(), before);
+        EXPECT_EQ(h.form().document().pointCount(), 1);
         return;
     }
-    const QImage &pic = h.form().picture();
+    const QImage &pic = h.form().document().picture();
     ASSERT_EQ(pic.size(), c.pasted);
     EXPECT_EQ(colourOf(pic, 2, 2), kRed);
     EXPECT_EQ(colourOf(pic, pic.width() - 3, pic.height() - 3), 0xFF0000);
     EXPECT_EQ(h.form().windowTitle(), QStringLiteral("QLN -  %1 x %2").arg(c.pasted.width()).arg(c.pasted.height()));
-    EXPECT_EQ(h.form().PointCount, 0);
+    EXPECT_EQ(h.form().document().pointCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, X11Paste,

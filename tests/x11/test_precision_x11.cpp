@@ -3,6 +3,7 @@
 #include "PictureView.h"
 #include "PixelMagnifier.h"
 #include "PrecisionAids.h"
+#include "ViewPixels.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -100,8 +101,8 @@ TEST_P(PrecisionOnX11, ArrowKeysMoveTheRealPointerAndTheMovesItCausesDoNotUndoTh
         << "server pointer at " << serverPointer(display.get()).x() << "," << serverPointer(display.get()).y();
 
     QTest::keyClick(f.StringGrid1, Qt::Key_Space);
-    ASSERT_EQ(f.PointCount, 1);
-    EXPECT_EQ(QPoint(f.Points->last().X, f.Points->last().Y), want);
+    ASSERT_EQ(f.document().pointCount(), 1);
+    EXPECT_EQ(QPoint(f.document().points()->last().X, f.document().points()->last().Y), want);
 
     // The hand moves the mouse again: the pointer's own position counts from then on.
     ASSERT_TRUE(userMovesTo(viewOf({ 100, 60 }, z)));
@@ -122,7 +123,7 @@ TEST_P(PrecisionOnX11, TheMagnifierIsOnTheScreenBesideThePointerShowingThePictur
         f.Magnifier1->mapToGlobal(f.Magnifier1->contentRect().topLeft()), f.Magnifier1->contentRect().size());
     const QPoint pointer = serverPointer(display.get());
     EXPECT_FALSE(content.intersects(qln::pointerBox(pointer)));
-    const QImage expected = qln::magnifiedPixels(f.picture(), pixel);
+    const QImage expected = qln::magnifiedPixels(f.document().picture(), pixel);
     QImage shot;
     const bool same = QTest::qWaitFor(
         [&] {

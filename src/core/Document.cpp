@@ -1,0 +1,205 @@
+#include "Document.h"
+
+#include "Common.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace qln {
+
+namespace {
+
+QRect blockAround(const TPointData &p)
+{
+    return QRect(p.X - 2, p.Y - 2, 5, 5);
+}
+
+} // namespace
+
+Document::Document(QObject *parent)
+    : QObject(parent)
+    , m_points(new PointListModel(this))
+{
+}
+
+Document::~Document() = default;
+
+void Document::setBlankPageSize(QSize size)
+{
+    m_blankPageSize = size.expandedTo(QSize(1, 1));
+}
+
+void Document::start(QImage picture, const PictureSource &source)
+{
+    if (picture.format() != QImage::Format_RGB888)
+        picture = picture.convertToFormat(QImage::Format_RGB888);
+    // The old picture goes first, so that two full-size pictures never live at once.
+    m_picture = QImage();
+    m_points->clear();
+    m_picture = std::move(picture);
+    m_source = source;
+    if (source.kind != PictureSource::Kind::Blank)
+        m_pictureLoaded = true;
+    const bool calibrated = m_scaleSet || m_axes || m_scale.factor != 1.0L || m_scale.unit != QLatin1String("Pixels");
+    m_scale = ScaleCalibration();
+    m_scaleSet = false;
+    m_axes.reset();
+    emit started();
+    emit pointsChanged();
+    emit pictureChanged(m_picture.rect());
+    if (calibrated)
+        emit calibrationChanged();
+}
+
+void Document::startBlank()
+{
+    m_pictureFileName = QStringLiteral("untitled");
+    m_coordinateFileName = QStringLiteral("untitled");
+    m_picture = QImage();
+    QImage page(m_blankPageSize, QImage::Format_RGB888);
+    page.fill(Qt::white);
+    start(std::move(page), PictureSource());
+}
+
+void Document::pictureEdited(const QRect &pictureRect)
+{
+    emit pictureChanged(pictureRect.intersected(m_picture.rect()));
+}
+
+QRect Document::drawRecord(TPointData &point)
+{
+    const TPointData saved = savePointPixels(m_picture, point.X, point.Y);
+    point.SavedPixels = saved.SavedPixels;
+    point.savedMask = saved.savedMask;
+    return DrawPoint(m_picture, point.X, point.Y, point.style, point.color);
+}
+
+QRect Document::recordPoint(QPoint pixel, int style, ColorValue color)
+{
+    if (!contains(pixel))
+        return QRect();
+    TPointData point;
+    point.X = pixel.x();
+    point.Y = pixel.y();
+    point.xText = pixel.x() + 1;
+    // Lower-left based from the picture's own height, so every zoom records the same Y for a pixel.
+    point.yText = height() - pixel.y();
+    point.style = style;
+    point.color = color;
+    return replayPoint(std::move(point));
+}
+
+QRect Document::replayPoint(TPointData point)
+{
+    const QRect touched = drawRecord(point);
+    m_points->append(std::move(point));
+    measured();
+    emit pointsChanged();
+    if (!touched.isEmpty())
+        emit pictureChanged(touched);
+    return touched;
+}
+
+QRect Document::undo()
+{
+    if (pointCount() <= 0)
+        return QRect();
+    const TPointData last = m_points->takeLast();
+    restorePointPixels(m_picture, last);
+    measured();
+    emit pointsChanged();
+    const QRect touched = blockAround(last).intersected(m_picture.rect());
+    emit pictureChanged(touched);
+    return touched;
+}
+
+void Document::clearPoints()
+{
+    if (pointCount() == 0)
+        return;
+    m_points->clear();
+    emit pointsChanged();
+}
+
+void Document::setScale(const ScaleCalibration &scale)
+{
+    m_scale = scale;
+    emit calibrationChanged();
+}
+
+void Document::setChartAxes(const ChartAxes &axes)
+{
+    m_axes = axes;
+    emit calibrationChanged();
+}
+
+void Document::removeChartAxes()
+{
+    if (!m_axes)
+        return;
+    m_axes.reset();
+    emit calibrationChanged();
+}
+
+void Document::resetCalibrations()
+{
+    m_scale = ScaleCalibration();
+    m_scaleSet = false;
+    m_axes.reset();
+    emit calibrationChanged();
+}
+
+void Document::measured()
+{
+    if (pointCount() > 1)
+        m_lastDistance = distance();
+}
+
+long double Document::distance() const
+{
+    const int n = pointCount();
+    if (n <= 1)
+        return 0.0L;
+    const TPointData &a = point(n - 2);
+    const TPointData &b = point(n - 1);
+    if (a.X == b.X && a.Y == b.Y)
+        return 0.0L;
+    const long double dx = static_cast<long double>(b.X) - a.X;
+    const long double dy = static_cast<long double>(b.Y) - a.Y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+QString Document::radiusString() const
+{
+    const int n = pointCount();
+    if (n <= 2)
+        return QString();
+    const TPointData &p1 = point(n - 3);
+    const TPointData &p2 = point(n - 2);
+    const TPointData &p3 = point(n - 1);
+    const long double r = RadiusThroughPoints(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y);
+    if (r == 0.0L || r == kCollinearRadius)
+        return QString();
+    return FormatMeasurement(r * m_scale.factor) + QLatin1Char(' ') + m_scale.unit;
+}
+
+QString Document::pointsText() const
+{
+    return QStringLiteral("Points: %1").arg(pointCount());
+}
+
+QString Document::distanceText() const
+{
+    if (pointCount() <= 1)
+        return QStringLiteral("Distance: ");
+    return QStringLiteral("Distance: ") + FormatMeasurement(distance() * m_scale.factor) + QLatin1Char(' ')
+        + m_scale.unit;
+}
+
+QString Document::radiusText() const
+{
+    return QStringLiteral("Radius: ") + radiusString();
+}
+
+} // namespace qln

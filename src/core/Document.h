@@ -1,0 +1,143 @@
+#pragma once
+// The document: one picture, the points recorded on it with the pixels their markers covered, and the
+// calibrations that turn pixels into units. Everything here is in picture pixels (origin top-left, Y
+// down); the windows convert view positions before they ask, and show what the document says.
+#include "ChartAxes.h"
+#include "Points.h"
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace qln {
+
+// Where the picture came from: enough to make it again (a recovery file names it).
+struct PictureSource
+{
+    enum class Kind { Blank, File, Clipboard, PdfPage };
+    Kind kind = Kind::Blank;
+    QString path; // File and PdfPage: the full path
+    int page = 0; // PdfPage: 1-based
+    int dpi = 0; // PdfPage: the resolution it was rendered at
+    bool operator==(const PictureSource &o) const
+    {
+        return kind == o.kind && path == o.path && page == o.page && dpi == o.dpi;
+    }
+};
+
+// Real units per picture pixel, applied to distances and radii.
+struct ScaleCalibration
+{
+    long double factor = 1.0L;
+    QString unit = QStringLiteral("Pixels");
+};
+
+class Document : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Document(QObject *parent = nullptr);
+    ~Document() override;
+
+    // ---- The picture ----
+    // The one full-size copy; the view paints from it. 24 bits per pixel.
+    const QImage &picture() const { return m_picture; }
+    int width() const { return m_picture.width(); }
+    int height() const { return m_picture.height(); }
+    bool contains(QPoint pixel) const { return m_picture.rect().contains(pixel); }
+    const PictureSource &source() const { return m_source; }
+    // Set by a successful File Open or Paste; a new blank page leaves it.
+    bool pictureLoaded() const { return m_pictureLoaded; }
+
+    // Starts a document on picture (converted to 24 bits), without points or calibrations.
+    void start(QImage picture, const PictureSource &source);
+    // Starts a document on a white page of the blank-page size; both file names become "untitled".
+    void startBlank();
+    // For drawing into the picture that is not a marker (tests, tools): call pictureEdited after.
+    QImage &picturePixels() { return m_picture; }
+    void pictureEdited(const QRect &pictureRect);
+
+    QSize blankPageSize() const { return m_blankPageSize; }
+    void setBlankPageSize(QSize size);
+
+    // ---- File names ----
+    QString pictureFileName() const { return m_pictureFileName; }
+    void setPictureFileName(const QString &name) { m_pictureFileName = name; }
+    QString coordinateFileName() const { return m_coordinateFileName; }
+    void setCoordinateFileName(const QString &name) { m_coordinateFileName = name; }
+
+    // ---- Points ----
+    // The coordinate list's rows; a view may show it, only the document changes it.
+    PointListModel *points() const { return m_points; }
+    int pointCount() const { return m_points->count(); }
+    const TPointData &point(int i) const { return m_points->at(i); }
+
+    // Records a point on pixel (inside the picture; anything else is refused and returns an empty
+    // rectangle without recording): saves the 5 x 5 pixels around it, then draws its marker. Returns the
+    // picture rectangle whose pixels changed.
+    QRect recordPoint(QPoint pixel, int style, ColorValue color);
+    // Records a point again as it was recorded before: its pixel, texts, style and colour; the pixels
+    // under it are saved afresh. Returns the changed rectangle.
+    QRect replayPoint(TPointData point);
+    bool canUndo() const { return pointCount() > 0; }
+    // Takes the last point away and puts back the pixels its marker covered.
+    QRect undo();
+    // Empties the list (ClearStringGrid1); the picture keeps its pixels.
+    void clearPoints();
+
+    // ---- Calibrations ----
+    const ScaleCalibration &scale() const { return m_scale; }
+    // A Calculate or Reset has happened in the scale dialog since the document started.
+    bool scaleSet() const { return m_scaleSet; }
+    void setScaleSet(bool set) { m_scaleSet = set; }
+    void setScale(const ScaleCalibration &scale);
+    // The chart axes applied now, or nullptr.
+    const ChartAxes *chartAxes() const { return m_axes ? &*m_axes : nullptr; }
+    void setChartAxes(const ChartAxes &axes);
+    void removeChartAxes();
+    // Scale back to pixels, axes removed, scale-set flag cleared; every document start does it.
+    void resetCalibrations();
+
+    // ---- Measurements (last two and three points, scaled) ----
+    long double distance() const; // pixels between the last two points; 0 with fewer
+    QString radiusString() const; // scaled radius and unit, or empty
+    QString pointsText() const; // "Points: N"
+    QString distanceText() const; // "Distance: " and, with two points or more, the scaled distance
+    QString radiusText() const; // "Radius: " and, with three points or more, the radius where there is one
+    // The pixel distance last measured with two points or more; kept across documents.
+    long double lastDistance() const { return m_lastDistance; }
+
+signals:
+    // The list of points changed (recorded, undone, cleared, replaced).
+    void pointsChanged();
+    // Pixels in pictureRect changed; a new picture reports its whole rectangle after started.
+    void pictureChanged(const QRect &pictureRect);
+    // The scale or the axes were set or removed.
+    void calibrationChanged();
+    // A new document began (picture replaced, points and calibrations gone).
+    void started();
+
+private:
+    void measured();
+    QRect drawRecord(TPointData &point);
+
+    QImage m_picture;
+    PictureSource m_source;
+    bool m_pictureLoaded = false;
+    QSize m_blankPageSize { 1, 1 };
+    QString m_pictureFileName = QStringLiteral("untitled");
+    QString m_coordinateFileName = QStringLiteral("untitled");
+    PointListModel *m_points = nullptr;
+    ScaleCalibration m_scale;
+    bool m_scaleSet = false;
+    std::optional<ChartAxes> m_axes;
+    long double m_lastDistance = 1.0L;
+};
+
+} // namespace qln

@@ -1,0 +1,379 @@
+#include "PdfPages.h"
+#include "CodecSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVariant>
+
+#include <poppler-qt6.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace qln {
+
+namespace {
+
+constexpr qint64 kMB = qint64(1) << 20;
+// Rows of the smallest band the limits leave room for; narrower bands cost more time than they save.
+constexpr int kMinBandRows = 64;
+
+// Poppler reports through one process-wide function. Its messages never reach standard error: while a
+// file is read they are kept, so a refusal can say what Poppler found, and otherwise dropped.
+QStringList *g_capture = nullptr;
+
+void popplerMessage(const QString &message, const QVariant &)
+{
+    if (g_capture && g_capture->size() < 50)
+        g_capture->append(message.trimmed());
+}
+
+class MessageCapture
+{
+public:
+    MessageCapture()
+        : previous_(g_capture)
+    {
+        static const bool installed = [] {
+            Poppler::setDebugErrorFunction(popplerMessage, QVariant());
+            return true;
+        }();
+        (void)installed;
+        g_capture = &messages_;
+    }
+    ~MessageCapture() { g_capture = previous_; }
+    MessageCapture(const MessageCapture &) = delete;
+    MessageCapture &operator=(const MessageCapture &) = delete;
+
+    // The most telling of Poppler's messages, the last error, without its category and file offset.
+    QString reason() const
+    {
+        static const QRegularExpression prefix(QStringLiteral("^[A-Za-z ]*Error( \\(-?\\d+\\))?: *"));
+        for (auto it = messages_.crbegin(); it != messages_.crend(); ++it) {
+            if (!it->contains(QLatin1String("Error")))
+                continue;
+            QString text = QString(*it).remove(prefix).trimmed();
+            while (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+            if (!text.isEmpty())
+                return text;
+        }
+        return QString();
+    }
+
+private:
+    QStringList messages_;
+    QStringList *previous_;
+};
+
+QString damaged(const QString &reason)
+{
+    if (reason.isEmpty())
+        return QStringLiteral("The PDF file is damaged: Poppler, the PDF reader, cannot read it.");
+    return QStringLiteral("The PDF file is damaged: Poppler, the PDF reader, says \"%1\".").arg(reason);
+}
+
+QString sizeText(qint64 w, qint64 h)
+{
+    const QLocale loc;
+    return QStringLiteral("%1 x %2").arg(loc.toString(w), loc.toString(h));
+}
+
+// Band rows: as many as the band's share of memory allows, never fewer than one.
+int bandRows(int w, int h, qint64 bandBytes, const PictureLimits &limits)
+{
+    qint64 room = bandBytes;
+    if (limits.maxBytes > 0)
+        room = std::min(room, limits.maxBytes - qint64(w) * h * 3);
+    const qint64 rows = room / (qint64(w) * kPdfBandBytesPerPixel);
+    return int(std::clamp<qint64>(rows, 1, h));
+}
+
+// Poppler hands back 0xffRRGGBB words; the picture wants R, G, B bytes.
+void copyBand(const QImage &band, QImage &picture, int top)
+{
+    const int w = picture.width();
+    for (int y = 0; y < band.height(); ++y) {
+        const auto *src = reinterpret_cast<const QRgb *>(band.constScanLine(y));
+        uchar *dst = picture.scanLine(top + y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = src[x];
+            dst[0] = uchar(p >> 16);
+            dst[1] = uchar(p >> 8);
+            dst[2] = uchar(p);
+            dst += 3;
+        }
+    }
+}
+
+} // namespace
+
+QSize pdfPixelSize(const QSizeF &points, double dpi)
+{
+    // Poppler's own arithmetic for the page bitmap, so the bands add up to the page it would draw.
+    const double k = dpi / 72.0;
+    const auto side = [k](double pts) {
+        const double px = k * pts + 0.5;
+        if (!(px >= 1.0))
+            return 1;
+        return px >= 2e9 ? 2000000000 : int(px);
+    };
+    return QSize(side(points.width()), side(points.height()));
+}
+
+bool isPdfFileName(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+PdfFile::PdfFile(std::unique_ptr<Poppler::Document> doc)
+    : doc_(std::move(doc))
+{
+    setUp();
+}
+
+PdfFile::~PdfFile() = default;
+
+void PdfFile::setUp()
+{
+    doc_->setRenderBackend(Poppler::Document::SplashBackend);
+    doc_->setRenderHint(Poppler::Document::Antialiasing, true);
+    doc_->setRenderHint(Poppler::Document::TextAntialiasing, true);
+    doc_->setPaperColor(Qt::white);
+}
+
+std::unique_ptr<PdfFile> PdfFile::checked(std::unique_ptr<Poppler::Document> doc, QString *error)
+{
+    std::unique_ptr<PdfFile> f(new PdfFile(std::move(doc)));
+    if (!f->isLocked()) {
+        const QString why = f->checkPages();
+        if (!why.isEmpty()) {
+            *error = why;
+            return nullptr;
+        }
+    }
+    return f;
+}
+
+std::unique_ptr<PdfFile> PdfFile::open(const QString &path, QString *error)
+{
+    error->clear();
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        *error = QStringLiteral("The file does not exist.");
+        return nullptr;
+    }
+    // Poppler would wait for ever on a pipe or read a device without end.
+    if (!info.isFile()) {
+        *error = QStringLiteral("This is not a file but a %1.")
+                     .arg(info.isDir() ? QStringLiteral("folder") : QStringLiteral("special file"));
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = codec::openFailedMessage(file);
+        return nullptr;
+    }
+    const QByteArray head = file.read(1024);
+    file.close();
+    if (!head.contains("%PDF-")) {
+        *error = head.isEmpty() ? QStringLiteral("The file is empty.")
+                                : QStringLiteral("The file is named as a PDF document but is not one.");
+        return nullptr;
+    }
+    MessageCapture capture;
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+    if (!doc) {
+        *error = damaged(capture.reason());
+        return nullptr;
+    }
+    return checked(std::move(doc), error);
+}
+
+std::unique_ptr<PdfFile> PdfFile::fromData(const QByteArray &bytes, QString *error)
+{
+    error->clear();
+    MessageCapture capture;
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
+    if (!doc) {
+        *error = damaged(capture.reason());
+        return nullptr;
+    }
+    return checked(std::move(doc), error);
+}
+
+QString PdfFile::checkPages() const
+{
+    if (doc_->numPages() <= 0)
+        return QStringLiteral("The PDF file has no pages.");
+    return QString();
+}
+
+bool PdfFile::isLocked() const
+{
+    return doc_->isLocked();
+}
+
+bool PdfFile::unlock(const QString &password, QString *error)
+{
+    MessageCapture capture;
+    // Poppler takes Latin-1 passwords; either of the two opens the file.
+    const QByteArray pw = password.toLatin1();
+    doc_->unlock(pw, pw);
+    // Its answer is not to be trusted: only the document's own state says whether it opened.
+    if (doc_->isLocked()) {
+        if (error)
+            *error = QStringLiteral("The password is not right.");
+        return false;
+    }
+    setUp();
+    const QString why = checkPages();
+    if (error)
+        *error = why;
+    return why.isEmpty();
+}
+
+int PdfFile::pageCount() const
+{
+    return doc_->isLocked() ? 0 : doc_->numPages();
+}
+
+QSizeF PdfFile::pageSize(int page) const
+{
+    if (page < 1 || page > pageCount())
+        return QSizeF();
+    MessageCapture capture;
+    const std::unique_ptr<Poppler::Page> p = doc_->page(page - 1);
+    if (!p)
+        return QSizeF();
+    const QSizeF s = p->pageSizeF();
+    if (!(s.width() > 0) || !(s.height() > 0) || !std::isfinite(s.width()) || !std::isfinite(s.height()))
+        return QSizeF();
+    return s;
+}
+
+QSize PdfFile::pixelSize(int page, double dpi) const
+{
+    const QSizeF s = pageSize(page);
+    return s.isEmpty() ? QSize() : pdfPixelSize(s, dpi);
+}
+
+qint64 PdfFile::memoryNeeded(int page, double dpi) const
+{
+    const QSize px = pixelSize(page, dpi);
+    if (px.isEmpty())
+        return 0;
+    const qint64 w = px.width(), h = px.height();
+    return w * h * 3 + std::min<qint64>(h, kMinBandRows) * w * kPdfBandBytesPerPixel;
+}
+
+QString PdfFile::checkPage(int page, double dpi, const PictureLimits &limits) const
+{
+    const QSizeF pts = pageSize(page);
+    if (pts.isEmpty())
+        return QStringLiteral("Page %1 of the PDF file cannot be read.").arg(page);
+    const QLocale loc;
+    const QSize px = pdfPixelSize(pts, dpi);
+    const qint64 w = px.width(), h = px.height();
+    QString why;
+    if (w > limits.maxSide || h > limits.maxSide)
+        why = QStringLiteral("Page %1 at %2 dpi would be %3 pixels. Quillon opens pictures of up to %4 pixels on "
+                             "each side.")
+                  .arg(loc.toString(page), loc.toString(dpi), sizeText(w, h), loc.toString(limits.maxSide));
+    else if (limits.maxBytes > 0 && memoryNeeded(page, dpi) > limits.maxBytes)
+        why = QStringLiteral("Page %1 at %2 dpi would be %3 pixels and need about %4 MB of memory, more than the "
+                             "%5 MB this computer can spare now.")
+                  .arg(loc.toString(page), loc.toString(dpi), sizeText(w, h),
+                      loc.toString((memoryNeeded(page, dpi) + kMB - 1) / kMB), loc.toString(limits.maxBytes / kMB));
+    if (why.isEmpty())
+        return why;
+    const int best = largestFittingDpi(page, limits);
+    if (best > 0)
+        why += QStringLiteral(" The largest resolution that fits is %1 dpi.").arg(loc.toString(best));
+    return why;
+}
+
+int PdfFile::largestFittingDpi(int page, const PictureLimits &limits) const
+{
+    const QSizeF pts = pageSize(page);
+    if (pts.isEmpty())
+        return 0;
+    const auto fits = [&](int dpi) {
+        const QSize px = pdfPixelSize(pts, dpi);
+        if (px.width() > limits.maxSide || px.height() > limits.maxSide)
+            return false;
+        return limits.maxBytes <= 0 || memoryNeeded(page, dpi) <= limits.maxBytes;
+    };
+    // Start just above what the side limit and the memory budget allow, and step down to the first fit.
+    const double longer = std::max(pts.width(), pts.height());
+    double estimate = 72.0 * (limits.maxSide + 1) / longer;
+    if (limits.maxBytes > 0)
+        estimate = std::min(estimate, 72.0 * std::sqrt(double(limits.maxBytes) / (3.0 * pts.width() * pts.height())));
+    int dpi = int(std::min(estimate, 1e6)) + 2;
+    while (dpi > 0 && !fits(dpi))
+        --dpi;
+    return dpi;
+}
+
+QImage PdfFile::thumbnail(int page, int maxSide) const
+{
+    const QSizeF pts = pageSize(page);
+    if (pts.isEmpty() || maxSide <= 0)
+        return QImage();
+    MessageCapture capture;
+    const std::unique_ptr<Poppler::Page> p = doc_->page(page - 1);
+    if (!p)
+        return QImage();
+    const double dpi = 72.0 * maxSide / std::max(pts.width(), pts.height());
+    return p->renderToImage(dpi, dpi);
+}
+
+LoadResult PdfFile::render(
+    int page, double dpi, const ProgressFn &progress, const PictureLimits &limits, qint64 bandBytes) const
+{
+    LoadResult r;
+    r.error = checkPage(page, dpi, limits);
+    if (!r.error.isEmpty())
+        return r;
+    MessageCapture capture;
+    const std::unique_ptr<Poppler::Page> p = doc_->page(page - 1);
+    if (!p) {
+        r.error = QStringLiteral("Page %1 of the PDF file cannot be read.").arg(page);
+        return r;
+    }
+    const QSize px = pdfPixelSize(p->pageSizeF(), dpi);
+    const int w = px.width(), h = px.height();
+    QImage picture = codec::allocatePicture(w, h, r.error);
+    if (picture.isNull())
+        return r;
+
+    codec::ProgressReporter report(progress);
+    report.start();
+    const int rows = bandRows(w, h, bandBytes > 0 ? bandBytes : kPdfBandBytes, limits);
+    for (int top = 0; top < h; top += rows) {
+        const int n = std::min(rows, h - top);
+        // Every band, a single one too, is a slice: Poppler clips a slice to the page's crop box, while
+        // its whole-page call lets drawing past that box into the last, partly covered column and row.
+        const QImage band = p->renderToImage(dpi, dpi, 0, top, w, n);
+        if (band.isNull() || band.width() != w || band.height() != n
+            || (band.format() != QImage::Format_RGB32 && band.format() != QImage::Format_ARGB32)) {
+            const QString why = capture.reason();
+            r.error = why.isEmpty()
+                ? QStringLiteral("Page %1 of the PDF file could not be drawn.").arg(page)
+                : QStringLiteral("Page %1 of the PDF file could not be drawn: Poppler, the PDF reader, says \"%2\".")
+                      .arg(page)
+                      .arg(why);
+            return r;
+        }
+        copyBand(band, picture, top);
+        report.update(top + n, h);
+    }
+    report.finish();
+    r.image = std::move(picture);
+    return r;
+}
+
+} // namespace qln

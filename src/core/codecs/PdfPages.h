@@ -1,0 +1,92 @@
+#pragma once
+// Pages of a PDF file as pictures: drawn by Poppler, antialiased, on white, straight into the 24-bit
+// picture buffer band by band, so no 32-bit copy of the whole page ever exists.
+#include "PictureLoader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+namespace Poppler {
+class Document;
+}
+
+namespace qln {
+
+// The resolutions the page dialog offers and the range a typed one may take.
+constexpr int kPdfMinDpi = 36;
+constexpr int kPdfMaxDpi = 2400;
+constexpr int kPdfDefaultDpi = 300;
+
+// What one band may cost beside the picture: Poppler's bitmap (4 bytes a pixel) and its alpha plane.
+constexpr qint64 kPdfBandBytes = qint64(48) << 20;
+constexpr qint64 kPdfBandBytesPerPixel = 5;
+
+// Where a document's picture came from when it is a PDF page.
+struct PdfPageSource
+{
+    QString path;
+    int page = 0; // from 1
+    int dpi = 0;
+    bool isValid() const { return page > 0 && dpi > 0 && !path.isEmpty(); }
+};
+
+// The pixel size a page of the given size in points has at dpi, as Poppler draws it.
+QSize pdfPixelSize(const QSizeF &points, double dpi);
+
+// True when the name says PDF (the extension), whatever the file holds.
+bool isPdfFileName(const QString &path);
+
+class PdfFile
+{
+public:
+    ~PdfFile();
+    PdfFile(const PdfFile &) = delete;
+    PdfFile &operator=(const PdfFile &) = delete;
+
+    // Opens a PDF file, or gives null and a message naming the reason. A file that needs a password
+    // opens locked: unlock it before anything else.
+    static std::unique_ptr<PdfFile> open(const QString &path, QString *error);
+    // The same on bytes in memory (the fuzzing harness).
+    static std::unique_ptr<PdfFile> fromData(const QByteArray &bytes, QString *error);
+
+    bool isLocked() const;
+    // True only when the document really opened with it; a wrong password leaves it locked. After a
+    // successful unlock a file with no pages gives false too, with the reason in error.
+    bool unlock(const QString &password, QString *error = nullptr);
+
+    int pageCount() const;
+    // The page's size in points (1/72 inch) as it is shown, turned by its rotation; empty when the
+    // page cannot be read. Pages count from 1.
+    QSizeF pageSize(int page) const;
+    QSize pixelSize(int page, double dpi) const;
+    // The memory rendering at dpi needs: the 24-bit picture and the smallest band beside it.
+    qint64 memoryNeeded(int page, double dpi) const;
+    // Empty when the page fits the limits at dpi; otherwise the message, with the size it would have
+    // had and the largest resolution that fits.
+    QString checkPage(int page, double dpi, const PictureLimits &limits = systemPictureLimits()) const;
+    // The largest whole resolution at which the page fits the limits; 0 when not even 1 dpi fits.
+    int largestFittingDpi(int page, const PictureLimits &limits = systemPictureLimits()) const;
+
+    // A small picture of the page, its longer side maxSide pixels; null when it cannot be drawn.
+    QImage thumbnail(int page, int maxSide) const;
+
+    // The page as a 24-bit picture. bandBytes caps each band (0: kPdfBandBytes); the bands give the
+    // same bytes as one whole-page drawing.
+    LoadResult render(int page, double dpi, const ProgressFn &progress = {},
+        const PictureLimits &limits = systemPictureLimits(), qint64 bandBytes = 0) const;
+
+private:
+    explicit PdfFile(std::unique_ptr<Poppler::Document> doc);
+    static std::unique_ptr<PdfFile> checked(std::unique_ptr<Poppler::Document> doc, QString *error);
+    QString checkPages() const;
+    void setUp();
+
+    std::unique_ptr<Poppler::Document> doc_;
+};
+
+} // namespace qln

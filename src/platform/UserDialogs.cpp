@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -10,8 +12,7 @@
 namespace qln {
 
 QMessageBox::StandardButton UserDialogs::ask(QWidget *parent, const QString &title, const QString &text,
-                                             QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
@@ -39,7 +40,7 @@ QString UserDialogs::openPicture(QWidget *parent, const QString &startDir, const
 }
 
 QString UserDialogs::saveFile(QWidget *parent, const QString &title, const QString &startPath,
-                              const QStringList &filters, QString *selectedFilter, const QString &defaultSuffix)
+    const QStringList &filters, QString *selectedFilter, const QString &defaultSuffix)
 {
     QFileDialog dlg(parent, title, startPath);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -56,7 +57,7 @@ QString UserDialogs::saveFile(QWidget *parent, const QString &title, const QStri
     };
     dlg.setDefaultSuffix(defaultSuffix);
     QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
-                     [&dlg, suffixFor](const QString &filter) { dlg.setDefaultSuffix(suffixFor(filter)); });
+        [&dlg, suffixFor](const QString &filter) { dlg.setDefaultSuffix(suffixFor(filter)); });
     if (selectedFilter && !selectedFilter->isEmpty()) {
         dlg.selectNameFilter(*selectedFilter);
         dlg.setDefaultSuffix(suffixFor(*selectedFilter));
@@ -80,6 +81,19 @@ bool UserDialogs::choosePrinter(QWidget *parent, QPrinter &printer, const QStrin
     // Printing to a file is the one choice offered beside the printer: no page range, no selection.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile);
     return dlg.exec() == QDialog::Accepted;
+}
+
+bool UserDialogs::askPassword(QWidget *parent, const QString &title, const QString &text, QString *password)
+{
+    QInputDialog dlg(parent);
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(text);
+    dlg.setTextEchoMode(QLineEdit::Password);
+    dlg.setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    *password = dlg.textValue();
+    return true;
 }
 
 namespace {

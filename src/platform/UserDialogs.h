@@ -18,8 +18,7 @@ public:
 
     // A question box; returns the button pressed (Cancel or Escape when closed otherwise).
     virtual QMessageBox::StandardButton ask(QWidget *parent, const QString &title, const QString &text,
-                                            QMessageBox::StandardButtons buttons,
-                                            QMessageBox::StandardButton defaultButton);
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton);
     // An error or information box with an OK button.
     virtual void inform(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
 
@@ -29,13 +28,16 @@ public:
 
     // Save dialog; selectedFilter carries the chosen filter in and out. Empty result: cancelled.
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &startPath,
-                             const QStringList &filters, QString *selectedFilter, const QString &defaultSuffix);
+        const QStringList &filters, QString *selectedFilter, const QString &defaultSuffix);
 
     // Colour dialog starting on initial; returns an invalid colour when cancelled.
     virtual QColor pickColor(QWidget *parent, const QColor &initial);
 
     // Print dialog for printer; returns false when cancelled.
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer, const QString &title);
+
+    // Asks for a password, typed unseen; false when cancelled.
+    virtual bool askPassword(QWidget *parent, const QString &title, const QString &text, QString *password);
 };
 
 // The dialogs the windows use; tests install their own with setUserDialogs.

@@ -1,6 +1,7 @@
 // PDF pages as pictures, on files made here: a page drawn by Qt's PDF writer with a square, lines and
 // text at known places, a three-page file, files written by hand (no pages, damaged), and qpdf's
 // encryption for the passwords.
+#include "../support/PdfFixtures.h"
 #include "codecs/PdfPages.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 
 using qln::LoadResult;
 using qln::PdfFile;
+using namespace fixtures;
 
 namespace {
 
@@ -29,63 +31,6 @@ QTemporaryDir *g_dir = nullptr;
 QString tempPath(const QString &name)
 {
     return g_dir->filePath(name);
-}
-
-// One page per entry: its size in points and the top-left corner of a 72-point black square on it.
-struct PageSpec
-{
-    QSizeF points;
-    QPointF square;
-};
-
-// Painter units are points here: the page has no margins and the writer 72 dots per inch.
-QString writePdf(const QString &name, const QList<PageSpec> &pages, bool withText = true)
-{
-    const QString path = tempPath(name);
-    QPdfWriter w(path);
-    w.setResolution(72);
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    w.setPageSize(QPageSize(pages.first().points, QPageSize::Point, QString(), QPageSize::ExactMatch));
-    QPainter p(&w);
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            w.setPageSize(QPageSize(pages[i].points, QPageSize::Point, QString(), QPageSize::ExactMatch));
-            w.newPage();
-        }
-        p.fillRect(QRectF(pages[i].square, QSizeF(72, 72)), Qt::black);
-        // A red rule 2 points thick across the page at 300 points from the top, and a diagonal.
-        p.setPen(QPen(Qt::red, 2, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QLineF(0, 300, pages[i].points.width(), 300));
-        p.setPen(QPen(Qt::blue, 1));
-        p.drawLine(QLineF(10, 350, 200, 420));
-        if (withText) {
-            p.setPen(Qt::black);
-            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
-            p.drawText(QPointF(40, 250), QStringLiteral("Chart 42"));
-        }
-    }
-    p.end();
-    return path;
-}
-
-const QList<PageSpec> kLetter = { { QSizeF(612, 792), QPointF(72, 72) } };
-
-// A PDF written object by object, with a correct cross-reference table; object 1 is the catalogue.
-QByteArray handPdf(const QList<QByteArray> &objects)
-{
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << out.size();
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
 }
 
 QString writeBytes(const QString &name, const QByteArray &bytes)
@@ -137,7 +82,7 @@ int greyLevelsIn(const QImage &img, const QRect &area)
 
 TEST(PdfPages, SquareLinesAndTextWhereTheyBelongAt72And300Dpi)
 {
-    auto f = openOrFail(writePdf(QStringLiteral("chart.pdf"), kLetter));
+    auto f = openOrFail(writePdf(tempPath(QStringLiteral("chart.pdf")), kLetter));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->pageCount(), 1);
     EXPECT_EQ(f->pageSize(1), QSizeF(612, 792));
@@ -185,7 +130,7 @@ TEST(PdfPages, SquareLinesAndTextWhereTheyBelongAt72And300Dpi)
 
 TEST(PdfPages, BandsGiveTheSameBytesAsOnePieceAndAsPopplersOwnTool)
 {
-    const QString path = writePdf(QStringLiteral("bands.pdf"), kLetter);
+    const QString path = writePdf(tempPath(QStringLiteral("bands.pdf")), kLetter);
     auto f = openOrFail(path);
     ASSERT_TRUE(f);
     // 97 dpi leaves the page 824.5 points wide: the last column is only half covered.
@@ -215,7 +160,7 @@ TEST(PdfPages, BandsGiveTheSameBytesAsOnePieceAndAsPopplersOwnTool)
 
 TEST(PdfPages, ProgressRunsBandByBandFromStartToEnd)
 {
-    auto f = openOrFail(writePdf(QStringLiteral("progress.pdf"), kLetter, false));
+    auto f = openOrFail(writePdf(tempPath(QStringLiteral("progress.pdf")), kLetter, false));
     ASSERT_TRUE(f);
     QList<qln::ProgressStage> stages;
     QList<int> percents;
@@ -238,7 +183,7 @@ TEST(PdfPages, PageChoiceInAThreePageFile)
 {
     const QList<PageSpec> pages = { { QSizeF(612, 792), QPointF(72, 72) }, { QSizeF(792, 612), QPointF(500, 400) },
         { QSizeF(300, 200), QPointF(10, 100) } };
-    auto f = openOrFail(writePdf(QStringLiteral("three.pdf"), pages, false));
+    auto f = openOrFail(writePdf(tempPath(QStringLiteral("three.pdf")), pages, false));
     ASSERT_TRUE(f);
     ASSERT_EQ(f->pageCount(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -260,7 +205,7 @@ TEST(PdfPages, PageChoiceInAThreePageFile)
 
 TEST(PdfPages, SizeAndMemoryLimitsRefuseBeforeRenderingAndNameTheLargestResolution)
 {
-    auto f = openOrFail(writePdf(QStringLiteral("limits.pdf"), kLetter, false));
+    auto f = openOrFail(writePdf(tempPath(QStringLiteral("limits.pdf")), kLetter, false));
     ASSERT_TRUE(f);
     const QLocale loc;
     qln::PictureLimits side;
@@ -300,7 +245,7 @@ TEST(PdfPages, SizeAndMemoryLimitsRefuseBeforeRenderingAndNameTheLargestResoluti
 // Damaged and empty files are refused with a reason; Poppler's own complaints never reach stderr.
 TEST(PdfPages, DamagedAndEmptyFilesAreRefusedWithAReason)
 {
-    const QByteArray good = readAll(writePdf(QStringLiteral("whole.pdf"), kLetter, false));
+    const QByteArray good = readAll(writePdf(tempPath(QStringLiteral("whole.pdf")), kLetter, false));
     const QByteArray noPages = handPdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>" });
     QDir(g_dir->path()).mkdir(QStringLiteral("folder.pdf"));
     struct Case
@@ -347,7 +292,7 @@ TEST(PdfPages, DamagedAndEmptyFilesAreRefusedWithAReason)
 // qpdf encrypts a copy: user password "open sesame", owner password "owner".
 QString encrypted(const QString &name, const QString &user, const QString &owner)
 {
-    const QString plain = writePdf(name + QStringLiteral(".plain.pdf"), kLetter, false);
+    const QString plain = writePdf(tempPath(name + QStringLiteral(".plain.pdf")), kLetter, false);
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
     EXPECT_FALSE(exe.isEmpty()) << "qpdf is needed";
     const QString out = tempPath(name);
@@ -401,7 +346,8 @@ TEST(PdfPages, PixelSizeFollowsPopplersRounding)
     EXPECT_EQ(qln::pdfPixelSize(QSizeF(612, 792), 97), QSize(825, 1067)); // 824.5 rounds up
     EXPECT_EQ(qln::pdfPixelSize(QSizeF(612, 792), 299), QSize(2542, 3289));
     EXPECT_EQ(qln::pdfPixelSize(QSizeF(0.01, 0.01), 36), QSize(1, 1));
-    auto f = openOrFail(writePdf(QStringLiteral("odd.pdf"), { { QSizeF(100.3, 50.7), QPointF(0, 0) } }, false));
+    auto f
+        = openOrFail(writePdf(tempPath(QStringLiteral("odd.pdf")), { { QSizeF(100.3, 50.7), QPointF(0, 0) } }, false));
     ASSERT_TRUE(f);
     for (int dpi : { 36, 97, 150, 299, 601 }) {
         const LoadResult r = f->render(1, dpi);

@@ -4,16 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qln::test {
 
-QMessageBox::StandardButton ScriptedDialogs::ask(QWidget *, const QString &, const QString &text,
-                                                 QMessageBox::StandardButtons, QMessageBox::StandardButton)
+QMessageBox::StandardButton ScriptedDialogs::ask(
+    QWidget *, const QString &, const QString &text, QMessageBox::StandardButtons, QMessageBox::StandardButton)
 {
     asked << text;
     if (answers.empty()) {
@@ -43,7 +43,7 @@ QString ScriptedDialogs::openPicture(QWidget *, const QString &startDir, const Q
 }
 
 QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString &, const QStringList &filters,
-                                  QString *selectedFilter, const QString &)
+    QString *selectedFilter, const QString &)
 {
     saveTitles << title;
     lastSaveFilters = filters;
@@ -66,6 +66,22 @@ QColor ScriptedDialogs::pickColor(QWidget *, const QColor &)
     const QColor c = colors.front();
     colors.pop_front();
     return c;
+}
+
+bool ScriptedDialogs::askPassword(QWidget *, const QString &, const QString &text, QString *password)
+{
+    passwordPrompts << text;
+    if (passwords.empty()) {
+        ++unexpected;
+        ADD_FAILURE() << "unexpected password prompt: " << text.toStdString();
+        return false;
+    }
+    const std::optional<QString> a = passwords.front();
+    passwords.pop_front();
+    if (!a)
+        return false;
+    *password = *a;
+    return true;
 }
 
 bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter &printer, const QString &)
@@ -132,7 +148,7 @@ void FormHarness::click(int viewX, int viewY, Qt::MouseButton button, Qt::Keyboa
 void FormHarness::move(int viewX, int viewY)
 {
     QMouseEvent ev(QEvent::MouseMove, QPointF(viewX, viewY), form().Image1->mapToGlobal(QPointF(viewX, viewY)),
-                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(form().Image1, &ev);
 }
 

@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 
 #include <deque>
-#include <ostream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 // Readable failure messages for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace qln::test {
 
@@ -30,7 +34,9 @@ public:
     std::deque<QColor> colors;
     std::deque<bool> printerAnswers;
     std::function<void(QPrinter &)> onPrinter; // lets a test point the printer at a PDF file
-    QStringList asked;                         // texts of the questions and messages shown, in order
+    std::deque<std::optional<QString>> passwords; // nullopt: the user cancels
+    QStringList passwordPrompts;
+    QStringList asked; // texts of the questions and messages shown, in order
     QStringList informed;
     QStringList saveTitles;
     QStringList lastOpenFilters;
@@ -38,14 +44,15 @@ public:
     QStringList lastSaveFilters;
     int unexpected = 0;
 
-    QMessageBox::StandardButton ask(QWidget *, const QString &title, const QString &text,
-                                    QMessageBox::StandardButtons, QMessageBox::StandardButton) override;
+    QMessageBox::StandardButton ask(QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,
+        QMessageBox::StandardButton) override;
     void inform(QWidget *, QMessageBox::Icon, const QString &title, const QString &text) override;
     QString openPicture(QWidget *, const QString &startDir, const QStringList &filters) override;
     QString saveFile(QWidget *, const QString &title, const QString &startPath, const QStringList &filters,
-                     QString *selectedFilter, const QString &defaultSuffix) override;
+        QString *selectedFilter, const QString &defaultSuffix) override;
     QColor pickColor(QWidget *, const QColor &initial) override;
     bool choosePrinter(QWidget *, QPrinter &printer, const QString &title) override;
+    bool askPassword(QWidget *, const QString &title, const QString &text, QString *password) override;
 };
 
 class FormHarness
@@ -63,7 +70,7 @@ public:
 
     // Mouse press on the picture view at a view position, through Qt's event path.
     void click(int viewX, int viewY, Qt::MouseButton button = Qt::LeftButton,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void move(int viewX, int viewY);
     // Opens a file as the user would through File, Open...
     bool open(const QString &path);

@@ -1,0 +1,152 @@
+#include "PdfPageDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+PdfPageDialog::PdfPageDialog(
+    const qln::PdfFile &file, const QString &fileName, QWidget *parent, const qln::PictureLimits &limits)
+    : QDialog(parent)
+    , file_(file)
+    , limits_(limits)
+{
+    setWindowTitle(QStringLiteral("Open PDF Page"));
+    const QLocale loc;
+
+    auto *name = new QLabel(QFileInfo(fileName).fileName(), this);
+    name->setToolTip(fileName);
+
+    pageBox_ = new QSpinBox(this);
+    pageBox_->setRange(1, std::max(1, file.pageCount()));
+    pageBox_->setSuffix(QStringLiteral(" of %1").arg(loc.toString(file.pageCount())));
+    pageBox_->setAccessibleName(QStringLiteral("Page"));
+
+    dpiBox_ = new QComboBox(this);
+    dpiBox_->setEditable(true);
+    dpiBox_->setInsertPolicy(QComboBox::NoInsert);
+    for (int dpi : { 72, 150, 300, 600, 1200 })
+        dpiBox_->addItem(QString::number(dpi));
+    dpiBox_->setValidator(new QIntValidator(qln::kPdfMinDpi, qln::kPdfMaxDpi, dpiBox_));
+    dpiBox_->setCurrentText(QString::number(qln::kPdfDefaultDpi));
+    dpiBox_->setAccessibleName(QStringLiteral("Resolution in dots per inch"));
+    auto *dpiRow = new QHBoxLayout;
+    dpiRow->addWidget(dpiBox_);
+    dpiRow->addWidget(new QLabel(QStringLiteral("dpi (%1 to %2)").arg(qln::kPdfMinDpi).arg(qln::kPdfMaxDpi), this));
+    dpiRow->addStretch();
+
+    thumbnail_ = new QLabel(this);
+    thumbnail_->setFixedSize(kThumbnailSide + 4, kThumbnailSide + 4);
+    thumbnail_->setAlignment(Qt::AlignCenter);
+    thumbnail_->setFrameShape(QFrame::StyledPanel);
+
+    sizeLabel_ = new QLabel(this);
+    sizeLabel_->setWordWrap(true);
+    sizeLabel_->setMinimumWidth(260);
+    sizeLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    useLargest_ = new QPushButton(this);
+    useLargest_->setVisible(false);
+    connect(useLargest_, &QPushButton::clicked, this,
+        [this] { dpiBox_->setCurrentText(QString::number(std::min(largest_, qln::kPdfMaxDpi))); });
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("File:"), name);
+    form->addRow(QStringLiteral("&Page:"), pageBox_);
+    auto *dpiLabel = new QLabel(QStringLiteral("&Resolution:"), this);
+    dpiLabel->setBuddy(dpiBox_);
+    form->addRow(dpiLabel, dpiRow);
+    auto *right = new QVBoxLayout;
+    right->addLayout(form);
+    right->addWidget(sizeLabel_);
+    right->addWidget(useLargest_, 0, Qt::AlignLeft);
+    right->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addWidget(thumbnail_, 0, Qt::AlignTop);
+    top->addLayout(right, 1);
+
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buttons_);
+
+    connect(pageBox_, &QSpinBox::valueChanged, this, &PdfPageDialog::pageChanged);
+    connect(dpiBox_, &QComboBox::currentTextChanged, this, &PdfPageDialog::refresh);
+    pageChanged();
+}
+
+int PdfPageDialog::page() const
+{
+    return pageBox_->value();
+}
+
+int PdfPageDialog::dpi() const
+{
+    bool ok = false;
+    const int v = dpiBox_->currentText().trimmed().toInt(&ok);
+    return ok && v >= qln::kPdfMinDpi && v <= qln::kPdfMaxDpi ? v : 0;
+}
+
+QPushButton *PdfPageDialog::okButton() const
+{
+    return buttons_->button(QDialogButtonBox::Ok);
+}
+
+void PdfPageDialog::pageChanged()
+{
+    const int p = page();
+    if (!thumbnails_.contains(p))
+        thumbnails_.insert(p, file_.thumbnail(p, kThumbnailSide));
+    const QImage &img = thumbnails_[p];
+    if (img.isNull()) {
+        thumbnail_->setPixmap(QPixmap());
+        thumbnail_->setText(QStringLiteral("(no preview)"));
+    } else {
+        thumbnail_->setPixmap(QPixmap::fromImage(img));
+    }
+    largest_ = file_.largestFittingDpi(p, limits_);
+    refresh();
+}
+
+void PdfPageDialog::refresh()
+{
+    const QLocale loc;
+    const int p = page();
+    const int d = dpi();
+    QString text;
+    bool fits = false;
+    useLargest_->setVisible(false);
+    if (d == 0) {
+        text = QStringLiteral("Type a resolution from %1 to %2 dpi.").arg(qln::kPdfMinDpi).arg(qln::kPdfMaxDpi);
+    } else {
+        const QString refusal = file_.checkPage(p, d, limits_);
+        const QSize px = file_.pixelSize(p, d);
+        if (refusal.isEmpty()) {
+            fits = true;
+            const qint64 mb = (qint64(px.width()) * px.height() * 3 + (1 << 20) - 1) >> 20;
+            text = QStringLiteral("Picture: %1 x %2 pixels, %3 MB of memory.")
+                       .arg(loc.toString(px.width()), loc.toString(px.height()), loc.toString(mb));
+        } else {
+            text = refusal;
+            const int best = std::min(largest_, qln::kPdfMaxDpi);
+            if (best >= qln::kPdfMinDpi) {
+                useLargest_->setText(QStringLiteral("&Use %1 dpi").arg(best));
+                useLargest_->setVisible(true);
+            }
+        }
+    }
+    sizeLabel_->setText(text);
+    okButton()->setEnabled(fits);
+}

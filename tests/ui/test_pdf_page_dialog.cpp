@@ -1,0 +1,146 @@
+// The page dialog used as a person would: page and resolution chosen, typed and refused, on a
+// three-page file made here.
+#include "PdfFixtures.h"
+#include "PdfPageDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+struct ThreePages
+{
+    QTemporaryDir dir;
+    std::unique_ptr<qln::PdfFile> file;
+    ThreePages()
+    {
+        const QString path = writePdf(dir.filePath(QStringLiteral("three.pdf")),
+            { { QSizeF(612, 792), QPointF(72, 72) }, { QSizeF(792, 612), QPointF(600, 400) },
+                { QSizeF(300, 200), QPointF(10, 100) } },
+            false);
+        QString error;
+        file = qln::PdfFile::open(path, &error);
+        EXPECT_TRUE(file) << error.toStdString();
+    }
+};
+
+QString sizeText(int w, int h)
+{
+    const QLocale loc;
+    return QStringLiteral("%1 x %2 pixels").arg(loc.toString(w), loc.toString(h));
+}
+
+void type(PdfPageDialog &d, const QString &text)
+{
+    QLineEdit *edit = d.dpiBox()->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+TEST(PdfPageDialog, OffersEveryPageAndTheResolutionsWithThreeHundredFirst)
+{
+    ThreePages pdf;
+    ASSERT_TRUE(pdf.file);
+    PdfPageDialog d(*pdf.file, QStringLiteral("/some/where/three.pdf"));
+    EXPECT_EQ(d.pageBox()->minimum(), 1);
+    EXPECT_EQ(d.pageBox()->maximum(), 3);
+    QStringList offered;
+    for (int i = 0; i < d.dpiBox()->count(); ++i)
+        offered << d.dpiBox()->itemText(i);
+    EXPECT_EQ(offered, QStringList({ "72", "150", "300", "600", "1200" }));
+    EXPECT_EQ(d.page(), 1);
+    EXPECT_EQ(d.dpi(), 300);
+    EXPECT_TRUE(d.sizeLabel()->text().contains(sizeText(2550, 3300))) << d.sizeLabel()->text().toStdString();
+    EXPECT_TRUE(d.sizeLabel()->text().contains(QStringLiteral("25 MB")));
+    EXPECT_TRUE(d.okButton()->isEnabled());
+
+    // Each page shows its own thumbnail and size: the landscape page is wider than high, its square low right.
+    struct Case
+    {
+        int page;
+        QSize size;
+        QPointF square; // its centre, as a share of the page
+    };
+    for (const Case &c : { Case { 1, QSize(2550, 3300), QPointF(108.0 / 612, 108.0 / 792) },
+             Case { 2, QSize(3300, 2550), QPointF(636.0 / 792, 436.0 / 612) },
+             Case { 3, QSize(1250, 833), QPointF(46.0 / 300, 136.0 / 200) } }) {
+        SCOPED_TRACE(c.page);
+        d.pageBox()->setValue(c.page);
+        EXPECT_TRUE(d.sizeLabel()->text().contains(sizeText(c.size.width(), c.size.height())))
+            << d.sizeLabel()->text().toStdString();
+        const QImage thumb = d.thumbnailLabel()->pixmap().toImage();
+        ASSERT_FALSE(thumb.isNull());
+        EXPECT_EQ(std::max(thumb.width(), thumb.height()), PdfPageDialog::kThumbnailSide);
+        EXPECT_EQ(thumb.width() > thumb.height(), c.size.width() > c.size.height());
+        EXPECT_EQ(thumb.pixel(int(c.square.x() * thumb.width()), int(c.square.y() * thumb.height())) & 0xffffff, 0u);
+        EXPECT_EQ(thumb.pixel(thumb.width() / 2, 2) & 0xffffff, 0xffffffu);
+    }
+    d.pageBox()->setValue(9);
+    EXPECT_EQ(d.page(), 3);
+}
+
+TEST(PdfPageDialog, TypedResolutionsFrom36To2400)
+{
+    ThreePages pdf;
+    ASSERT_TRUE(pdf.file);
+    PdfPageDialog d(*pdf.file, QStringLiteral("three.pdf"));
+    struct Case
+    {
+        const char *typed;
+        int dpi; // 0: not a resolution the dialog takes
+        const char *shown;
+    };
+    for (const Case &c : { Case { "36", 36, "306 x 396" }, Case { "2400", 2400, "20,400 x 26,400" },
+             Case { "35", 0, "Type a resolution" }, Case { "97", 97, "825 x 1,067" },
+             Case { "", 0, "Type a resolution" }, Case { "2401", 0, "Type a resolution" } }) {
+        SCOPED_TRACE(c.typed);
+        type(d, QString::fromLatin1(c.typed));
+        EXPECT_EQ(d.dpi(), c.dpi);
+        QString shown = QString::fromLatin1(c.shown);
+        if (c.dpi > 0) {
+            const QSize px = pdf.file->pixelSize(1, c.dpi);
+            shown = sizeText(px.width(), px.height());
+        }
+        EXPECT_TRUE(d.sizeLabel()->text().contains(shown)) << d.sizeLabel()->text().toStdString();
+        EXPECT_EQ(d.okButton()->isEnabled(), c.dpi > 0);
+    }
+}
+
+TEST(PdfPageDialog, ABeyondTheLimitsChoiceIsRefusedAndTheLargestThatFitsOffered)
+{
+    ThreePages pdf;
+    ASSERT_TRUE(pdf.file);
+    qln::PictureLimits limits;
+    limits.maxSide = 1000;
+    limits.maxBytes = qint64(1) << 40;
+    PdfPageDialog d(*pdf.file, QStringLiteral("three.pdf"), nullptr, limits);
+    d.show();
+    EXPECT_FALSE(d.okButton()->isEnabled());
+    EXPECT_TRUE(d.sizeLabel()->text().contains(QStringLiteral("90 dpi"))) << d.sizeLabel()->text().toStdString();
+    ASSERT_TRUE(d.useLargestButton()->isVisible());
+    QTest::mouseClick(d.useLargestButton(), Qt::LeftButton);
+    EXPECT_EQ(d.dpi(), 90);
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    EXPECT_FALSE(d.useLargestButton()->isVisible());
+    EXPECT_TRUE(d.sizeLabel()->text().contains(sizeText(765, 990)));
+    // The small third page fits at 200 dpi (833 x 556); back on the first the refusal returns.
+    d.pageBox()->setValue(3);
+    type(d, QStringLiteral("200"));
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    d.pageBox()->setValue(1);
+    EXPECT_FALSE(d.okButton()->isEnabled());
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}

@@ -4,6 +4,7 @@
 #include "codecs/PictureWriter.h"
 #include "ini/Profile.h"
 #include "io/SafeSaveFile.h"
+#include "writers/ChartValueWriter.h"
 #include "writers/CoordinateWriter.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum class Writer { Text, Dxf, Jpeg, Bmp, Gif, Settings };
+enum class Writer { Text, Dxf, Jpeg, Bmp, Gif, Settings, ChartValues };
 // Small: the whole output is a few hundred bytes, less than any buffer, on a disk with no room at all.
 // Large: several 64 KiB blocks on a disk with 16 KiB left, so the failure comes part-way through.
 enum class Size { Small, Large };
@@ -55,6 +56,17 @@ qln::PointListModel &points(Size size)
     return m;
 }
 
+const qln::ChartAxes &chartAxes()
+{
+    static const qln::ChartAxes axes = [] {
+        qln::ChartAxesReference r;
+        r.pixels = { QPointF(0, 0), QPointF(1000, 0), QPointF(0, 0), QPointF(0, -1000) };
+        r.values = { 0, 1, 0, 1 };
+        return *qln::ChartAxes::make(r);
+    }();
+    return axes;
+}
+
 qln::IniDocument settings(Size size)
 {
     qln::IniDocument doc;
@@ -79,6 +91,9 @@ QString write(Writer writer, Size size, const QString &path)
         return qln::savePicture(picture, path, qln::PictureFormat::Bmp);
     case Writer::Gif:
         return qln::savePicture(picture, path, qln::PictureFormat::Gif);
+    case Writer::ChartValues:
+        return qln::saveChartValueFile(
+            chartAxes(), points(size).count(), qln::pointsOf(points(size)), path, qln::ChartValueFormat::Csv);
     case Writer::Settings: {
         QString error;
         return qln::saveIniFile(path, settings(size), &error) ? QString() : error;
@@ -102,6 +117,11 @@ void expectComplete(Writer writer, Size size, const QString &path)
         break;
     case Writer::Settings:
         EXPECT_EQ(bytes, settings(size).toBytes());
+        break;
+    case Writer::ChartValues:
+        EXPECT_EQ(bytes,
+            qln::chartValueFileBytes(
+                chartAxes(), points(size).count(), qln::pointsOf(points(size)), qln::ChartValueFormat::Csv));
         break;
     default: {
         QImageReader reader(path);
@@ -156,14 +176,15 @@ TEST_P(FullDisk, KeepsTheOldFileAndSaysTheDiskIsFull)
 
 std::string diskCaseName(const ::testing::TestParamInfo<DiskCase> &info)
 {
-    static const char *writers[] = { "Text", "Dxf", "Jpeg", "Bmp", "Gif", "Settings" };
+    static const char *writers[] = { "Text", "Dxf", "Jpeg", "Bmp", "Gif", "Settings", "ChartValues" };
     return std::string(writers[int(info.param.writer)]) + (info.param.size == Size::Small ? "_Small" : "_Large");
 }
 
 std::vector<DiskCase> diskCases()
 {
     std::vector<DiskCase> rows;
-    for (Writer w : { Writer::Text, Writer::Dxf, Writer::Jpeg, Writer::Bmp, Writer::Gif, Writer::Settings })
+    for (Writer w :
+        { Writer::Text, Writer::Dxf, Writer::Jpeg, Writer::Bmp, Writer::Gif, Writer::Settings, Writer::ChartValues })
         for (Size s : { Size::Small, Size::Large })
             rows.push_back({ w, s });
     return rows;

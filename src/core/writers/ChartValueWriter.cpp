@@ -1,7 +1,8 @@
 #include "ChartValueWriter.h"
 
+#include "io/SafeSaveFile.h"
+
 #include <QBuffer>
-#include <QSaveFile>
 
 namespace qln {
 
@@ -54,17 +55,13 @@ QByteArray chartValueFileBytes(
 QString saveChartValueFile(const ChartAxes &axes, int count, const PointSource &point, const QString &path,
     ChartValueFormat format, const QLocale &locale)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    // commit() would rename a short file over the target after a failed last write: check the flush too.
-    if (!writeChartValues(file, axes, count, point, format, locale) || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
+    SafeSaveFile file(path);
+    if (!file.open())
+        return file.error();
+    writeChartValues(file, axes, count, point, format, locale);
+    // A failed write is remembered by the file, which then refuses to replace the old one.
     if (!file.commit())
-        return file.errorString();
+        return file.error();
     return QString();
 }
 

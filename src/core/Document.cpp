@@ -21,6 +21,8 @@ Document::Document(QObject *parent)
     : QObject(parent)
     , m_points(new PointListModel(this))
 {
+    // The list's value columns come and go with the axes, before anyone else hears of the change.
+    connect(this, &Document::calibrationChanged, this, [this] { m_points->setChartAxes(chartAxes()); });
 }
 
 Document::~Document() = default;

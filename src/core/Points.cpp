@@ -1,5 +1,9 @@
 #include "Points.h"
 
+#include "ChartAxes.h"
+
+#include <QLocale>
+
 #include <algorithm>
 
 namespace qln {
@@ -54,7 +58,7 @@ int PointListModel::rowCount(const QModelIndex &parent) const
 
 int PointListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : lastColumn() + 1;
 }
 
 QString PointListModel::cellText(int row, int column) const
@@ -62,7 +66,10 @@ QString PointListModel::cellText(int row, int column) const
     if (row < 0 || row >= count())
         return QString();
     const TPointData &p = m_points[size_t(row)];
-    return QString::number(column == 0 ? p.xText : p.yText);
+    if (column < 2 || !m_axes)
+        return QString::number(column == 0 ? p.xText : p.yText);
+    const ChartValue v = m_axes->valueAt(QPointF(p.X, p.Y));
+    return column == 2 ? m_axes->xText(v.x, QLocale()) : m_axes->yText(v.y, QLocale());
 }
 
 QVariant PointListModel::data(const QModelIndex &index, int role) const
@@ -84,7 +91,7 @@ void PointListModel::append(TPointData point)
     if (m_points.empty()) {
         // The empty placeholder row becomes the first point's row.
         m_points.push_back(std::move(point));
-        emit dataChanged(index(0, 0), index(0, 1));
+        emit dataChanged(index(0, 0), index(0, lastColumn()));
         return;
     }
     const int row = count();
@@ -98,7 +105,7 @@ TPointData PointListModel::takeLast()
     TPointData p = m_points.back();
     if (m_points.size() == 1) {
         m_points.pop_back();
-        emit dataChanged(index(0, 0), index(0, 1));
+        emit dataChanged(index(0, 0), index(0, lastColumn()));
         return p;
     }
     const int row = count() - 1;
@@ -129,7 +136,28 @@ void PointListModel::replaceTail(int from, std::vector<TPointData> tail)
         endInsertRows();
     const int lastKept = std::min(shownOld, shownNew) - 1;
     if (from <= lastKept)
-        emit dataChanged(index(from, 0), index(lastKept, 1));
+        emit dataChanged(index(from, 0), index(lastKept, lastColumn()));
+}
+
+void PointListModel::setChartAxes(const ChartAxes *axes)
+{
+    if (!axes && !m_axes)
+        return;
+    if (axes && m_axes) {
+        // Other axes, same columns: every value changes.
+        m_axes = axes;
+        emit dataChanged(index(0, 2), index(rowCount() - 1, 3));
+        return;
+    }
+    if (axes) {
+        beginInsertColumns(QModelIndex(), 2, 3);
+        m_axes = axes;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), 2, 3);
+        m_axes = nullptr;
+        endRemoveColumns();
+    }
 }
 
 void PointListModel::clear()

@@ -8,6 +8,8 @@
 
 namespace qln {
 
+class ChartAxes;
+
 // A colour as the program stores it: red in the lowest byte, then green, then blue.
 using ColorValue = int32_t;
 
@@ -25,11 +27,12 @@ inline void setColorAt(QImage &img, int x, int y, ColorValue c)
 }
 
 // One recorded point and the 5 x 5 picture pixels its marker may cover, saved before drawing.
-struct TPointData {
+struct TPointData
+{
     int32_t X = 0;
     int32_t Y = 0;
     // Entry (i, j), i and j 1..5, is index (i - 1) * 5 + (j - 1): column X + i - 3, row Y + j - 3.
-    std::array<ColorValue, 25> SavedPixels{};
+    std::array<ColorValue, 25> SavedPixels {};
     uint32_t savedMask = 0; // bit k set when SavedPixels[k] holds a colour (the pixel lies inside the picture)
     // The coordinate texts as recorded, lower-left based; printing and saving use them.
     int32_t xText = 0;
@@ -73,8 +76,16 @@ public:
     void clear();
     void reserve(size_t n) { m_points.reserve(n); }
 
+    // With chart axes the list has two more columns, each point's x and y value, worked out when a row
+    // is shown; nullptr takes them away. The axes must outlive their use here.
+    void setChartAxes(const ChartAxes *axes);
+    const ChartAxes *chartAxes() const { return m_axes; }
+
 private:
+    int lastColumn() const { return m_axes ? 3 : 1; }
+
     std::vector<TPointData> m_points;
+    const ChartAxes *m_axes = nullptr;
 };
 
 } // namespace qln

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+
 Magnifier::Magnifier(QWidget *parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput)
 {
@@ -20,22 +22,29 @@ Magnifier::Magnifier(QWidget *parent)
 
 int Magnifier::captionHeight() const
 {
-    return fontMetrics().height() + 4;
+    return fontMetrics().height() * (m_valueLine.isEmpty() ? 1 : 2) + 4;
 }
 
 QSize Magnifier::sizeHint() const
 {
-    return QSize(qln::kMagnifierSide + 2, qln::kMagnifierSide + 2 + captionHeight());
+    const int valueWidth = m_valueLine.isEmpty() ? 0 : fontMetrics().horizontalAdvance(m_valueLine) + 8;
+    return QSize(std::max(qln::kMagnifierSide + 2, valueWidth), qln::kMagnifierSide + 2 + captionHeight());
 }
 
 QRect Magnifier::contentRect() const
 {
-    return QRect(1, 1, qln::kMagnifierSide, qln::kMagnifierSide);
+    // Centred when a long value line makes the window wider than the pixels.
+    return QRect((width() - qln::kMagnifierSide) / 2, 1, qln::kMagnifierSide, qln::kMagnifierSide);
 }
 
-void Magnifier::showAt(const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen)
+void Magnifier::showAt(
+    const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen, const QString &valueLine)
 {
     m_pixel = pixel;
+    if (valueLine != m_valueLine) {
+        m_valueLine = valueLine;
+        setFixedSize(sizeHint());
+    }
     m_content = qln::magnifiedPixels(picture, pixel);
     m_caption = qln::magnifierCaption(pixel, pictureHeight);
     QScreen *screen = QGuiApplication::screenAt(pointerOnScreen);
@@ -52,11 +61,14 @@ void Magnifier::showAt(const QImage &picture, QPoint pixel, int pictureHeight, Q
 void Magnifier::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (width() > qln::kMagnifierSide + 2)
+        painter.fillRect(rect(), palette().color(QPalette::ToolTipBase));
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.drawImage(contentRect().topLeft(), m_content);
     const QRect band(1, contentRect().bottom() + 1, width() - 2, height() - contentRect().height() - 2);
     painter.fillRect(band, palette().color(QPalette::ToolTipBase));
     painter.setPen(palette().color(QPalette::ToolTipText));
-    painter.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    painter.drawText(
+        band, Qt::AlignCenter, m_valueLine.isEmpty() ? m_caption : m_caption + QLatin1Char('\n') + m_valueLine);
 }

@@ -13,11 +13,14 @@ class Magnifier : public QWidget
 public:
     explicit Magnifier(QWidget *parent = nullptr);
 
-    // Shows the pixels of picture round pixel (top-left based) beside the pointer at a screen position.
-    void showAt(const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen);
+    // Shows the pixels of picture round pixel (top-left based) beside the pointer at a screen position;
+    // valueLine, when not empty, is a second caption line (the chart values there).
+    void showAt(const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen,
+        const QString &valueLine = QString());
 
     QPoint pixel() const { return m_pixel; }
     QString caption() const { return m_caption; }
+    QString valueLine() const { return m_valueLine; }
     // Where the enlarged pixels sit inside the window.
     QRect contentRect() const;
 
@@ -31,5 +34,6 @@ private:
 
     QImage m_content;
     QString m_caption;
+    QString m_valueLine;
     QPoint m_pixel { -1, -1 };
 };

@@ -114,8 +114,8 @@ void PrecisionAids::refreshMagnifier()
     if (!m_viewAlive || !m_magnifierAlive)
         return;
     if (m_shiftHeld && pointerOnPicture())
-        m_magnifier->showAt(
-            m_form->document().picture(), pointerPixel(), m_form->document().height(), m_pointerOnScreen);
+        m_magnifier->showAt(m_form->document().picture(), pointerPixel(), m_form->document().height(),
+            m_pointerOnScreen, m_form->chartValueText(pointerPixel()));
     else
         m_magnifier->hide();
 }

@@ -84,6 +84,7 @@ TForm1::TForm1(QWidget *parent)
     setupZoom();
     setupPrecisionAids();
     connectActions();
+    setupChartAxes();
     FormCreate();
 }
 

@@ -30,6 +30,7 @@ class THelpForm;
 class TStartupTipsForm;
 class PictureView;
 class Magnifier;
+class ChartAxesDialog;
 class PrecisionAids;
 
 class TForm1 : public QMainWindow
@@ -214,6 +215,17 @@ public:
     PrecisionAids *Precision = nullptr;
     void setupPrecisionAids();
 
+    // ---- Chart axes: every point read as a value of the chart's own axes ----
+    QAction *OptionsChartAxes = nullptr;
+    QAction *EditCopyList1 = nullptr;
+    QLabel *ChartValuePanel = nullptr; // after the X/Y panel, shown while axes are applied
+    ChartAxesDialog *ChartAxesForm = nullptr; // made when first opened, then kept
+    void OptionsChartAxesExecute();
+    // The list as text for a spreadsheet: pixel X and Y, and the values while axes are applied.
+    void EditCopyList1Execute();
+    // "x: 5.62  y: 0.113" for a picture pixel; empty without axes.
+    QString chartValueText(QPoint pixel) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -233,6 +245,10 @@ private:
     void setupCursorActions();
     void setupZoom();
     void documentPointsChanged();
+    void setupChartAxes();
+    void chartAxesChanged();
+    void showChartValues(QPoint pixel);
+    int m_listWidthWithoutAxes = -1;
     void showNewPicture();
 
     qln::Document *m_document = nullptr;

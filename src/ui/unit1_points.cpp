@@ -30,6 +30,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
 void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int x, int y)
 {
     setPanelText(4, QStringLiteral("%1, %2  ").arg(x + 1).arg(m_document->height() - y));
+    showChartValues(QPoint(x, y));
 }
 
 void TForm1::EditUndo1Execute()

@@ -1,7 +1,9 @@
 #include "unit1.h"
 
+#include "Document.h"
 #include "UserDialogs.h"
 #include "codecs/PictureWriter.h"
+#include "writers/ChartValueWriter.h"
 #include "writers/CoordinateWriter.h"
 
 #include <QDir>
@@ -22,6 +24,18 @@ const QStringList &coordinateFilters()
     };
     return filters;
 }
+
+// While chart axes are applied the dialog offers the points' values too, after the pixel formats.
+struct ChartValueEntry
+{
+    const char *filter;
+    const char *suffix;
+    qln::ChartValueFormat format;
+};
+const ChartValueEntry kChartValueEntries[] = {
+    { "Chart values, comma separated (*.csv)", "csv", qln::ChartValueFormat::Csv },
+    { "Chart values, tab separated (*.txt)", "txt", qln::ChartValueFormat::Tab },
+};
 
 const QStringList &pictureFilters()
 {
@@ -80,7 +94,11 @@ std::vector<qln::ColorValue> markerColors(const TForm1 &form)
 
 void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
 {
-    const QStringList &filters = coordinateFilters();
+    QStringList filters = coordinateFilters();
+    const qln::ChartAxes *axes = form.document().chartAxes();
+    if (axes)
+        for (const ChartValueEntry &e : kChartValueEntries)
+            filters += QString::fromLatin1(e.filter);
     QString filter = filters.contains(form.SaveDialogFilter) ? form.SaveDialogFilter : filters.first();
     const QString coordinateFile = form.document().coordinateFileName();
     const QString start = coordinateFile != QStringLiteral("untitled") ? coordinateFile : form.SaveDirectory;
@@ -92,9 +110,18 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
     if (entry < 0)
         entry = 0;
     form.SaveDialogFilter = filters[entry];
-    const auto format = static_cast<qln::CoordinateFormat>(entry);
-    path = withSuffix(path, format == qln::CoordinateFormat::Dxf ? QStringLiteral("dxf") : QStringLiteral("txt"));
-    const QString error = qln::saveCoordinateFile(*form.document().points(), path, format);
+    const int pixelFormats = int(coordinateFilters().size());
+    QString error;
+    if (entry >= pixelFormats) {
+        const ChartValueEntry &e = kChartValueEntries[entry - pixelFormats];
+        path = withSuffix(path, QString::fromLatin1(e.suffix));
+        const qln::Document &doc = form.document();
+        error = qln::saveChartValueFile(*axes, doc.pointCount(), qln::pointsOf(*doc.points()), path, e.format);
+    } else {
+        const auto format = static_cast<qln::CoordinateFormat>(entry);
+        path = withSuffix(path, format == qln::CoordinateFormat::Dxf ? QStringLiteral("dxf") : QStringLiteral("txt"));
+        error = qln::saveCoordinateFile(*form.document().points(), path, format);
+    }
     if (!error.isEmpty()) {
         outcome.failed = true;
         reportFailure(form, path, error);

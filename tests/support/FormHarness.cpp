@@ -47,6 +47,7 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString
 {
     saveTitles << title;
     lastSaveFilters = filters;
+    saveFilterLists.push_back(filters);
     if (savePaths.empty())
         return QString();
     const QString p = savePaths.front();

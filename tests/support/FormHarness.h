@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -42,6 +43,7 @@ public:
     QStringList lastOpenFilters;
     QString lastOpenDir;
     QStringList lastSaveFilters;
+    std::vector<QStringList> saveFilterLists; // the filters of every save dialog, in order
     int unexpected = 0;
 
     QMessageBox::StandardButton ask(QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,

@@ -1,0 +1,161 @@
+#include "unit1.h"
+
+#include "ChartAxesDialog.h"
+#include "Document.h"
+#include "writers/ChartValueWriter.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+
+namespace {
+
+// The dialog's view of the document: the points and the axes, nothing of the window.
+class DocumentAxesHost : public QObject, public ChartAxesHost
+{
+public:
+    DocumentAxesHost(qln::Document &document, QObject *parent)
+        : QObject(parent)
+        , m_document(document)
+    {
+    }
+    int pointCount() const override { return m_document.pointCount(); }
+    const qln::TPointData &pointAt(int index) const override { return m_document.point(index); }
+    const qln::ChartAxes *chartAxes() const override { return m_document.chartAxes(); }
+    void applyChartAxes(const qln::ChartAxes &axes) override { m_document.setChartAxes(axes); }
+    void removeChartAxes() override { m_document.removeChartAxes(); }
+
+private:
+    qln::Document &m_document;
+};
+
+void insertAfter(QMenu *menu, QAction *after, QAction *action)
+{
+    const QList<QAction *> actions = menu->actions();
+    const qsizetype at = actions.indexOf(after);
+    if (at >= 0 && at + 1 < actions.size())
+        menu->insertAction(actions[at + 1], action);
+    else
+        menu->addAction(action);
+}
+
+} // namespace
+
+void TForm1::setupChartAxes()
+{
+    OptionsChartAxes = new QAction(QStringLiteral("Chart &Axes..."), this);
+    OptionsChartAxes->setToolTip(QStringLiteral("Chart Axes"));
+    OptionsChartAxes->setStatusTip(QStringLiteral("Read every point as a value of the chart's own axes"));
+    insertAfter(OptionsMenu, OptionsSetScale, OptionsChartAxes);
+    connect(OptionsChartAxes, &QAction::triggered, this, &TForm1::OptionsChartAxesExecute);
+
+    EditCopyList1 = new QAction(QStringLiteral("Copy &List"), this);
+    EditCopyList1->setToolTip(QStringLiteral("Copy List"));
+    EditCopyList1->setStatusTip(QStringLiteral("Copies the coordinate list as text, to paste into a spreadsheet"));
+    EditCopyList1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    insertAfter(EditMenu, EditCopy1, EditCopyList1);
+    connect(EditCopyList1, &QAction::triggered, this, &TForm1::EditCopyList1Execute);
+
+    ChartValuePanel = new QLabel(statusBar());
+    ChartValuePanel->setFrameShape(QFrame::Panel);
+    ChartValuePanel->setFrameShadow(QFrame::Sunken);
+    ChartValuePanel->setContentsMargins(2, 0, 2, 0);
+    ChartValuePanel->setTextFormat(Qt::PlainText);
+    ChartValuePanel->setAccessibleName(QStringLiteral("Chart values"));
+    ChartValuePanel->setMinimumWidth(150);
+    statusBar()->addWidget(ChartValuePanel);
+    ChartValuePanel->hide();
+
+    connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::chartAxesChanged);
+    connect(m_document, &qln::Document::pointsChanged, this, [this] {
+        if (ChartAxesForm && ChartAxesForm->isVisible())
+            ChartAxesForm->refresh();
+    });
+}
+
+void TForm1::OptionsChartAxesExecute()
+{
+    if (!ChartAxesForm)
+        ChartAxesForm = new ChartAxesDialog(*new DocumentAxesHost(*m_document, this), this);
+    ChartAxesForm->showDialog();
+}
+
+QString TForm1::chartValueText(QPoint pixel) const
+{
+    const qln::ChartAxes *axes = m_document->chartAxes();
+    if (!axes)
+        return QString();
+    const qln::ChartValue v = axes->valueAt(QPointF(pixel));
+    const QLocale locale;
+    return QStringLiteral("x: %1  y: %2").arg(axes->xText(v.x, locale), axes->yText(v.y, locale));
+}
+
+void TForm1::showChartValues(QPoint pixel)
+{
+    if (!ChartValuePanel || !m_document->chartAxes())
+        return;
+    const QString text = chartValueText(pixel);
+    // The panel grows to the widest text it has shown, so the status line does not jitter.
+    const int wanted = ChartValuePanel->fontMetrics().horizontalAdvance(text) + 12;
+    if (wanted > ChartValuePanel->minimumWidth())
+        ChartValuePanel->setMinimumWidth(wanted);
+    ChartValuePanel->setText(text);
+}
+
+void TForm1::chartAxesChanged()
+{
+    const qln::ChartAxes *axes = m_document->chartAxes();
+    if (ChartAxesForm && ChartAxesForm->isVisible())
+        ChartAxesForm->refresh();
+    ChartValuePanel->setVisible(axes != nullptr);
+    ChartValuePanel->setText(QString());
+    ChartValuePanel->setMinimumWidth(150);
+    QList<int> sizes = Splitter1->sizes();
+    if (!axes) {
+        // Back to the two pixel columns at the width the list had before.
+        if (m_listWidthWithoutAxes >= 0 && sizes.size() == 2) {
+            const int total = sizes[0] + sizes[1];
+            Splitter1->setSizes({ m_listWidthWithoutAxes, total - m_listWidthWithoutAxes });
+        }
+        m_listWidthWithoutAxes = -1;
+        return;
+    }
+    // Value columns wide enough for the values at the picture's corners, the widest a point can show.
+    const QLocale locale;
+    const QFontMetrics metrics = StringGrid1->fontMetrics();
+    int widest = 0;
+    for (const QPoint corner : { QPoint(0, 0), QPoint(m_document->width() - 1, 0), QPoint(0, m_document->height() - 1),
+             QPoint(m_document->width() - 1, m_document->height() - 1) }) {
+        const qln::ChartValue v = axes->valueAt(QPointF(corner));
+        widest = std::max({ widest, metrics.horizontalAdvance(axes->xText(v.x, locale)),
+            metrics.horizontalAdvance(axes->yText(v.y, locale)) });
+    }
+    const int valueWidth = std::max(38, widest + 8);
+    StringGrid1->horizontalHeader()->resizeSection(2, valueWidth);
+    StringGrid1->horizontalHeader()->resizeSection(3, valueWidth);
+    int columns = 0;
+    for (int c = 0; c < 4; ++c)
+        columns += StringGrid1->horizontalHeader()->sectionSize(c);
+    const int needed
+        = columns + StringGrid1->verticalScrollBar()->sizeHint().width() + 2 * StringGrid1->frameWidth() + 2;
+    if (sizes.size() == 2 && sizes[0] < needed) {
+        if (m_listWidthWithoutAxes < 0)
+            m_listWidthWithoutAxes = sizes[0];
+        const int total = sizes[0] + sizes[1];
+        Splitter1->setSizes({ needed, std::max(1, total - needed) });
+    }
+}
+
+void TForm1::EditCopyList1Execute()
+{
+    const qln::Document &doc = *m_document;
+    QGuiApplication::clipboard()->setText(
+        qln::copyListText(doc.pointCount(), qln::pointsOf(*doc.points()), doc.chartAxes()));
+}

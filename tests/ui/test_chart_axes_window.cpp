@@ -1,0 +1,301 @@
+#include "ChartAxesDialog.h"
+#include "Document.h"
+#include "FormHarness.h"
+#include "Magnifier.h"
+#include "PictureView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace qln::test;
+
+namespace {
+
+constexpr int kHeight = 480;
+
+class ChartAxesWindow : public ::testing::Test
+{
+protected:
+    FormHarness h;
+    TForm1 &f = h.form();
+
+    void SetUp() override
+    {
+        // A German locale: values on screen and in the tab file take its decimal comma.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_TRUE(h.open(writeBmp(patternPicture(640, kHeight), h.dir.path(), QStringLiteral("chart.bmp"))));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    // Records the point the list shows as X, Y (at 100 %, view pixels are picture pixels).
+    void record(int x, int y) { h.click(x - 1, kHeight - y); }
+    // The worked example of the help text: X 0 to 20 over 500 pixels, Y 0 to 100 over 400.
+    void recordReferences()
+    {
+        record(101, 51);
+        record(601, 51);
+        record(101, 51);
+        record(101, 451);
+    }
+    ChartAxesDialog &dialog() { return *f.ChartAxesForm; }
+    void openDialog()
+    {
+        f.OptionsChartAxes->trigger();
+        ASSERT_NE(f.ChartAxesForm, nullptr);
+    }
+    void type(const QStringList &values, bool logY = false)
+    {
+        for (int i = 0; i < 4; ++i) {
+            dialog().ValueEdits[size_t(i)]->clear();
+            QTest::keyClicks(dialog().ValueEdits[size_t(i)], values[i]);
+        }
+        dialog().LogYCheck->setChecked(logY);
+    }
+    void apply(const QStringList &values, bool logY = false)
+    {
+        openDialog();
+        type(values, logY);
+        QTest::mouseClick(dialog().OKButton, Qt::LeftButton);
+    }
+    int columns() const { return f.document().points()->columnCount(); }
+};
+
+TEST_F(ChartAxesWindow, MenuItemsSitAfterScaleUnitsAndCopy)
+{
+    const QList<QAction *> options = f.OptionsMenu->actions();
+    const qsizetype scale = options.indexOf(f.OptionsSetScale);
+    ASSERT_GE(scale, 0);
+    ASSERT_LT(scale + 1, options.size());
+    EXPECT_EQ(options[scale + 1], f.OptionsChartAxes);
+    EXPECT_EQ(f.OptionsChartAxes->text(), QStringLiteral("Chart &Axes..."));
+    const QList<QAction *> edit = f.EditMenu->actions();
+    const qsizetype copy = edit.indexOf(f.EditCopy1);
+    ASSERT_GE(copy, 0);
+    EXPECT_EQ(edit[copy + 1], f.EditCopyList1);
+    EXPECT_EQ(f.EditCopyList1->text(), QStringLiteral("Copy &List"));
+    EXPECT_EQ(f.EditCopyList1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    // Without axes nothing of them shows.
+    EXPECT_EQ(columns(), 2);
+    EXPECT_FALSE(f.ChartValuePanel->isVisible());
+}
+
+// The help's worked example, through the window: what it promises is what the list shows.
+TEST_F(ChartAxesWindow, WorkedExampleOfTheHelpText)
+{
+    record(300, 300);
+    openDialog();
+    EXPECT_FALSE(dialog().isModal());
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_TRUE(dialog().InstructionLabel->text().startsWith(QStringLiteral("Record 3 more points first")));
+    EXPECT_FALSE(dialog().OKButton->isEnabled());
+    // The dialog follows the points recorded and undone while it is open.
+    recordReferences();
+    EXPECT_TRUE(dialog().OKButton->isEnabled());
+    EXPECT_EQ(dialog().PixelLabels[1]->text(), QStringLiteral("601, 51"));
+    EXPECT_EQ(dialog().PixelLabels[3]->text(), QStringLiteral("101, 451"));
+    f.EditUndo1->trigger();
+    EXPECT_EQ(dialog().PixelLabels[0]->text(), QStringLiteral("300, 300"));
+    EXPECT_EQ(dialog().PixelLabels[3]->text(), QStringLiteral("101, 51"));
+    record(101, 451);
+    EXPECT_EQ(dialog().PixelLabels[0]->text(), QStringLiteral("101, 51"));
+    type({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
+    QTest::mouseClick(dialog().OKButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog().isVisible());
+    ASSERT_NE(f.document().chartAxes(), nullptr);
+
+    record(351, 251);
+    ASSERT_EQ(columns(), 4);
+    EXPECT_EQ(h.gridText(5, 0), QStringLiteral("351"));
+    EXPECT_EQ(h.gridText(5, 2), QStringLiteral("10,00"));
+    EXPECT_EQ(h.gridText(5, 3), QStringLiteral("50,0"));
+    EXPECT_EQ(h.gridText(1, 2), QStringLiteral("0,00")); // the first point was recorded before OK
+    // The value columns are wide enough for their texts and the list shows all four.
+    const QHeaderView *header = f.StringGrid1->horizontalHeader();
+    EXPECT_GE(header->sectionSize(2), f.StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral("-4,00")));
+    EXPECT_GE(f.Splitter1->sizes()[0], header->sectionSize(0) + header->sectionSize(1) + 2 * header->sectionSize(2));
+
+    // Logarithmic Y: the same point reads 31.6 (the references are the last four points again).
+    f.EditUndo1->trigger();
+    apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("1000") }, true);
+    record(351, 251);
+    EXPECT_EQ(h.gridText(5, 3), QStringLiteral("31,6"));
+}
+
+TEST_F(ChartAxesWindow, StatusPanelAndMagnifierShowTheValuesUnderThePointer)
+{
+    recordReferences();
+    apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
+    ASSERT_TRUE(f.ChartValuePanel->isVisible());
+    h.move(350, kHeight - 251); // list 351, 251
+    EXPECT_EQ(f.panelText(4), QStringLiteral("351, 251  "));
+    EXPECT_EQ(f.ChartValuePanel->text(), QStringLiteral("x: 10,00  y: 50,0"));
+    // After the X/Y panel in the status line.
+    EXPECT_GT(f.ChartValuePanel->x(), f.StatusPanels[4]->x());
+    EXPECT_GE(
+        f.ChartValuePanel->width(), f.ChartValuePanel->fontMetrics().horizontalAdvance(f.ChartValuePanel->text()));
+
+    QMouseEvent shiftMove(QEvent::MouseMove, QPointF(350, kHeight - 251),
+        f.Image1->mapToGlobal(QPointF(350, kHeight - 251)), Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(f.Image1, &shiftMove);
+    ASSERT_TRUE(f.Magnifier1->isVisible());
+    EXPECT_EQ(f.Magnifier1->caption(), QStringLiteral("X: 351  Y: 251"));
+    EXPECT_EQ(f.Magnifier1->valueLine(), QStringLiteral("x: 10,00  y: 50,0"));
+    EXPECT_GE(f.Magnifier1->width(), f.Magnifier1->fontMetrics().horizontalAdvance(f.Magnifier1->valueLine()));
+
+    // Remove: pixels only again, the panel and the columns go, the magnifier has one line.
+    openDialog();
+    QTest::mouseClick(dialog().RemoveButton, Qt::LeftButton);
+    EXPECT_EQ(f.document().chartAxes(), nullptr);
+    EXPECT_EQ(columns(), 2);
+    EXPECT_FALSE(f.ChartValuePanel->isVisible());
+    QCoreApplication::sendEvent(f.Image1, &shiftMove);
+    EXPECT_EQ(f.Magnifier1->valueLine(), QString());
+}
+
+TEST_F(ChartAxesWindow, RefusalCancelAndUndoOfTheReferences)
+{
+    recordReferences();
+    // Equal X values: refused with the reason, nothing applied, the dialog stays.
+    apply({ QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("100") });
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(dialog().ReasonLabel->text(), qln::chartAxesRefusalText(qln::ChartAxesRefusal::EqualXValues));
+    EXPECT_EQ(f.document().chartAxes(), nullptr);
+    EXPECT_EQ(columns(), 2);
+    // Cancel changes nothing.
+    type({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
+    QTest::mouseClick(dialog().CancelButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(f.document().chartAxes(), nullptr);
+    // Applied, then the four references undone: the calibration stays.
+    apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
+    ASSERT_NE(f.document().chartAxes(), nullptr);
+    for (int i = 0; i < 4; ++i)
+        f.EditUndo1->trigger();
+    EXPECT_EQ(f.document().pointCount(), 0);
+    EXPECT_NE(f.document().chartAxes(), nullptr);
+    record(601, 451);
+    EXPECT_EQ(h.gridText(0, 2), QStringLiteral("20,00"));
+    EXPECT_EQ(h.gridText(0, 3), QStringLiteral("100,0"));
+}
+
+TEST_F(ChartAxesWindow, NewOpenPasteAndDropEndTheAxes)
+{
+    enum class Start { New, Open, Paste, Drop };
+    for (const Start start : { Start::New, Start::Open, Start::Paste, Start::Drop }) {
+        recordReferences();
+        apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
+        ASSERT_NE(f.document().chartAxes(), nullptr);
+        h.dialogs.answers.push_back(QMessageBox::No); // do not save the points
+        const QString path
+            = writeBmp(patternPicture(640, kHeight), h.dir.path(), QStringLiteral("next%1.bmp").arg(int(start)));
+        switch (start) {
+        case Start::New:
+            f.FileNew1->trigger();
+            break;
+        case Start::Open:
+            ASSERT_TRUE(h.open(path));
+            break;
+        case Start::Paste:
+            QGuiApplication::clipboard()->setImage(patternPicture(640, kHeight));
+            f.EditPaste1->trigger();
+            break;
+        case Start::Drop: {
+            QMimeData mime;
+            mime.setUrls({ QUrl::fromLocalFile(path) });
+            QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f, &enter);
+            QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f, &drop);
+            QTest::qWaitFor([&] { return f.document().pointCount() == 0; }, 2000);
+            break;
+        }
+        }
+        EXPECT_EQ(f.document().chartAxes(), nullptr) << int(start);
+        EXPECT_EQ(columns(), 2) << int(start);
+        EXPECT_FALSE(f.ChartValuePanel->isVisible()) << int(start);
+        EXPECT_EQ(h.dialogs.unexpected, 0);
+        if (f.document().height() != kHeight)
+            ASSERT_TRUE(h.open(path)); // the blank page has another size; the helpers need the chart's
+    }
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
+{
+    recordReferences();
+    // Without axes: the four pixel formats only (both dialogs cancelled).
+    f.FileSave1->trigger();
+    ASSERT_EQ(h.dialogs.saveFilterLists.size(), 2u);
+    EXPECT_EQ(h.dialogs.saveFilterLists[0].size(), 4);
+
+    apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
+    record(351, 251);
+    const QString csvFilter = QStringLiteral("Chart values, comma separated (*.csv)");
+    const QString tabFilter = QStringLiteral("Chart values, tab separated (*.txt)");
+    h.dialogs.saveFilterLists.clear();
+    h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("values")) };
+    h.dialogs.saveFilters = { csvFilter };
+    f.FileSave1->trigger();
+    ASSERT_EQ(h.dialogs.saveFilterLists.size(), 2u);
+    const QStringList offered = h.dialogs.saveFilterLists[0];
+    ASSERT_EQ(offered.size(), 6);
+    EXPECT_EQ(offered[3], QStringLiteral("AutoCad DXF File (*.dxf)"));
+    EXPECT_EQ(offered[4], csvFilter);
+    EXPECT_EQ(offered[5], tabFilter);
+    h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("values-tab")) };
+    h.dialogs.saveFilters = { tabFilter };
+    f.FileSave1->trigger();
+
+    // Read back: a name typed without extension took the format's own.
+    const QStringList csv
+        = readAll(h.dir.filePath(QStringLiteral("values.csv"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(csv,
+        (QStringList { QStringLiteral("x,y"), QStringLiteral("0.00,0.0"), QStringLiteral("20.00,0.0"),
+            QStringLiteral("0.00,0.0"), QStringLiteral("0.00,100.0"), QStringLiteral("10.00,50.0") }));
+    const QStringList tab
+        = readAll(h.dir.filePath(QStringLiteral("values-tab.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(tab,
+        (QStringList { QStringLiteral("x\ty"), QStringLiteral("0,00\t0,0"), QStringLiteral("20,00\t0,0"),
+            QStringLiteral("0,00\t0,0"), QStringLiteral("0,00\t100,0"), QStringLiteral("10,00\t50,0") }));
+    EXPECT_TRUE(h.dialogs.informed.isEmpty()) << h.dialogs.informed.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ChartAxesWindow, CopyListPutsTheListAsTextWithoutTouchingCopy)
+{
+    recordReferences();
+    f.EditCopyList1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("X\tY\n101\t51\n601\t51\n101\t51\n101\t451\n"));
+    apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
+    record(351, 251);
+    f.EditCopyList1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral(
+            "X\tY\tx\ty\n101\t51\t0,00\t0,0\n601\t51\t20,00\t0,0\n101\t51\t0,00\t0,0\n101\t451\t0,00\t100,0\n"
+            "351\t251\t10,00\t50,0\n"));
+    // Copy still copies the picture.
+    f.EditCopy1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888), f.document().picture());
+}
+
+} // namespace

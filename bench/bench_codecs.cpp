@@ -20,24 +20,7 @@
 
 namespace {
 
-// Photograph-like content: smooth colour fields, edges, fine texture and a little sensor noise.
-void photoRow(int y, int w, int h, unsigned char *out, unsigned &seed)
-{
-    for (int x = 0; x < w; ++x) {
-        const double u = double(x) / w, v = double(y) / h;
-        seed = seed * 1664525u + 1013904223u;
-        const int noise = int(seed >> 29) - 4;
-        const double sky = 0.5 + 0.5 * std::sin(6.0 * u + 2.0 * std::sin(9.0 * v));
-        const double hills = v > 0.55 + 0.1 * std::sin(14.0 * u) ? 1.0 : 0.0;
-        const double texture = 0.5 + 0.5 * std::sin(x * 0.35) * std::sin(y * 0.27);
-        const int r = int(60 + 120 * sky * (1 - hills) + 70 * hills * texture + 40 * u);
-        const int g = int(90 + 100 * (1 - sky) * (1 - hills) + 110 * hills * (0.6 + 0.4 * texture));
-        const int b = int(150 + 90 * sky * (1 - hills) + 30 * hills - 60 * v);
-        out[3 * x] = (unsigned char)std::clamp(r + noise, 0, 255);
-        out[3 * x + 1] = (unsigned char)std::clamp(g + noise, 0, 255);
-        out[3 * x + 2] = (unsigned char)std::clamp(b + noise, 0, 255);
-    }
-}
+using bench::photoRow;
 
 void writePhotoJpeg(const QString &path, int w, int h, bool progressive = false)
 {
@@ -97,6 +80,32 @@ void bareDecode(const QString &path)
     std::free(buf);
 }
 
+// What libjpeg must hold for a multi-scan file until its last scan: every DCT coefficient of every
+// component (two bytes each, 64 to a block). A single-scan file needs none of it.
+double coefficientBytes(const QString &path)
+{
+    std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    jpeg_decompress_struct c {};
+    jpeg_error_mgr err {};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_stdio_src(&c, f);
+    jpeg_read_header(&c, TRUE);
+    double bytes = 0;
+    if (jpeg_has_multiple_scans(&c)) {
+        for (int i = 0; i < c.num_components; ++i) {
+            const jpeg_component_info &comp = c.comp_info[i];
+            // Whole MCU rows and columns, as libjpeg allocates them.
+            const double cols = std::ceil(double(comp.width_in_blocks) / comp.h_samp_factor) * comp.h_samp_factor;
+            const double rows = std::ceil(double(comp.height_in_blocks) / comp.v_samp_factor) * comp.v_samp_factor;
+            bytes += cols * rows * 64 * sizeof(JCOEF);
+        }
+    }
+    jpeg_destroy_decompress(&c);
+    std::fclose(f);
+    return bytes;
+}
+
 QString findTool(const char *name)
 {
     // The packaged binary itself, not any wrapper earlier on the PATH.
@@ -119,7 +128,8 @@ double psnrOf(const QString &compare, const QString &a, const QString &b)
 QLN_BENCH("codecs: open big JPEGs")
 {
     QTemporaryDir dir;
-    // The progressive file must hold every coefficient until its last scan, so it needs more memory.
+    // The progressive file must hold every coefficient until its last scan, so its floor is the coefficients
+    // plus the picture (about 6 bytes a pixel at 4:2:0); its limit adds that to the single-scan one.
     for (auto [side, progressive] :
         { std::pair { 5000, false }, std::pair { 12000, false }, std::pair { 5000, true } }) {
         const QString path = dir.filePath(QStringLiteral("photo%1%2.jpg").arg(side).arg(progressive ? "p" : ""));
@@ -154,14 +164,18 @@ QLN_BENCH("codecs: open big JPEGs")
             bare.push_back(bench::nowMs() - t0);
         }
         const double o = bench::median(ours), b = bench::median(bare);
-        const double limit = 3.5 * pixels + 50.0 * (1 << 20);
+        const double coefficients = coefficientBytes(path);
+        const double limit = 3.5 * pixels + coefficients + 50.0 * (1 << 20);
         std::printf(
             "  %5d x %-5d open %7.0f ms, bare libjpeg %7.0f ms, ratio %.2f (target <= 1.30); %d progress notices\n",
             side, side, o, b, o / b, notices);
         std::printf("                peak RSS %.0f MB = %.2f B/px (growth during the open %.2f B/px); "
-                    "limit 3.5 B/px + 50 MB = %.0f MB: %s\n",
-            peak / 1048576.0, peak / pixels, (peak - before) / pixels, limit / 1048576.0,
-            peak <= limit ? "within" : "OVER");
+                    "limit 3.5 B/px%s + 50 MB = %.0f MB: %s\n",
+            peak / 1048576.0, peak / pixels, (peak - before) / pixels,
+            coefficients > 0
+                ? QStringLiteral(" + coefficients %1 B/px").arg(coefficients / pixels, 0, 'f', 2).toLatin1().constData()
+                : "",
+            limit / 1048576.0, peak <= limit ? "within" : "OVER");
     }
 }
 
@@ -221,4 +235,70 @@ QLN_BENCH("codecs: save a photograph as GIF")
     const QImage noise = QImage(fractal).convertToFormat(QImage::Format_RGB888);
     if (!noise.isNull())
         compareGif("fractal texture", noise, fractal, dir);
+}
+
+namespace {
+
+bool writePpm(const QImage &picture, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QStringLiteral("P6\n%1 %2\n255\n").arg(picture.width()).arg(picture.height()).toLatin1());
+    for (int y = 0; y < picture.height(); ++y)
+        f.write(reinterpret_cast<const char *>(picture.constScanLine(y)), qint64(picture.width()) * 3);
+    return f.error() == QFile::NoError;
+}
+
+} // namespace
+
+// Saving the marked picture as JPEG through the program's writer next to libjpeg-turbo's own cjpeg
+// with the same settings (quality 100, no chroma subsampling) on the same pixels.
+QLN_BENCH("codecs: save big pictures as JPEG")
+{
+    const QString cjpeg = findTool("cjpeg");
+    QTemporaryDir dir;
+    std::vector<int> sides { 5000, 12000, 20000 };
+    if (qEnvironmentVariableIsSet("QLN_BENCH_HUGE"))
+        sides.push_back(30000);
+    for (int side : sides) {
+        const QImage picture = bench::photograph(side, side);
+        const QString ours = dir.filePath(QStringLiteral("ours.jpg")),
+                      theirs = dir.filePath(QStringLiteral("cjpeg.jpg"));
+        std::vector<double> times;
+        long long growth = 0;
+        for (int i = 0; i < 3; ++i) {
+            bench::resetPeakRss();
+            const long long before = bench::currentRssBytes();
+            const double t0 = bench::nowMs();
+            const QString err = qln::savePicture(picture, ours, qln::PictureFormat::Jpeg);
+            times.push_back(bench::nowMs() - t0);
+            growth = std::max(growth, bench::peakRssBytes() - before);
+            if (!err.isEmpty()) {
+                std::printf("  %d x %d: JPEG save failed: %s\n", side, side, err.toLocal8Bit().constData());
+                break;
+            }
+        }
+        const double oursMs = bench::median(times);
+        std::printf("  %5d x %-5d ours %6.0f ms, memory growth %5.1f MB (target <= 32), file %.1f MB\n", side, side,
+            oursMs, growth / 1048576.0, QFileInfo(ours).size() / 1e6);
+        const QString ppm = dir.filePath(QStringLiteral("same.ppm"));
+        if (cjpeg.isEmpty() || !writePpm(picture, ppm)) {
+            std::printf("                cjpeg (libjpeg-turbo-progs) not installed: no anchor\n");
+            continue;
+        }
+        std::vector<double> anchor;
+        long long anchorPeak = 0;
+        for (int i = 0; i < 3; ++i) {
+            const bench::ProgramRun run = bench::runProgram({ cjpeg.toStdString(), "-quality", "100", "-sample", "1x1",
+                "-outfile", theirs.toStdString(), ppm.toStdString() });
+            anchor.push_back(run.ms);
+            anchorPeak = std::max(anchorPeak, run.peakRssBytes);
+        }
+        const double a = bench::median(anchor);
+        std::printf("                cjpeg -quality 100 -sample 1x1 %6.0f ms, peak RSS %.1f MB, file %.1f MB; "
+                    "ratio %.2f (target <= 1.20)\n",
+            a, anchorPeak / 1048576.0, QFileInfo(theirs).size() / 1e6, oursMs / a);
+        QFile::remove(ppm);
+    }
 }

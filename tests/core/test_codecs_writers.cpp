@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
 
 using namespace fixtures;
 using qln::PictureFormat;
@@ -187,6 +191,55 @@ TEST_F(Writers, JpegHasFullChromaAndQuality100)
     ASSERT_GT(dqt, 0);
     EXPECT_EQ(uchar(b[dqt + 5]), 1);
     EXPECT_EQ(uchar(b[dqt + 5 + 63]), 1);
+}
+
+// libjpeg on its own, quality 100, no chroma subsampling, accurate DCT, with Huffman tables optimised for
+// the picture: how the writer once saved.
+QByteArray optimisedJpeg(const QImage &rgb)
+{
+    jpeg_compress_struct c {};
+    jpeg_error_mgr err {};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char *mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = JDIMENSION(rgb.width());
+    c.image_height = JDIMENSION(rgb.height());
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    c.dct_method = JDCT_ISLOW;
+    c.optimize_coding = TRUE;
+    for (int i = 0; i < c.num_components; ++i)
+        c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(c.next_scanline)));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char *>(mem), qsizetype(size));
+    jpeg_destroy_compress(&c);
+    std::free(mem);
+    return bytes;
+}
+
+// Huffman tables decide a file's size, never its pixels: what the writer saves decodes exactly as the
+// optimised file of the same pixels does, so the picture's quality is what it was.
+TEST_F(Writers, JpegDecodesToThePixelsOfAnOptimisedSave)
+{
+    const QImage photo = markedPhoto(97, 53);
+    ASSERT_EQ(qln::savePicture(photo, path("ours.jpg"), PictureFormat::Jpeg), QString());
+    QFile f(path("ours.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const qln::LoadResult ours = qln::decodeJpegBytes(f.readAll());
+    const qln::LoadResult reference = qln::decodeJpegBytes(optimisedJpeg(photo));
+    ASSERT_TRUE(ours.ok());
+    ASSERT_TRUE(reference.ok());
+    EXPECT_EQ(maxDifference(ours.image, reference.image), 0);
+    EXPECT_LE(maxDifference(ours.image, photo), 12);
 }
 
 // A save that cannot finish must leave the file that was there untouched.

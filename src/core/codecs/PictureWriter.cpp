@@ -121,7 +121,9 @@ bool runJpeg(JpegEncoder &e)
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 100, TRUE);
     c.dct_method = JDCT_ISLOW;
-    c.optimize_coding = TRUE;
+    // Standard Huffman tables: optimised ones would make libjpeg hold every coefficient of the picture
+    // (6 bytes a pixel at 4:4:4) for files about 6 % smaller. Row by row, the save needs a few MB at any size.
+    c.optimize_coding = FALSE;
     // Full-resolution colour in every channel, so a one-pixel marker keeps its colour.
     for (int i = 0; i < c.num_components; ++i)
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;

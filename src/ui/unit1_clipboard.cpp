@@ -3,7 +3,10 @@
 #include "PictureView.h"
 #include "UserDialogs.h"
 #include "codecs/PictureLoader.h"
+#include "codecs/PngEncoder.h"
+#include "progress.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,6 +19,9 @@
 #include <climits>
 
 namespace {
+
+// From about this size a Copy takes long enough to show the progress window, as opening does.
+constexpr qint64 kCopyProgressPixels = 12'000'000;
 
 enum class ClipKind { None, QtImage, Raster, Svg, Gif };
 
@@ -123,8 +129,34 @@ void TForm1::EditCut1Execute()
 
 void TForm1::EditCopy1Execute()
 {
-    // The picture at its own resolution, markers included, whatever the zoom of the view.
-    QGuiApplication::clipboard()->setImage(m_document->picture());
+    // The picture at its own resolution, markers included, whatever the zoom of the view, as PNG bytes made
+    // now: another program's paste is then served from ready bytes (handing Qt the picture would make it
+    // encode on this thread when asked, and share the pixels, so the next click copied them all).
+    // MyPictureProgress lets only painting and the clipboard through meanwhile, so no click changes the
+    // picture while the workers read it.
+    const QImage &pic = m_document->picture();
+    const bool big = qint64(pic.width()) * pic.height() >= kCopyProgressPixels;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString loadingTitle = ProgressForm ? ProgressForm->windowTitle() : QString();
+    if (big && ProgressForm)
+        ProgressForm->setWindowTitle(QStringLiteral("Copying Image"));
+    qln::PngResult png = qln::encodePngFast(pic,
+        big ? qln::ProgressFn(
+            [this](qln::ProgressStage s, int pct, const QString &msg) { MyPictureProgress(s, pct, msg); })
+            : qln::ProgressFn());
+    if (ProgressForm) {
+        if (ProgressForm->isVisible())
+            ProgressForm->close();
+        ProgressForm->setWindowTitle(loadingTitle);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!png.ok()) {
+        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), png.error);
+        return;
+    }
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("image/png"), png.bytes);
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void TForm1::EditPaste1Execute()

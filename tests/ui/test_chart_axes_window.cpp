@@ -295,7 +295,10 @@ TEST_F(ChartAxesWindow, CopyListPutsTheListAsTextWithoutTouchingCopy)
             "351\t251\t10,00\t50,0\n"));
     // Copy still copies the picture.
     f.EditCopy1->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888), f.document().picture());
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(QImage::fromData(copied->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB888),
+        f.document().picture());
 }
 
 } // namespace

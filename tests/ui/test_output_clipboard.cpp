@@ -216,7 +216,7 @@ TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
     const QString bmp = qln::test::writeBmp(qln::test::patternPicture(200, 150), h.dir.path(), QStringLiteral("p.bmp"));
     ASSERT_TRUE(h.open(bmp));
     const QPoint p = h.recordMarked(50, 60, kRed);
-    const QImage before = h.form().document().picture();
+    const QImage before = h.form().document().picture().copy(); // a copy of its own, so sharing shows
     for (int i = 0; i < 8 && h.form().ZoomPercent() < 400; ++i)
         h.form().ViewZoomIn1->trigger();
     ASSERT_EQ(h.form().ZoomPercent(), 400);
@@ -225,7 +225,13 @@ TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
 
     (GetParam() ? h.form().EditCut1 : h.form().EditCopy1)->trigger();
 
-    const QImage copied = QGuiApplication::clipboard()->image();
+    // PNG bytes and nothing that holds the picture's pixels: the document keeps the only copy, so the next
+    // click draws in place.
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->formats(), QStringList { QStringLiteral("image/png") });
+    EXPECT_TRUE(h.form().document().picture().isDetached());
+    const QImage copied = QImage::fromData(mime->data(QStringLiteral("image/png")), "PNG");
     ASSERT_EQ(copied.size(), QSize(200, 150));
     EXPECT_EQ(colourOf(copied, p.x(), p.y()), kRed);
     EXPECT_EQ(colourOf(copied, p.x() + 3, p.y()), colourOf(before, p.x() + 3, p.y()));
@@ -234,6 +240,25 @@ TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
     EXPECT_EQ(h.form().document().pointCount(), 1);
     EXPECT_EQ(h.gridText(0, 0), x);
     EXPECT_EQ(h.gridText(0, 1), y);
+}
+
+// Our own PNG comes back through Paste like any other program's: the picture as it was at Copy.
+TEST(CopyThenPaste, GivesBackThePictureAsCopied)
+{
+    OutputHarness h;
+    const QString bmp = qln::test::writeBmp(qln::test::patternPicture(220, 130), h.dir.path(), QStringLiteral("p.bmp"));
+    ASSERT_TRUE(h.open(bmp));
+    h.recordMarked(40, 50, kRed);
+    const QImage copied = h.form().document().picture().copy();
+    h.form().EditCopy1->trigger();
+    h.recordMarked(100, 90, kRed);
+    ASSERT_NE(h.form().document().picture(), copied);
+
+    h.rec.answers = { QMessageBox::No };
+    h.form().EditPaste1->trigger();
+    EXPECT_TRUE(h.rec.informed.isEmpty()) << h.rec.informed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(h.form().document().picture(), copied);
+    EXPECT_EQ(h.form().document().pointCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, CopyOrCut, ::testing::Values(false, true),

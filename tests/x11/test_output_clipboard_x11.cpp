@@ -4,12 +4,18 @@
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using qln::test::colourOf;
 using qln::test::OutputHarness;
@@ -19,11 +25,23 @@ namespace {
 
 constexpr qln::ColorValue kRed = 0x0000FF;
 
-// Runs to the end while this program's event loop keeps serving the clipboard.
-QByteArray runServing(QProcess &p)
+// Another program pastes the clipboard's PNG while this program's event loop keeps serving it. Its output goes
+// to a file: a pipe read between the test's waits would be the slowest part of the transfer.
+QByteArray pastedElsewhere(const QString &file)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 20000));
-    return p.readAllStandardOutput();
+    QProcess xclip;
+    xclip.setStandardOutputFile(file);
+    QEventLoop loop;
+    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    xclip.start(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png"),
+            QStringLiteral("-o") });
+    if (xclip.state() != QProcess::NotRunning)
+        loop.exec();
+    EXPECT_EQ(xclip.state(), QProcess::NotRunning) << "xclip did not finish";
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(X11Clipboard, CopyAfterZoomGivesThePictureAtItsOwnSizeWithMarkers)
@@ -39,14 +57,68 @@ TEST(X11Clipboard, CopyAfterZoomGivesThePictureAtItsOwnSizeWithMarkers)
     const QImage before = h.form().document().picture();
     h.form().EditCopy1->trigger();
 
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"),
-        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png"),
-            QStringLiteral("-o") });
-    const QImage got = QImage::fromData(runServing(xclip), "PNG");
+    const QImage got = QImage::fromData(pastedElsewhere(h.dir.filePath(QStringLiteral("got.png"))), "PNG");
     ASSERT_EQ(got.size(), QSize(300, 200));
     EXPECT_EQ(colourOf(got, p.x(), p.y()), kRed);
     EXPECT_EQ(got.convertToFormat(QImage::Format_RGB888), before);
+}
+
+// Photograph-like: smooth colour, a fine periodic texture and a little noise. Deflate at the slow levels spends
+// long on such content, which is what made the window stand still for seconds.
+QImage photograph(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    quint32 seed = 4242;
+    for (int y = 0; y < h; ++y) {
+        uchar *p = img.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 29) - 4;
+            const double t = 0.5 + 0.5 * std::sin(x * 0.35) * std::sin(y * 0.27);
+            p[3 * x] = uchar(std::clamp(int(60 + 120.0 * x / w + 60 * t) + n, 0, 255));
+            p[3 * x + 1] = uchar(std::clamp(int(90 + 100.0 * y / h + 50 * t) + n, 0, 255));
+            p[3 * x + 2] = uchar(std::clamp(int(150 + 60 * t) + n, 0, 255));
+        }
+    }
+    return img;
+}
+
+// A picture of many stripes of the encoder, with a marker, goes to another program pixel for pixel, and
+// while that program reads it this window's event loop keeps turning: the bytes were made at Copy, not when
+// asked. (Encoding them when asked took seconds for this size, all of it on this thread.)
+TEST(X11Clipboard, BigPictureReachesAnotherProgramExactlyWhileTheWindowKeepsTurning)
+{
+    OutputHarness h;
+    h.form().CopyPictureToImage(photograph(4000, 3000), qln::PictureSource());
+    const QPoint p = h.recordMarked(300, 200, kRed);
+    const QImage before = h.form().document().picture().copy();
+    h.form().EditCopy1->trigger();
+
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    int turns = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        ++turns;
+    });
+    clock.start();
+    tick.start();
+    const QByteArray bytes = pastedElsewhere(h.dir.filePath(QStringLiteral("got.png")));
+    tick.stop();
+    longest = std::max(longest, clock.elapsed() - last);
+
+    EXPECT_GE(turns, 2) << "the event loop stood still during the paste";
+    // Generous: a loaded machine may pause us briefly; encoding the picture when asked stood still for 3 s.
+    EXPECT_LT(longest, 1000) << "the window stood still " << longest << " ms";
+    const QImage got = QImage::fromData(bytes, "PNG");
+    ASSERT_EQ(got.size(), QSize(4000, 3000));
+    EXPECT_EQ(colourOf(got, p.x(), p.y()), kRed);
+    EXPECT_EQ(got.convertToFormat(QImage::Format_RGB888), before);
+    QGuiApplication::clipboard()->clear();
 }
 
 struct OfferCase
@@ -123,7 +195,7 @@ TEST_P(X11Paste, TakesWhatAnotherProgramOffers)
     const bool offered = QTest::qWaitFor(
         [&] {
             const QMimeData *m = QGuiApplication::clipboard()->mimeData();
-            return m && m->formats().contains(wanted);
+            return !QGuiApplication::clipboard()->ownsClipboard() && m && m->formats().contains(wanted);
         },
         10000);
     ASSERT_TRUE(offered) << "the clipboard never offered " << c.target;

@@ -1,0 +1,24 @@
+#pragma once
+#include "Progress.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace qln {
+
+struct PngResult
+{
+    QByteArray bytes;
+    QString error;
+    bool ok() const { return error.isEmpty() && !bytes.isEmpty(); }
+};
+
+// The picture as PNG bytes, made for speed over size: every row Sub-filtered, deflated at level 1 in
+// stripes of rows on worker threads, and the stripes joined into the one zlib stream a PNG holds. The
+// picture is taken by value: the workers read that reference, so the caller's picture may change
+// meanwhile (it then detaches) without the workers seeing it. progress, if given, is called on the
+// calling thread every few tens of milliseconds while the workers run; threads 0 means one per core.
+PngResult encodePngFast(QImage picture, const ProgressFn &progress = {}, int threads = 0);
+
+} // namespace qln

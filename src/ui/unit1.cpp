@@ -3,6 +3,7 @@
 #include "ImageList.h"
 #include "PictureView.h"
 #include "UserDialogs.h"
+#include "codecs/PdfPages.h"
 #include "codecs/PictureLoader.h"
 #include "progress.h"
 
@@ -459,6 +460,7 @@ void TForm1::FileOpen1Execute()
         QStringLiteral("Bitmap Image Files (*.bmp)"),
         QStringLiteral("GIF Image Files (*.gif)"),
         QStringLiteral("All Files (*)"),
+        QStringLiteral("PDF Documents (*.pdf)"),
     };
     const QString path = qln::userDialogs().openPicture(this, LastDirectory, filters);
     if (path.isEmpty())
@@ -468,6 +470,8 @@ void TForm1::FileOpen1Execute()
 
 bool TForm1::OpenPictureFile(const QString &path)
 {
+    if (qln::isPdfFileName(path))
+        return OpenPdfPage(path);
     // Decoded into a buffer of its own: the document is replaced only once the new picture is whole.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     qln::LoadResult result = qln::loadPictureFile(
@@ -549,7 +553,9 @@ void TForm1::InitSettings()
 void TForm1::UpdateCaption()
 {
     const QString file = m_document->pictureFileName();
-    const QString name = file.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(file) : file;
+    QString name = file.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(file) : file;
+    if (m_document->source().kind == qln::PictureSource::Kind::PdfPage)
+        name += QStringLiteral(", page %1").arg(m_document->source().page);
     setWindowTitle(QStringLiteral("QLN -  %1   %2 x %3").arg(name).arg(Image1->width()).arg(Image1->height()));
 }
 

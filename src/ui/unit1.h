@@ -135,6 +135,8 @@ public:
     void FormDestroy();
     // Opens a picture file as File Open does after its dialog; false when it could not be loaded.
     bool OpenPictureFile(const QString &path);
+    // The PDF road of OpenPictureFile: password, page dialog, render; false when nothing was opened.
+    bool OpenPdfPage(const QString &path);
     void UpdateCaption();
 
     // ---- Point recording ----

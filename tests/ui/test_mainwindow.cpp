@@ -218,7 +218,7 @@ TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
               (QStringList{QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
                            QStringLiteral("JPG Image Files (*.jpg)"), QStringLiteral("JPEG Image Files (*.jpeg)"),
                            QStringLiteral("Bitmap Image Files (*.bmp)"), QStringLiteral("GIF Image Files (*.gif)"),
-                           QStringLiteral("All Files (*)")}));
+                           QStringLiteral("All Files (*)"), QStringLiteral("PDF Documents (*.pdf)")}));
     EXPECT_EQ(f.windowTitle().left(17), QStringLiteral("QLN -  untitled  "));
     const QString path = writeBmp(patternPicture(8, 8), h.dir.path(), QStringLiteral("a.bmp"));
     ASSERT_TRUE(h.open(path));

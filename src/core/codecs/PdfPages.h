@@ -26,15 +26,6 @@ constexpr int kPdfDefaultDpi = 300;
 constexpr qint64 kPdfBandBytes = qint64(48) << 20;
 constexpr qint64 kPdfBandBytesPerPixel = 5;
 
-// Where a document's picture came from when it is a PDF page.
-struct PdfPageSource
-{
-    QString path;
-    int page = 0; // from 1
-    int dpi = 0;
-    bool isValid() const { return page > 0 && dpi > 0 && !path.isEmpty(); }
-};
-
 // The pixel size a page of the given size in points has at dpi, as Poppler draws it.
 QSize pdfPixelSize(const QSizeF &points, double dpi);
 

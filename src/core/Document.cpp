@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qln {
@@ -39,6 +40,7 @@ void Document::start(QImage picture, const PictureSource &source)
     // The old picture goes first, so that two full-size pictures never live at once.
     m_picture = QImage();
     m_points->clear();
+    forgetHistory();
     m_picture = std::move(picture);
     m_source = source;
     if (source.kind != PictureSource::Kind::Blank)
@@ -77,6 +79,23 @@ QRect Document::drawRecord(TPointData &point)
     return DrawPoint(m_picture, point.X, point.Y, point.style, point.color);
 }
 
+QRect Document::appendRecord(TPointData point)
+{
+    const QRect touched = drawRecord(point);
+    m_points->append(std::move(point));
+    measured();
+    emit pointsChanged();
+    if (!touched.isEmpty())
+        emit pictureChanged(touched);
+    return touched;
+}
+
+void Document::forgetHistory()
+{
+    m_redo.clear();
+    m_deletion.reset();
+}
+
 QRect Document::recordPoint(QPoint pixel, int style, ColorValue color)
 {
     if (!contains(pixel))
@@ -94,8 +113,103 @@ QRect Document::recordPoint(QPoint pixel, int style, ColorValue color)
 
 QRect Document::replayPoint(TPointData point)
 {
-    const QRect touched = drawRecord(point);
-    m_points->append(std::move(point));
+    forgetHistory();
+    return appendRecord(std::move(point));
+}
+
+QRect Document::undo()
+{
+    if (m_deletion) {
+        // Back to the first deleted row, then every point from there again in its old order: from the
+        // same pixels the same markers make the same picture and the same saved blocks.
+        Deletion deletion = std::move(*m_deletion);
+        m_deletion.reset();
+        const int from = deletion.rows.front();
+        const int newCount = pointCount() + int(deletion.points.size());
+        return redrawFrom(from, newCount, [&](std::vector<TPointData> &v) {
+            // Filled from the back, so each remaining record moves once.
+            size_t kept = v.size();
+            v.resize(size_t(newCount));
+            size_t next = deletion.rows.size();
+            for (size_t at = v.size(); at-- > size_t(from);) {
+                if (next > 0 && size_t(deletion.rows[next - 1]) == at)
+                    v[at] = std::move(deletion.points[--next]);
+                else
+                    v[at] = std::move(v[--kept]);
+            }
+        });
+    }
+    if (pointCount() <= 0)
+        return QRect();
+    TPointData last = m_points->takeLast();
+    restorePointPixels(m_picture, last);
+    const QRect touched = blockAround(last).intersected(m_picture.rect());
+    m_redo.push_back(std::move(last));
+    measured();
+    emit pointsChanged();
+    emit pictureChanged(touched);
+    return touched;
+}
+
+QRect Document::redo()
+{
+    if (m_redo.empty())
+        return QRect();
+    TPointData point = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_deletion.reset();
+    return appendRecord(std::move(point));
+}
+
+QRect Document::deletePoints(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || r >= pointCount(); }), rows.end());
+    if (rows.empty())
+        return QRect();
+    forgetHistory();
+    // Kept before the list signals its change, so that Undo already shows as possible.
+    m_deletion = Deletion();
+    Deletion &deletion = *m_deletion;
+    deletion.rows = std::move(rows);
+    deletion.points.reserve(deletion.rows.size());
+    const int from = deletion.rows.front();
+    const int newCount = pointCount() - int(deletion.rows.size());
+    return redrawFrom(from, newCount, [&](std::vector<TPointData> &v) {
+        size_t kept = size_t(from);
+        size_t next = 0;
+        for (size_t i = size_t(from); i < v.size(); ++i) {
+            if (next < deletion.rows.size() && size_t(deletion.rows[next]) == i) {
+                deletion.points.push_back(std::move(v[i]));
+                ++next;
+            } else {
+                if (kept != i)
+                    v[kept] = std::move(v[i]);
+                ++kept;
+            }
+        }
+        v.resize(kept);
+    });
+}
+
+QRect Document::redrawFrom(int from, int newCount, const std::function<void(std::vector<TPointData> &)> &rearrange)
+{
+    QRect touched;
+    for (int i = pointCount() - 1; i >= from; --i) {
+        const TPointData &p = point(i);
+        restorePointPixels(m_picture, p);
+        touched |= blockAround(p);
+    }
+    m_points->rewriteTail(from, newCount, [&](std::vector<TPointData> &v) {
+        rearrange(v);
+        for (size_t i = size_t(from); i < v.size(); ++i) {
+            drawRecord(v[i]);
+            touched |= blockAround(v[i]);
+        }
+    });
+    touched &= m_picture.rect();
     measured();
     emit pointsChanged();
     if (!touched.isEmpty())
@@ -103,23 +217,12 @@ QRect Document::replayPoint(TPointData point)
     return touched;
 }
 
-QRect Document::undo()
-{
-    if (pointCount() <= 0)
-        return QRect();
-    const TPointData last = m_points->takeLast();
-    restorePointPixels(m_picture, last);
-    measured();
-    emit pointsChanged();
-    const QRect touched = blockAround(last).intersected(m_picture.rect());
-    emit pictureChanged(touched);
-    return touched;
-}
-
 void Document::clearPoints()
 {
+    // Undo of the last point leaves nothing to clear, and keeps what it undid for Redo.
     if (pointCount() == 0)
         return;
+    forgetHistory();
     m_points->clear();
     emit pointsChanged();
 }

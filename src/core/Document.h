@@ -85,9 +85,18 @@ public:
     // Records a point again as it was recorded before: its pixel, texts, style and colour; the pixels
     // under it are saved afresh. Returns the changed rectangle.
     QRect replayPoint(TPointData point);
-    bool canUndo() const { return pointCount() > 0; }
-    // Takes the last point away and puts back the pixels its marker covered.
+    // Undo takes the last point away and puts back the pixels its marker covered; straight after a
+    // deletion it puts the deleted points back instead, pixel for pixel.
+    bool canUndo() const { return pointCount() > 0 || m_deletion.has_value(); }
     QRect undo();
+    // Records again the point last undone, with its texts, style and colour. Any other change to the
+    // points (a new point, a deletion, a new document) ends what can be redone.
+    bool canRedo() const { return !m_redo.empty(); }
+    QRect redo();
+    // Deletes the points of the given rows (any order; rows without a point are ignored). Every other
+    // point keeps its marker, texts, style and colour, and the picture becomes what recording the
+    // remaining points alone would have made of it. Returns the changed rectangle.
+    QRect deletePoints(std::vector<int> rows);
     // Empties the list (ClearStringGrid1); the picture keeps its pixels.
     void clearPoints();
 
@@ -126,6 +135,20 @@ signals:
 private:
     void measured();
     QRect drawRecord(TPointData &point);
+    QRect appendRecord(TPointData point);
+    // Takes the markers of rows from.. away in reverse order, lets rearrange make newCount records of
+    // the list, then draws the markers of rows from.. again in order, saving their pixels afresh.
+    QRect redrawFrom(int from, int newCount, const std::function<void(std::vector<TPointData> &)> &rearrange);
+    void forgetHistory();
+
+    // The last deletion, while Undo can still put it back: the rows the deleted points had, ascending.
+    struct Deletion
+    {
+        std::vector<int> rows;
+        std::vector<TPointData> points;
+    };
+    std::optional<Deletion> m_deletion;
+    std::vector<TPointData> m_redo; // the points undone since the last change, the last undone at the back
 
     QImage m_picture;
     PictureSource m_source;

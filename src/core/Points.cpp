@@ -83,7 +83,10 @@ QVariant PointListModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags PointListModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // The empty row of an empty list is no point to select.
+    return index.row() < count() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::ItemIsEnabled;
 }
 
 void PointListModel::append(TPointData point)
@@ -115,21 +118,18 @@ TPointData PointListModel::takeLast()
     return p;
 }
 
-void PointListModel::replaceTail(int from, std::vector<TPointData> tail)
+void PointListModel::rewriteTail(int from, int newCount, const std::function<void(std::vector<TPointData> &)> &edit)
 {
-    from = std::clamp(from, 0, count());
-    const int oldRows = count();
-    const int newRows = from + int(tail.size());
+    const int oldCount = count();
     // The one placeholder row of an empty list is a row for the view: never remove or insert it.
-    const int shownOld = std::max(1, oldRows);
-    const int shownNew = std::max(1, newRows);
+    const int shownOld = std::max(1, oldCount);
+    const int shownNew = std::max(1, newCount);
     if (shownNew < shownOld)
         beginRemoveRows(QModelIndex(), shownNew, shownOld - 1);
     else if (shownNew > shownOld)
         beginInsertRows(QModelIndex(), shownOld, shownNew - 1);
-    m_points.resize(size_t(from));
-    for (TPointData &p : tail)
-        m_points.push_back(std::move(p));
+    edit(m_points);
+    Q_ASSERT(count() == newCount);
     if (shownNew < shownOld)
         endRemoveRows();
     else if (shownNew > shownOld)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace qln {
@@ -71,8 +72,9 @@ public:
 
     void append(TPointData point);
     TPointData takeLast();
-    // Rows from..count()-1 become tail, with the fewest row signals a view needs.
-    void replaceTail(int from, std::vector<TPointData> tail);
+    // Rewrites rows from..count()-1 in place: edit gets the records and must leave newCount of them,
+    // the first from untouched. The view gets the fewest row signals it needs.
+    void rewriteTail(int from, int newCount, const std::function<void(std::vector<TPointData> &)> &edit);
     void clear();
     void reserve(size_t n) { m_points.reserve(n); }
 

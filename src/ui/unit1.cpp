@@ -44,7 +44,8 @@ void applyHint(QAction *action, const QString &hint)
     action->setStatusTip(longText);
 }
 
-// Every cell looks alike: filled with the grid's brush, text 2 pixels in from the top-left, clipped.
+// Every cell looks alike, filled with the grid's brush, text 2 pixels in from the top-left, clipped;
+// except that the rows picked for Delete Points show as selected.
 class GridCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -53,8 +54,9 @@ public:
     {
         painter->save();
         painter->setClipRect(option.rect);
-        painter->fillRect(option.rect, option.palette.base());
-        painter->setPen(option.palette.color(QPalette::Text));
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -124,6 +126,10 @@ void TForm1::createActions()
     FilePrint1 = make("&Print...", "Print|Print image", 14, QKeySequence(Qt::CTRL | Qt::Key_P));
     FileExit1 = make("E&xit", "Exit|Exit application", -1);
     EditUndo1 = make("&Undo", "Undo|Remove last point", 3, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditRedo1 = make("&Redo", "Redo|Record again the point last undone", -1);
+    EditRedo1->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
+    EditDelete1 = make("&Delete Points", "Delete points|Delete the points selected in the list", -1,
+        QKeySequence(QKeySequence::Delete));
     EditCut1 = make("Cu&t", "Cut|Cuts the selection and puts it on the clipboard", 0, QKeySequence(Qt::CTRL | Qt::Key_X));
     EditCopy1 = make("&Copy", "Copy|Copies the selection and puts it on the clipboard", 1,
                      QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -159,6 +165,8 @@ void TForm1::createActions()
 
     // Before the first paint only Undo and the document-output actions are off.
     EditUndo1->setEnabled(false);
+    EditRedo1->setEnabled(false);
+    EditDelete1->setEnabled(false);
     FileSave1->setEnabled(false);
     FileSaveAs1->setEnabled(false);
     FilePrint1->setEnabled(false);
@@ -181,9 +189,11 @@ void TForm1::createMenus()
     EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
     menuHint(EditMenu, "Edit commands");
     EditMenu->addAction(EditUndo1);
+    EditMenu->addAction(EditRedo1);
     EditMenu->addAction(EditCut1);
     EditMenu->addAction(EditCopy1);
     EditMenu->addAction(EditPaste1);
+    EditMenu->addAction(EditDelete1);
 
     ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     menuHint(ViewMenu, "View commands");
@@ -294,7 +304,9 @@ void TForm1::createCentralArea()
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are picked (click, Shift+click, Ctrl+click) for Delete Points.
+    StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setTabKeyNavigation(false);
     StringGrid1->setFocusPolicy(Qt::ClickFocus); // the Tab key skips the list
     StringGrid1->setWordWrap(false);
@@ -361,6 +373,9 @@ void TForm1::connectActions()
     connect(FilePrint1, &QAction::triggered, this, &TForm1::FilePrint1Execute);
     connect(FileExit1, &QAction::triggered, this, &TForm1::FileExit1Execute);
     connect(EditUndo1, &QAction::triggered, this, &TForm1::EditUndo1Execute);
+    connect(EditRedo1, &QAction::triggered, this, &TForm1::EditRedo1Execute);
+    connect(EditDelete1, &QAction::triggered, this, &TForm1::EditDelete1Execute);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::updateActions);
     connect(EditCut1, &QAction::triggered, this, &TForm1::EditCut1Execute);
     connect(EditCopy1, &QAction::triggered, this, &TForm1::EditCopy1Execute);
     connect(EditPaste1, &QAction::triggered, this, &TForm1::EditPaste1Execute);
@@ -534,7 +549,7 @@ void TForm1::MyPictureProgress(qln::ProgressStage stage, int percentDone, const 
 void TForm1::InitSettings()
 {
     ClearStringGrid1();
-    EditUndo1->setEnabled(false);
+    updateActions();
     FilePrint1->setEnabled(true);
     FileSave1->setEnabled(true);
     FileSaveAs1->setEnabled(true);

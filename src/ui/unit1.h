@@ -48,6 +48,8 @@ public:
     QAction *FilePrint1 = nullptr;
     QAction *FileExit1 = nullptr;
     QAction *EditUndo1 = nullptr;
+    QAction *EditRedo1 = nullptr;
+    QAction *EditDelete1 = nullptr;
     QAction *EditCut1 = nullptr;
     QAction *EditCopy1 = nullptr;
     QAction *EditPaste1 = nullptr;
@@ -144,6 +146,11 @@ public:
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void EditUndo1Execute();
+    void EditRedo1Execute();
+    // Deletes the points of the rows selected in the list.
+    void EditDelete1Execute();
+    // The enabled state of every action that follows the document.
+    void updateActions();
     void ClearStringGrid1();
     void OptionsSound1Execute();
     void UpdateSound(bool on);
@@ -254,6 +261,7 @@ private:
     void showNewPicture();
 
     qln::Document *m_document = nullptr;
+    bool m_deletingPoints = false;
 
     bool m_firstPaintQueued = false;
     bool m_settingsWritten = false;

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
+
 void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     if (button == Qt::RightButton) {
@@ -21,7 +23,6 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     m_document->recordPoint(QPoint(x, y), PointStyle, PointColor);
     if (OptionsSound1->isChecked())
         qln::PlayClickSound();
-    EditUndo1->setEnabled(true);
     FileSave1->setEnabled(true);
     FileSaveAs1->setEnabled(true);
     FilePrint1->setEnabled(true);
@@ -35,24 +36,58 @@ void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int x, int y)
 
 void TForm1::EditUndo1Execute()
 {
-    if (m_document->pointCount() <= 0)
+    if (!m_document->canUndo())
         return;
+    StringGrid1->clearSelection();
     m_document->undo();
     if (m_document->pointCount() == 0)
         ClearStringGrid1();
 }
 
+void TForm1::EditRedo1Execute()
+{
+    if (m_document->canRedo())
+        m_document->redo();
+}
+
+void TForm1::EditDelete1Execute()
+{
+    std::vector<int> rows;
+    for (const QModelIndex &index : StringGrid1->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    // The rows below move up; the selection would not follow them.
+    StringGrid1->clearSelection();
+    QScrollBar *bar = StringGrid1->verticalScrollBar();
+    const int scrolled = bar->value();
+    m_deletingPoints = true;
+    m_document->deletePoints(std::move(rows));
+    m_deletingPoints = false;
+    // The list stays where the user was looking.
+    bar->setValue(std::min(scrolled, bar->maximum()));
+}
+
 void TForm1::documentPointsChanged()
 {
-    scrollGridToLastRow();
+    if (!m_deletingPoints)
+        scrollGridToLastRow();
     UpdateStatusBar();
+    updateActions();
+}
+
+void TForm1::updateActions()
+{
+    EditUndo1->setEnabled(m_document->canUndo());
+    EditRedo1->setEnabled(m_document->canRedo());
+    const QModelIndexList selected = StringGrid1->selectionModel()->selectedRows();
+    EditDelete1->setEnabled(std::any_of(
+        selected.begin(), selected.end(), [this](const QModelIndex &i) { return i.row() < m_document->pointCount(); }));
 }
 
 void TForm1::ClearStringGrid1()
 {
-    if (EditUndo1)
-        EditUndo1->setEnabled(false);
     m_document->clearPoints();
+    if (EditUndo1)
+        updateActions();
 }
 
 void TForm1::scrollGridToLastRow()

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace qln;
@@ -249,4 +251,183 @@ TEST_F(DocumentTest, StartingADocumentEndsPointsAndCalibrations)
     EXPECT_EQ(doc.coordinateFileName(), QStringLiteral("untitled"));
     EXPECT_TRUE(doc.pictureLoaded());
     EXPECT_EQ(doc.source().kind, PictureSource::Kind::Blank);
+}
+
+namespace {
+
+// Points crowded together so that markers overlap, of every style and colour, with texts of their own.
+struct Recorded
+{
+    QPoint at;
+    int style;
+    ColorValue color;
+};
+const std::vector<Recorded> kCrowd = { { { 5, 5 }, 6, 0x0000FF }, { { 6, 6 }, 7, 0x00FF00 }, { { 7, 5 }, 1, 0xFF0000 },
+    { { 5, 7 }, 4, 0x0000FF }, { { 6, 5 }, 5, 0x00FFFF }, { { 0, 0 }, 6, 0x00FF00 }, { { 1, 1 }, 2, 0xFF00FF },
+    { { 6, 6 }, 3, 0x000000 }, { { 39, 29 }, 7, 0x0000FF }, { { 38, 28 }, 0, 0xFFFFFF } };
+
+void recordAll(Document &doc, const std::vector<Recorded> &points)
+{
+    for (const Recorded &r : points)
+        doc.recordPoint(r.at, r.style, r.color);
+}
+
+// The records as the list shows them and as they would be drawn again.
+std::vector<std::array<int, 6>> records(const Document &doc)
+{
+    std::vector<std::array<int, 6>> out;
+    for (int i = 0; i < doc.pointCount(); ++i) {
+        const TPointData &p = doc.point(i);
+        out.push_back({ p.X, p.Y, p.xText, p.yText, p.style, p.color });
+    }
+    return out;
+}
+
+bool sameSavedPixels(const Document &a, const Document &b)
+{
+    if (a.pointCount() != b.pointCount())
+        return false;
+    for (int i = 0; i < a.pointCount(); ++i)
+        if (a.point(i).SavedPixels != b.point(i).SavedPixels || a.point(i).savedMask != b.point(i).savedMask)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(DocumentTest, RedoRecordsTheUndonePointsAgainPixelForPixel)
+{
+    recordAll(doc, kCrowd);
+    const QImage full = doc.picture();
+    const auto fullRecords = records(doc);
+    EXPECT_FALSE(doc.canRedo());
+    for (int i = 0; i < 4; ++i)
+        doc.undo();
+    EXPECT_TRUE(doc.canRedo());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(doc.redo().isNull());
+    EXPECT_FALSE(doc.canRedo());
+    EXPECT_TRUE(doc.redo().isNull());
+    EXPECT_EQ(doc.picture(), full);
+    EXPECT_EQ(records(doc), fullRecords);
+
+    // Undo all the way: Redo still brings every point back.
+    while (doc.pointCount() > 0)
+        doc.undo();
+    doc.clearPoints(); // what the window does when the last point goes
+    EXPECT_TRUE(doc.canRedo());
+    while (doc.canRedo())
+        doc.redo();
+    EXPECT_EQ(doc.picture(), full);
+    EXPECT_EQ(records(doc), fullRecords);
+}
+
+TEST_F(DocumentTest, RedoEndsWithANewPointADeletionOrANewDocument)
+{
+    struct Row
+    {
+        const char *change;
+        std::function<void(Document &)> apply;
+    };
+    const Row rows[] = {
+        { "a new point", [](Document &d) { d.recordPoint(QPoint(20, 20), 1, 255); } },
+        { "a deletion", [](Document &d) { d.deletePoints({ 0 }); } },
+        { "a new document", [](Document &d) { d.start(numbered(40, 30), PictureSource()); } },
+        { "a cleared list", [](Document &d) { d.clearPoints(); } },
+    };
+    for (const Row &r : rows) {
+        doc.start(numbered(40, 30), PictureSource());
+        recordAll(doc, kCrowd);
+        doc.undo();
+        ASSERT_TRUE(doc.canRedo()) << r.change;
+        r.apply(doc);
+        EXPECT_FALSE(doc.canRedo()) << r.change;
+    }
+}
+
+TEST_F(DocumentTest, DeletingPointsGivesThePictureOfRecordingTheOthersAlone)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<int> rows;
+    };
+    const Row rows[] = {
+        { "one in the middle", { 4 } },
+        { "the first", { 0 } },
+        { "the last", { 9 } },
+        { "scattered, out of order, repeated", { 7, 1, 3, 7 } },
+        { "a run", { 2, 3, 4, 5 } },
+        { "all", { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+    };
+    for (const Row &r : rows) {
+        doc.start(numbered(40, 30), PictureSource());
+        recordAll(doc, kCrowd);
+        const QImage full = doc.picture();
+        const auto fullRecords = records(doc);
+
+        doc.deletePoints(r.rows);
+        std::vector<Recorded> kept;
+        for (int i = 0; i < int(kCrowd.size()); ++i)
+            if (std::find(r.rows.begin(), r.rows.end(), i) == r.rows.end())
+                kept.push_back(kCrowd[size_t(i)]);
+        Document alone;
+        alone.start(numbered(40, 30), PictureSource());
+        recordAll(alone, kept);
+        ASSERT_EQ(doc.picture(), alone.picture()) << r.name;
+        EXPECT_EQ(records(doc), records(alone)) << r.name;
+        EXPECT_TRUE(sameSavedPixels(doc, alone)) << r.name;
+
+        // Undo straight after puts every deleted point back where it was.
+        ASSERT_TRUE(doc.canUndo()) << r.name;
+        doc.undo();
+        EXPECT_EQ(doc.picture(), full) << r.name;
+        EXPECT_EQ(records(doc), fullRecords) << r.name;
+        // After that Undo takes the last point as always, and the picture follows exactly.
+        doc.undo();
+        Document shorter;
+        shorter.start(numbered(40, 30), PictureSource());
+        recordAll(shorter, std::vector<Recorded>(kCrowd.begin(), kCrowd.end() - 1));
+        EXPECT_EQ(doc.picture(), shorter.picture()) << r.name;
+    }
+}
+
+TEST_F(DocumentTest, DeletingNothingChangesNothing)
+{
+    recordAll(doc, kCrowd);
+    const QImage full = doc.picture();
+    doc.undo();
+    Signals seen(doc);
+    EXPECT_TRUE(doc.deletePoints({}).isNull());
+    EXPECT_TRUE(doc.deletePoints({ -1, 9, 40 }).isNull()) << "rows without a point";
+    EXPECT_EQ(seen.points, 0);
+    EXPECT_EQ(doc.pointCount(), 9);
+    EXPECT_TRUE(doc.canRedo()) << "nothing was deleted, so the undone point can still come back";
+    doc.redo();
+    EXPECT_EQ(doc.picture(), full);
+}
+
+TEST_F(DocumentTest, DeletingMeasuresTheRemainingPoints)
+{
+    doc.recordPoint(QPoint(0, 0), 1, 255);
+    doc.recordPoint(QPoint(0, 5), 1, 255);
+    doc.recordPoint(QPoint(30, 29), 1, 255);
+    doc.recordPoint(QPoint(12, 5), 1, 255);
+    doc.deletePoints({ 2 });
+    EXPECT_EQ(doc.pointsText(), QStringLiteral("Points: 3"));
+    EXPECT_EQ(doc.distanceText(), QStringLiteral("Distance: 12.000 Pixels"));
+    EXPECT_EQ(doc.radiusText(), QStringLiteral("Radius: 6.5000 Pixels"));
+    EXPECT_EQ(doc.lastDistance(), 12.0L);
+    EXPECT_EQ(doc.points()->rowCount(), 3);
+    EXPECT_EQ(doc.points()->cellText(2, 0), QStringLiteral("13"));
+}
+
+TEST_F(DocumentTest, UndoIsPossibleWhenTheListSignalsADeletionOfEveryPoint)
+{
+    recordAll(doc, kCrowd);
+    bool undoable = false;
+    QObject::connect(&doc, &Document::pointsChanged, [&] { undoable = doc.canUndo(); });
+    doc.deletePoints({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    EXPECT_EQ(doc.pointCount(), 0);
+    EXPECT_TRUE(undoable);
 }

@@ -4,14 +4,15 @@
 #include "Document.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +21,12 @@ const char *const kHintProperty = "qlnHint";
 
 const char *const kUnits[] = { "Mils", "Inches", "Feet", "Yards", "Miles", "Micrometers", "Millimeters", "Centimeters",
     "Kilometers", "Light Years", "Parsecs" };
+
+// The caption ends this far left of its edit, and starts at least this far in from the dialog's edge.
+constexpr int kLabelGap = 3;
+constexpr int kDialogMargin = 4;
+// Room between a button's text and its edges, each side.
+constexpr int kButtonPadding = 7;
 
 QString resultLine(const QString &value, const QString &what)
 {
@@ -38,19 +45,8 @@ TLabeledEdit::TLabeledEdit(const QString &caption, QWidget *parent)
 void TLabeledEdit::placeAt(int x, int y, int width, int height)
 {
     setGeometry(x, y, width, height);
-    // The edits keep their places; where this desktop's font is wider than the room left of an edit,
-    // the caption takes a narrower face, then a smaller size, rather than running off the dialog.
-    const int room = x - 3 - 4;
-    QFont font = EditLabel->font();
-    if (QFontMetrics(font).horizontalAdvance(EditLabel->text()) > room) {
-        font.setFamily(QStringLiteral("DejaVu Sans Condensed"));
-        font.setStretch(QFont::SemiCondensed);
-    }
-    while (QFontMetrics(font).horizontalAdvance(EditLabel->text()) > room && font.pointSizeF() > 6.0)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    EditLabel->setFont(font);
     EditLabel->adjustSize();
-    EditLabel->move(x - 3 - EditLabel->width(), y + (height - EditLabel->height()) / 2);
+    EditLabel->move(x - kLabelGap - EditLabel->width(), y + (height - EditLabel->height()) / 2);
 }
 
 TSetScaleForm::TSetScaleForm(QWidget *parent)
@@ -70,9 +66,7 @@ TSetScaleForm::TSetScaleForm(QWidget *parent)
     Bevel2->setGeometry(7, 163, 351, 47);
 
     LabeledEdit1 = new TLabeledEdit(QStringLiteral("Distance in Pixels: "), this);
-    LabeledEdit1->placeAt(102, 26, 98, 24);
     LabeledEdit2 = new TLabeledEdit(QStringLiteral("True Distance: "), this);
-    LabeledEdit2->placeAt(102, 72, 98, 24);
 
     auto button = [this](const char *text, const char *hint, int x, int y, int w, int h) {
         auto *b = new QPushButton(QString::fromUtf8(text), this);
@@ -91,6 +85,10 @@ TSetScaleForm::TSetScaleForm(QWidget *parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    // A unit is used exactly as typed: completing "m" to "Mils" would put the wrong unit on every figure.
+    // Without a completer the combo also matches a typed text to an entry only when it is the same, case included.
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->setAccessibleName(QStringLiteral("Unit"));
     for (const char *unit : kUnits)
         ComboBox1->addItem(QString::fromLatin1(unit));
     ComboBox1->setCurrentIndex(1);
@@ -105,6 +103,7 @@ TSetScaleForm::TSetScaleForm(QWidget *parent)
     };
     Label1 = resultLabel(163);
     Label2 = resultLabel(189);
+    fitTexts();
 
     setTabOrder(LabeledEdit1, LabeledEdit2);
     setTabOrder(LabeledEdit2, CalcScaleButton);
@@ -119,6 +118,41 @@ TSetScaleForm::TSetScaleForm(QWidget *parent)
     connect(OKButton, &QPushButton::clicked, this, &TSetScaleForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TSetScaleForm::CancelButtonClick);
     connect(HelpButton, &QPushButton::clicked, this, &TSetScaleForm::HelpButtonClick);
+}
+
+void TSetScaleForm::fitTexts()
+{
+    // All captions share one face and size: the dialog's own, made smaller only as far as the captions left
+    // of the edits need to fit the room before them. Below a readable size the edits move right instead.
+    constexpr int editX = 102;
+    constexpr int editRight = 200;
+    constexpr qreal smallestPoints = 7.5;
+    const auto widest = [this](const QFont &font) {
+        const QFontMetrics fm(font);
+        return std::max(fm.horizontalAdvance(LabeledEdit1->EditLabel->text()),
+            fm.horizontalAdvance(LabeledEdit2->EditLabel->text()));
+    };
+    QFont font = this->font();
+    const int room = editX - kLabelGap - kDialogMargin;
+    if (font.pointSizeF() > 0) {
+        while (widest(font) > room && font.pointSizeF() - 0.5 >= smallestPoints)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    for (QLabel *label : { LabeledEdit1->EditLabel, LabeledEdit2->EditLabel, Label1, Label2 })
+        label->setFont(font);
+    const int x = editX + std::max(0, widest(font) - room);
+    LabeledEdit1->placeAt(x, 26, editRight - x, 24);
+    LabeledEdit2->placeAt(x, 72, editRight - x, 24);
+
+    // A button too narrow for its text grows about its middle.
+    for (QPushButton *b : { CalcScaleButton, OKButton, CancelButton, HelpButton, ResetButton }) {
+        const int need
+            = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 2 * kButtonPadding;
+        if (need > b->width()) {
+            const QRect r = b->geometry();
+            b->setGeometry(r.x() - (need - r.width()) / 2, r.y(), need, r.height());
+        }
+    }
 }
 
 QString TSetScaleForm::hintOf(const QWidget *control)

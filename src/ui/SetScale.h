@@ -19,7 +19,7 @@ class TLabeledEdit : public QLineEdit
 public:
     TLabeledEdit(const QString &caption, QWidget *parent);
     QLabel *EditLabel = nullptr;
-    // Places the edit and keeps the label beside it, 3 pixels to its left, centred on it.
+    // Places the edit with the label beside it, 3 pixels to its left, centred on it.
     void placeAt(int x, int y, int width, int height);
 };
 
@@ -70,5 +70,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // One face and size for every caption that fits its room; buttons as wide as their texts need.
+    void fitTexts();
     qln::Document *m_document = nullptr;
 };

@@ -5,11 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -34,10 +34,21 @@ protected:
         h.click(270, 30);
         f.OptionsSetScale->trigger();
     }
+    // As a person types it: the old text selected and replaced key by key, then on to the next control.
+    void typeUnit(const QString &unit)
+    {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.ComboBox1->setFocus();
+        QTest::keyClick(d.ComboBox1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d.ComboBox1, Qt::Key_Delete);
+        QTest::keyClicks(d.ComboBox1, unit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
     void calibrate(const QString &trueDistance, const QString &unit)
     {
         QTest::keyClicks(d.LabeledEdit2, trueDistance);
-        d.ComboBox1->setEditText(unit);
+        typeUnit(unit);
         QTest::mouseClick(d.CalcScaleButton, Qt::LeftButton);
     }
 };
@@ -68,7 +79,15 @@ TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
         { d.Bevel2, "", { 7, 163, 351, 47 }, "" },
     };
     for (const Row &r : rows) {
+        if (auto *b = qobject_cast<QPushButton *>(r.w)) {
+            // A button may be wider than designed, about the same middle, where its text needs the room.
+            EXPECT_NEAR(b->geometry().center().x(), r.geometry.center().x(), 1) << r.text;
+            EXPECT_EQ(b->geometry().top(), r.geometry.top()) << r.text;
+            EXPECT_EQ(b->height(), r.geometry.height()) << r.text;
+            EXPECT_GE(b->width(), r.geometry.width()) << r.text;
+        } else {
         EXPECT_EQ(r.w->geometry(), r.geometry) << r.text;
+        }
         if (auto *b = qobject_cast<QPushButton *>(r.w)) {
             EXPECT_EQ(b->text(), QString::fromLatin1(r.text));
             EXPECT_FALSE(b->isDefault() || b->autoDefault()) << r.text;
@@ -96,8 +115,8 @@ TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
     d.show();
     QApplication::setActiveWindow(&d);
     d.LabeledEdit1->setFocus();
-    const QWidget *order[] = {d.LabeledEdit1, d.LabeledEdit2, d.CalcScaleButton, d.OKButton,
-                              d.CancelButton, d.HelpButton,   d.ResetButton,     d.ComboBox1};
+    const QWidget *order[] = { d.LabeledEdit1, d.LabeledEdit2, d.CalcScaleButton, d.OKButton, d.CancelButton,
+        d.HelpButton, d.ResetButton, d.ComboBox1 };
     for (const QWidget *expected : order) {
         const QWidget *focused = QApplication::focusWidget();
         EXPECT_TRUE(focused == expected || (focused && focused->parentWidget() == expected))
@@ -106,6 +125,40 @@ TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(QApplication::focusWidget(), d.LabeledEdit1) << "and round again";
+}
+
+// Whatever the desktop's font, every caption is whole, in one face and size, and no button text touches its edges.
+TEST(ScaleDialogText, CaptionsShareOneFontAndFitAndButtonsHoldTheirTexts)
+{
+    const QFont desktop = QApplication::font();
+    for (const qreal points : { 0.0, 11.0, 13.0 }) {
+        if (points > 0) {
+            QFont bigger = desktop;
+            bigger.setPointSizeF(points);
+            QApplication::setFont(bigger);
+        }
+        TSetScaleForm d;
+        const QLabel *captions[] = { d.LabeledEdit1->EditLabel, d.LabeledEdit2->EditLabel, d.Label1, d.Label2 };
+        for (const QLabel *l : captions) {
+            EXPECT_EQ(QFontInfo(l->font()).family(), QFontInfo(captions[0]->font()).family()) << points;
+            EXPECT_EQ(QFontInfo(l->font()).pointSizeF(), QFontInfo(captions[0]->font()).pointSizeF())
+                << l->text().toStdString() << " at " << points;
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+            EXPECT_GE(l->x(), 4) << l->text().toStdString() << " at " << points;
+        }
+        for (const TLabeledEdit *e : { d.LabeledEdit1, d.LabeledEdit2 }) {
+            EXPECT_LT(e->EditLabel->geometry().right(), e->x()) << points;
+            EXPECT_LE(e->geometry().right(), d.ComboBox1->x() - 4) << points;
+        }
+        for (const QPushButton *b : { d.CalcScaleButton, d.ResetButton, d.OKButton, d.CancelButton, d.HelpButton }) {
+            const int text = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
+            EXPECT_GE(b->width() - text, 12) << b->text().toStdString() << " at " << points;
+            EXPECT_GE(b->x(), 0);
+            EXPECT_LE(b->geometry().right(), d.width());
+        }
+        EXPECT_FALSE(d.CalcScaleButton->geometry().intersects(d.ResetButton->geometry())) << points;
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST_F(ScaleDialogTest, TwoHundredFiftyPixelsAreTwoInches)
@@ -145,6 +198,15 @@ TEST_F(ScaleDialogTest, UnitsAsTypedAndTheirSingulars)
             "Calculated Scale:  125.00 Pixels per Light Year", "Distance: 2.0000 Light Years" },
         { "Furlong", "Calculated Scale:  0.0080000 Furlong per Pixel", "Calculated Scale:  125.00 Pixels per Furlong",
             "Distance: 2.0000 Furlong" },
+        // Beginnings and other cases of listed units stay what was typed.
+        { "m", "Calculated Scale:  0.0080000 m per Pixel", "Calculated Scale:  125.00 Pixels per m",
+            "Distance: 2.0000 m" },
+        { "mi", "Calculated Scale:  0.0080000 mi per Pixel", "Calculated Scale:  125.00 Pixels per mi",
+            "Distance: 2.0000 mi" },
+        { "Inch", "Calculated Scale:  0.0080000 Inch per Pixel", "Calculated Scale:  125.00 Pixels per Inch",
+            "Distance: 2.0000 Inch" },
+        { "Feet", "Calculated Scale:  0.0080000 Feet per Pixel", "Calculated Scale:  125.00 Pixels per Foot",
+            "Distance: 2.0000 Feet" },
     };
     h.click(20, 30);
     h.click(270, 30);

@@ -264,5 +264,6 @@ private:
     bool m_deletingPoints = false;
 
     bool m_firstPaintQueued = false;
+    bool m_helpFileOpened = false; // whether the last HH call handed the help file to a viewer
     bool m_settingsWritten = false;
 };

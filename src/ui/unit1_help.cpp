@@ -21,10 +21,13 @@ void TForm1::HelpHelp1Execute()
 void TForm1::ShowHelp()
 {
     // Looked up by its bare name in the current folder, which the open dialog may have moved.
+    // When no viewer takes the file, the built-in window is the help after all.
     if (QFileInfo::exists(QDir::current().filePath(QString::fromLatin1(qln::helpFileName())))) {
         bool callHelp = false;
+        m_helpFileOpened = false;
         HH(0, 0, callHelp);
-        return;
+        if (m_helpFileOpened)
+            return;
     }
     if (!HelpForm)
         return;
@@ -38,7 +41,7 @@ bool TForm1::HH(quint16 Command, qint32 Data, bool &CallHelp)
 {
     if (Command == 0 && Data == 0) {
         const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(qln::helpFileName()));
-        qln::shell().openUrl(QUrl::fromLocalFile(path));
+        m_helpFileOpened = qln::shell().openUrl(QUrl::fromLocalFile(path));
     }
     CallHelp = false;
     return false;

@@ -75,6 +75,55 @@ TEST_F(HelpAboutTest, HelpOpensTheHelpFileOfTheCurrentFolderOrElseTheHelpWindow)
     EXPECT_TRUE(help().isVisible());
 }
 
+// The desktop's own opener, stood in for by a script on PATH: its exit status decides whether the help file
+// was opened or the built-in window is needed after all.
+TEST(HelpHandOver, TheBuiltInWindowOpensWhenTheDesktopsOpenerFails)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previousFolder = QDir::currentPath();
+    const QByteArray previousPath = qgetenv("PATH");
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    QFile chm(folder.filePath(QStringLiteral("qln.chm")));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.write("ITSF");
+    chm.close();
+    const QString bin = folder.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    qputenv("PATH", QFile::encodeName(bin));
+    const QString argsFile = folder.filePath(QStringLiteral("args"));
+    qln::AppWindows windows;
+    struct Row
+    {
+        const char *opener; // the script's body
+        bool windowShown;
+    };
+    const Row rows[] = {
+        { "exit 3", true }, // xdg-open: no tool for this kind of file
+        { "exit 4", true }, // xdg-open: the tool failed
+        { "kill -9 $$", true }, // killed: nothing opened
+        { "exit 0", false }, { "/bin/sleep 4", false }, // a viewer that stays open has the file
+    };
+    for (const Row &row : rows) {
+        QFile::remove(argsFile);
+        QFile script(QDir(bin).filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QByteArray("#!/bin/sh\nprintf '%s\\n' \"$@\" > '") + QFile::encodeName(argsFile) + "'\n"
+            + row.opener + "\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        windows.help->close();
+        windows.form->HelpHelp1->trigger();
+        EXPECT_EQ(windows.help->isVisible(), row.windowShown) << row.opener;
+        QFile args(argsFile);
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << "the opener ran: " << row.opener;
+        EXPECT_EQ(QString::fromLocal8Bit(args.readAll()).trimmed(), folder.filePath(QStringLiteral("qln.chm")));
+    }
+    windows.help->close();
+    qputenv("PATH", previousPath);
+    QDir::setCurrent(previousFolder);
+}
+
 TEST_F(HelpAboutTest, HelpButtonsOfTheScaleAndTipsWindowsShowTheHelpWindowModally)
 {
     putHelpFile(folder.path()); // never used by these buttons

@@ -81,6 +81,14 @@ QVariant PointListModel::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
+QVariant PointListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    // The headers are hidden on screen; screen readers name the columns by them.
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && (section == 0 || section == 1))
+        return section == 0 ? QStringLiteral("X") : QStringLiteral("Y");
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
 Qt::ItemFlags PointListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())

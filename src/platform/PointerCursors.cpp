@@ -39,6 +39,17 @@ QCursor cursorFromShape(const PointerShape &shape)
     return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), shape.hotX, shape.hotY);
 }
 
+namespace {
+
+// Half a distance from the hotspot, rounded away from it: a pixel beside a line through the hotspot stays
+// beside it, and both halves of a shape shrink alike.
+int halfAway(int d)
+{
+    return d >= 0 ? (d + 1) / 2 : -((1 - d) / 2);
+}
+
+} // namespace
+
 QIcon pointerMiniature(const PointerShape &shape)
 {
     auto isDark = [](PointerPixel p) { return p == PointerPixel::Black || p == PointerPixel::Invert; };
@@ -48,26 +59,53 @@ QIcon pointerMiniature(const PointerShape &shape)
         darkTotal += isDark(p);
         lightTotal += p == PointerPixel::White;
     }
-    // Thin lines are one colour edged by the other; where a block holds as much of each, the rarer colour
-    // is the line itself, so White Cross and Black Cross stay told apart at half size.
-    const bool tieIsDark = darkTotal <= lightTotal;
     QImage small(shape.width / 2, shape.height / 2, QImage::Format_ARGB32);
     small.fill(Qt::transparent);
+    const QRgb dark = qRgb(0, 0, 0);
+    const QRgb light = qRgb(255, 255, 255);
+
+    if (shape.hotX == shape.width / 2 - 1 && shape.hotY == shape.height / 2 - 1) {
+        // Crosses and X shapes centred on the hotspot: each pixel moves to half its distance from the
+        // centre, so lines stay one pixel wide and straight. Where a light line is edged in dark (or the
+        // other way), the line is the rarer colour and is placed first; its edging fills the pixels beside it.
+        const bool lineIsDark = lightTotal == 0 || darkTotal <= lightTotal;
+        const int cx = small.width() / 2 - 1;
+        const int cy = small.height() / 2 - 1;
+        for (const bool line : { true, false }) {
+            for (int y = 0; y < shape.height; ++y) {
+                for (int x = 0; x < shape.width; ++x) {
+                    const PointerPixel p = shape.at(x, y);
+                    if (p == PointerPixel::Transparent || isDark(p) != (line == lineIsDark))
+                        continue;
+                    const int mx = cx + halfAway(x - shape.hotX);
+                    const int my = cy + halfAway(y - shape.hotY);
+                    if (!small.valid(mx, my) || (!line && qAlpha(small.pixel(mx, my)) != 0))
+                        continue;
+                    small.setPixel(mx, my, isDark(p) ? dark : light);
+                }
+            }
+        }
+        return QIcon(QPixmap::fromImage(small));
+    }
+
+    // Other shapes (the arrows): each 2 x 2 block takes the colour most of its pixels have; where a block
+    // holds as much of each, the rarer colour, which is the line itself.
+    const bool tieIsDark = darkTotal <= lightTotal;
     for (int y = 0; y < small.height(); ++y) {
         for (int x = 0; x < small.width(); ++x) {
-            int dark = 0;
-            int light = 0;
+            int darkCount = 0;
+            int lightCount = 0;
             for (int dy = 0; dy < 2; ++dy) {
                 for (int dx = 0; dx < 2; ++dx) {
                     const PointerPixel p = shape.at(2 * x + dx, 2 * y + dy);
-                    dark += isDark(p);
-                    light += p == PointerPixel::White;
+                    darkCount += isDark(p);
+                    lightCount += p == PointerPixel::White;
                 }
             }
-            if (dark == 0 && light == 0)
+            if (darkCount == 0 && lightCount == 0)
                 continue;
-            const bool useDark = dark > light || (dark == light && tieIsDark);
-            small.setPixel(x, y, useDark ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            const bool useDark = darkCount > lightCount || (darkCount == lightCount && tieIsDark);
+            small.setPixel(x, y, useDark ? dark : light);
         }
     }
     return QIcon(QPixmap::fromImage(small));

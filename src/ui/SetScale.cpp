@@ -88,7 +88,11 @@ TSetScaleForm::TSetScaleForm(QWidget *parent)
     // A unit is used exactly as typed: completing "m" to "Mils" would put the wrong unit on every figure.
     // Without a completer the combo also matches a typed text to an entry only when it is the same, case included.
     ComboBox1->setCompleter(nullptr);
+    // On Linux a combo box's accessible name is its text; screen readers take its name from a label.
     ComboBox1->setAccessibleName(QStringLiteral("Unit"));
+    auto *unitLabel = new QLabel(QStringLiteral("Unit"), this);
+    unitLabel->setBuddy(ComboBox1);
+    unitLabel->hide();
     for (const char *unit : kUnits)
         ComboBox1->addItem(QString::fromLatin1(unit));
     ComboBox1->setCurrentIndex(1);

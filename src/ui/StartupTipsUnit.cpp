@@ -23,7 +23,7 @@ const QString &fastStartLines()
         QString(),
         QStringLiteral("                                  Fast Start"),
         QString(),
-    QStringLiteral("Click on the File Menu, Open,  and the Windows File Open "),
+    QStringLiteral("Click on the File Menu, Open,  and the File Open dialog "),
     QStringLiteral("menu  appears.   Select  and  open  any  JPG, GIF or BMP "),
     QStringLiteral("file.   The image  will appear on the screen.   Then position "),
     QStringLiteral("the cursor anywhere  in the image and click the  left mouse "),
@@ -44,7 +44,7 @@ const std::map<int, QString> &plainTips()
             QStringLiteral(
                 "The data line on the bottom of the screen shows the radius through the last 3 points, the distance "
                 "between the last 2 points, and the X and Y coordinates of the current cursor position.") },
-        { 3, QStringLiteral("You can also copy and paste images into this program by using the Windows Clipboard.") },
+        { 3, QStringLiteral("You can also copy and paste images into this program by using the clipboard.") },
         { 4,
             QStringLiteral(
                 "The X and Y coordinates are zero at the bottom left corner of the screen.  The horizontal axis is X "
@@ -73,7 +73,7 @@ const std::map<int, QString> &plainTips()
             QStringLiteral("Coordinate point files can be saved as a text file or an AutoCad DXF file.  Text files can "
                            "be saved as space delimited, or comma delimted, or tab delimited.") },
         { 14, QStringLiteral("You can print the image with selected points and/or the list of coordinates.") },
-        { 15, QStringLiteral("This program can open files as large as 5000 by 5000 pixels.") },
+        { 15, QStringLiteral("This program can open pictures as large as 30000 by 30000 pixels.") },
         { 16,
             QStringLiteral("All of the program commands can be executed using either the buttons at the top of the "
                            "screen, or the menus at the top of the screen.") },
@@ -85,8 +85,10 @@ const std::map<int, QString> &plainTips()
         { 21, QStringLiteral("You can change the point color to just about any color you like.") },
         { 22,
             QStringLiteral(
-                "To load an image that is not a JPG, GIF, or BMP, open the image in any other Windows program and then "
-                "use the Windows Clipboard to copy the image and then paste the image into this program.") },
+                "To load an image that is not a JPG, GIF, or BMP, choose All Files in the open dialog, or open the "
+                "image "
+                "in any other program and then use the clipboard to copy the image and then paste the image into "
+                "this program.") },
         { 23,
             QStringLiteral("To find the DISTANCE between any 2 points, just click on each of the points and read the "
                            "bottom of the screen where it says \"Distance:\"  The distance is recalculated with each "

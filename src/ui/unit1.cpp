@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "ImageList.h"
+#include "MenuCheckStyle.h"
 #include "PictureView.h"
 #include "UserDialogs.h"
 #include "codecs/PdfPages.h"
@@ -59,8 +60,8 @@ public:
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          index.data(Qt::DisplayRole).toString());
+        painter->drawText(
+            textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
         painter->restore();
     }
 };
@@ -97,8 +98,8 @@ TForm1::~TForm1()
     Image1->setPicture(nullptr);
 }
 
-void TForm1::attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
-                           TStartupTipsForm *tips)
+void TForm1::attachWindows(
+    TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips)
 {
     AboutForm = about;
     SetScaleForm = scale;
@@ -214,6 +215,11 @@ void TForm1::createMenus()
     HelpMenu->addAction(HelpHelp1);
     HelpMenu->addAction(HelpSupport1);
     HelpMenu->addAction(HelpAbout1);
+
+    auto *menuStyle = new MenuCheckStyle;
+    menuStyle->setParent(this);
+    for (QMenu *m : findChildren<QMenu *>())
+        m->setStyle(menuStyle);
 }
 
 void TForm1::createToolBar()
@@ -251,6 +257,10 @@ void TForm1::createToolBar()
     ComboBox1->setToolTip(QStringLiteral("Scale"));
     ComboBox1->setStatusTip(QStringLiteral("Change scale of view"));
     ComboBox1->setAccessibleName(QStringLiteral("Zoom"));
+    // On Linux a combo box's accessible name is its text; screen readers take its name from a label.
+    auto *zoomLabel = new QLabel(QStringLiteral("Zoom"), ToolBar1);
+    zoomLabel->setBuddy(ComboBox1);
+    zoomLabel->hide();
     ToolBar1->addWidget(ComboBox1);
     ToolBar1->addSeparator();
     ToolBar1->addAction(OptionsColor1);
@@ -282,6 +292,9 @@ void TForm1::createToolBar()
     ToolBar1->addAction(HelpSupport1);
     ToolBar1->addAction(HelpHelp1);
     ToolBar1->addSeparator();
+    // The toolbar's own button for what does not fit would otherwise be an unnamed check box.
+    if (auto *more = ToolBar1->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More buttons"));
 }
 
 void TForm1::createCentralArea()

@@ -69,7 +69,9 @@ void TForm1::setupCursorActions()
     submenu->setToolTip(QStringLiteral("Cursor Style"));
     submenu->setStatusTip(QStringLiteral("Change style of screen cursor"));
     submenu->setIcon(qln::imageListIcon(31));
-    ToolButton24->setText(QStringLiteral("Cursor Style"));
+    // The button shows only its image: without one (style 0) a caption would take its place and push the
+    // later buttons along. Its name stays for tooltips and screen readers.
+    ToolButton24->setText(QString());
     ToolButton24->setIcon(qln::imageListIcon(31));
 
     new PointerSprite(Image1); // owned by the view

@@ -1,11 +1,14 @@
 #include "FormHarness.h"
 #include "PictureView.h"
+#include "SetScale.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QTableView>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace qln::test;
@@ -38,4 +41,36 @@ TEST(Accessibility, StatusPanelsCellsAndPictureExposeTheirTexts)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->text(QAccessible::Name), QStringLiteral("Picture"));
     EXPECT_FALSE(view->text(QAccessible::Description).isEmpty());
+}
+
+// Every control a screen reader lands on has a name of its own, not its value or a number.
+TEST(Accessibility, ToolbarListColumnsAndUnitBoxAreNamed)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.ToolBar1);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->childCount(), 20);
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface *c = bar->child(i);
+        const bool separator = c->object() && c->object()->inherits("QToolBarSeparator");
+        if (!separator)
+            EXPECT_FALSE(c->text(QAccessible::Name).isEmpty())
+                << "toolbar child " << i << " " << (c->object() ? c->object()->metaObject()->className() : "");
+    }
+
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(f.StringGrid1)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columnDescription(0), QStringLiteral("X"));
+    EXPECT_EQ(table->columnDescription(1), QStringLiteral("Y"));
+
+    // Combo boxes read their text as their name here, so their name comes from the label they are given.
+    const auto labelOf = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        const auto labels = iface->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    };
+    EXPECT_EQ(labelOf(f.SetScaleForm->ComboBox1), QStringLiteral("Unit"));
+    EXPECT_EQ(labelOf(f.ComboBox1), QStringLiteral("Zoom"));
+    EXPECT_EQ(labelOf(f.SetScaleForm->LabeledEdit2), QStringLiteral("True Distance: "));
 }

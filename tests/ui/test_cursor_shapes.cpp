@@ -313,6 +313,39 @@ TEST(CursorShapes, MiniaturesKeepWhiteAndBlackShapesApart)
     }
     for (int white : { 1, 10, 12 })
         EXPECT_NE(miniature(white), miniature(white + 1)) << "style " << white << " and its black twin look alike";
+
+    // The thick crosses and X shapes are a line of one colour edged on both sides by the other: each of the
+    // four arms of the miniature still shows that, for several steps out from the middle.
+    struct Row
+    {
+        int style;
+        bool lineIsWhite;
+        bool diagonal;
+    };
+    for (const Row &row :
+        { Row { 10, true, false }, Row { 11, false, false }, Row { 12, true, true }, Row { 13, false, true } }) {
+        const QImage img = miniature(row.style);
+        const QRgb line = row.lineIsWhite ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        const QRgb edge = row.lineIsWhite ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        const auto is = [&img](int x, int y, QRgb colour) {
+            return img.valid(x, y) && qAlpha(img.pixel(x, y)) == 255
+                && qRgb(qRed(img.pixel(x, y)), qGreen(img.pixel(x, y)), qBlue(img.pixel(x, y))) == colour;
+        };
+        const QPoint arms[4]
+            = { row.diagonal ? QPoint(1, 1) : QPoint(1, 0), row.diagonal ? QPoint(-1, 1) : QPoint(0, 1),
+                  row.diagonal ? QPoint(-1, -1) : QPoint(-1, 0), row.diagonal ? QPoint(1, -1) : QPoint(0, -1) };
+        for (const QPoint arm : arms) {
+            const QPoint across = row.diagonal || arm.y() != 0 ? QPoint(1, 0) : QPoint(0, 1);
+            int edged = 0;
+            for (int k = 1; k <= 7; ++k) {
+                const QPoint p = QPoint(7, 7) + k * arm;
+                edged += is(p.x(), p.y(), line) && is(p.x() + across.x(), p.y() + across.y(), edge)
+                    && is(p.x() - across.x(), p.y() - across.y(), edge);
+            }
+            // The X's arms are seven pixels long in the shape and so about four in the miniature.
+            EXPECT_GE(edged, row.diagonal ? 2 : 3) << "style " << row.style << " arm " << arm.x() << "," << arm.y();
+        }
+    }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLayout>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -68,6 +70,35 @@ INSTANTIATE_TEST_SUITE_P(Styles, CursorStyle,
         StyleCase { 1, Qt::BitmapCursor, 31 }, StyleCase { 3, Qt::BlankCursor, 33 },
         StyleCase { 13, Qt::BitmapCursor, 43 }),
     [](const auto &info) { return "Style" + std::to_string(info.param.style); });
+
+// Style 0 has no image: the button shows nothing, at its usual size, and the buttons after it stay put.
+TEST(CursorStyles, TheToolbarButtonWithoutAnImageKeepsItsSizeAndShowsNoText)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    QWidget *next = f.ToolBar1->widgetForAction(f.OptionsSetScale);
+    ASSERT_NE(next, nullptr);
+    const auto settle = [&] {
+        f.ToolBar1->layout()->activate();
+        QCoreApplication::processEvents();
+    };
+    f.UpdateCursor(8);
+    settle();
+    const QSize withImage = f.ToolButton24->size();
+    const int nextX = next->x();
+    f.UpdateCursor(0);
+    settle();
+    EXPECT_EQ(f.ToolButton24->size(), withImage);
+    EXPECT_EQ(next->x(), nextX);
+    EXPECT_EQ(f.ToolButton24->accessibleName(), QStringLiteral("Cursor Style"));
+    // Nothing dark is drawn on the button: no caption, no image.
+    const QImage shot = f.ToolButton24->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width() - 14; ++x) // the drop-down arrow at the right edge is drawn
+            dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_EQ(dark, 0);
+}
 
 TEST(CursorStyles, BeforeTheSettingsTheWindowShowsItsDesignState)
 {

@@ -20,6 +20,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace qln::test;
 
 namespace {
@@ -30,7 +33,10 @@ QString caption(const QString &name, int w, int h)
 }
 
 // Picture pixel (x, y) top-left based, seen at 100%.
-void clickPixel(FormHarness &h, int x, int y, Qt::MouseButton b = Qt::LeftButton) { h.click(x, y, b); }
+void clickPixel(FormHarness &h, int x, int y, Qt::MouseButton b = Qt::LeftButton)
+{
+    h.click(x, y, b);
+}
 
 } // namespace
 
@@ -49,7 +55,8 @@ TEST(MainWindow, FirstPaintShowsABlankUntitledDocument)
     EXPECT_EQ(f.document().picture().pixel(5, 5), qRgb(255, 255, 255));
     EXPECT_EQ(f.document().picture().format(), QImage::Format_RGB888);
     const QStringList panels = {f.panelText(1), f.panelText(2), f.panelText(3), f.panelText(4)};
-    EXPECT_EQ(panels, (QStringList{QStringLiteral("Radius: "), QStringLiteral("Distance: "), QStringLiteral("Points: "),
+    EXPECT_EQ(panels,
+        (QStringList { QStringLiteral("Radius: "), QStringLiteral("Distance: "), QStringLiteral("Points: "),
                                    QStringLiteral(" ")}));
     EXPECT_FALSE(f.EditUndo1->isEnabled());
     for (QAction *a : {f.FileSave1, f.FileSaveAs1, f.FilePrint1, f.ViewZoomIn1, f.ViewZoomOut1})
@@ -67,14 +74,16 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
     QStringList menus;
     for (QAction *a : f.menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+    EXPECT_EQ(menus,
+        (QStringList { QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
                                   QStringLiteral("&Options"), QStringLiteral("&Help")}));
     QStringList file;
     for (QAction *a : f.FileMenu->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(file, (QStringList{QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("&Save..."),
-                                 QStringLiteral("Save &As..."), QStringLiteral("-"), QStringLiteral("&Print..."),
-                                 QStringLiteral("-"), QStringLiteral("E&xit")}));
+    EXPECT_EQ(file,
+        (QStringList { QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("&Save..."),
+            QStringLiteral("Save &As..."), QStringLiteral("-"), QStringLiteral("&Print..."), QStringLiteral("-"),
+            QStringLiteral("E&xit") }));
     // Tooltip is the short hint, the status tip the long one; shortcuts as designed.
     EXPECT_EQ(f.FileNew1->toolTip(), QStringLiteral("New"));
     EXPECT_EQ(f.FileNew1->statusTip(), QStringLiteral("Create a new file"));
@@ -96,6 +105,50 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
     EXPECT_EQ(f.panelText(1), QStringLiteral("Radius: "));
 }
 
+// A checked menu item with an image must look plainly different from an unchecked one, not only by a faint
+// frame: checked and unchecked renderings of the same items differ strongly over much of the image's place.
+TEST(MainWindow, MenuCheckMarksArePlainlyVisible)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    struct Row
+    {
+        QMenu *menu;
+        QAction *action;
+        std::function<void(bool)> check;
+    };
+    const Row rows[] = {
+        { f.OptionsMenu, f.OptionsStartupTips, [&](bool on) { f.OptionsStartupTips->setChecked(on); } },
+        { f.OptionsCursorStyleItem, f.OptionsCursor[8], [&](bool on) { f.UpdateCursor(on ? 8 : 3); } },
+        { f.OptionsPointStyleItem, f.OptionsPoint[2], [&](bool on) { f.UpdatePointStyle(on ? 2 : 4); } },
+    };
+    for (const Row &row : rows) {
+        row.menu->adjustSize();
+        const auto shot = [&](bool on) {
+            row.check(on);
+            EXPECT_EQ(row.action->isChecked(), on);
+            const QRect item = row.menu->actionGeometry(row.action);
+            // The image's place: the square at the item's left, as tall as the item.
+            return row.menu->grab(QRect(item.left(), item.top(), item.height() + 6, item.height()))
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage off = shot(false);
+        const QImage on = shot(true);
+        ASSERT_EQ(on.size(), off.size());
+        int strong = 0;
+        for (int y = 0; y < on.height(); ++y)
+            for (int x = 0; x < on.width(); ++x) {
+                const QRgb a = on.pixel(x, y);
+                const QRgb b = off.pixel(x, y);
+                strong += std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)) })
+                    > 96;
+            }
+        EXPECT_GE(strong, on.width() * on.height() / 8) << row.action->text().toStdString();
+    }
+}
+
 TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
 {
     FormHarness h;
@@ -108,7 +161,8 @@ TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
     EXPECT_TRUE(f.document().pictureLoaded());
     EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
 
-    struct Case {
+    struct Case
+    {
         int x, y;
         const char *xText, *yText;
     };
@@ -174,7 +228,8 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
     const QString lastDir = f.LastDirectory;
 
     QDir().mkpath(h.dir.filePath(QStringLiteral("other")));
-    struct Bad {
+    struct Bad
+    {
         const char *name;
         QByteArray bytes;
     };

@@ -59,7 +59,7 @@ TEST(StartupTips, ShowTipRunsThroughTheCycleWithExactTexts)
     EXPECT_EQ(fastStart[0], QString());
     EXPECT_EQ(fastStart[1], QString(34, QLatin1Char(' ')) + QStringLiteral("Fast Start"));
     EXPECT_EQ(fastStart[2], QString());
-    EXPECT_EQ(fastStart[3], QStringLiteral("Click on the File Menu, Open,  and the Windows File Open "));
+    EXPECT_EQ(fastStart[3], QStringLiteral("Click on the File Menu, Open,  and the File Open dialog "));
     EXPECT_EQ(fastStart[10], QStringLiteral("different  locations.   Each  location  you  click  is  recorded. "));
     EXPECT_EQ(fastStart[12], QStringLiteral("menu item, or the right mouse button."));
     EXPECT_EQ(f.TipNumber, 2);
@@ -78,6 +78,17 @@ TEST(StartupTips, ShowTipRunsThroughTheCycleWithExactTexts)
                     "The data line on the bottom of the screen shows the radius through the last 3 points, the "
                     "distance between the last 2 points, and the X and Y coordinates of the current cursor "
                     "position.") } },
+        { 3,
+            { QString(), kTipHeader, QString(),
+                QStringLiteral("You can also copy and paste images into this program by using the clipboard.") } },
+        { 15,
+            { QString(), kTipHeader, QString(),
+                QStringLiteral("This program can open pictures as large as 30000 by 30000 pixels.") } },
+        { 22,
+            { QString(), kTipHeader, QString(),
+                QStringLiteral("To load an image that is not a JPG, GIF, or BMP, choose All Files in the open dialog, "
+                               "or open the image in any other program and then use the clipboard to copy the image "
+                               "and then paste the image into this program.") } },
         { 10,
             QStringList { QString(), QStringLiteral("Contact information for program support:"), QString(), email,
                 QString(), web, QString(), fax, QString() }

@@ -9,6 +9,8 @@ void PrintBitmap(QPainter &device, uint16_t x, uint16_t y, uint16_t width, uint1
     device.save();
     // A plain copy of the source pixels: one-pixel markers must not be smoothed into their background.
     device.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Without this Qt's PDF output stores the picture as JPEG, and a red marker pixel prints pinkish grey.
+    device.setRenderHint(QPainter::LosslessImageRendering, true);
     device.drawImage(QRect(x, y, width, height), bitmap, bitmap.rect());
     device.restore();
 }

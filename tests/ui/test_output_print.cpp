@@ -233,7 +233,9 @@ TEST_P(PrintQuestions, OfferEachJobByItsOwnQuestionAndDialog)
             EXPECT_TRUE(text.contains(QStringLiteral("QLN"))) << "job " << j;
         } else {
             EXPECT_FALSE(text.contains(QStringLiteral("QLN"))) << "job " << j;
-            EXPECT_EQ(images.count(QStringLiteral(" image ")), 1) << images.toStdString();
+            // One row per stored picture below the two header lines (the encoding column may read "image" too).
+            const QStringList rows = images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+            EXPECT_EQ(rows.size(), 1) << images.toStdString();
         }
     }
     EXPECT_TRUE(h.rec.informed.isEmpty());
@@ -300,6 +302,44 @@ TEST(PrintImage, WholePictureInOneTransferFittedToTheTopLeft)
     EXPECT_NE(page.pixel(w - 2, 1), qRgb(255, 255, 255)) << "reaches the right edge";
     EXPECT_EQ(page.pixel(w / 2, imgH + 3), qRgb(255, 255, 255));
     EXPECT_EQ(page.pixel(w / 4, page.height() / 2), qRgb(255, 255, 255));
+}
+
+// The printed picture keeps its exact pixels, markers included: read back out of the PDF, it is the document's.
+TEST(PrintImage, MarkersKeepTheirExactColoursInThePrintedFile)
+{
+    OutputHarness h;
+    PdfJobs jobs { h.dir.path() };
+    jobs.attach(h.rec);
+    QImage scan(120, 80, QImage::Format_RGB888);
+    scan.fill(qRgb(250, 250, 245));
+    for (int x = 0; x < scan.width(); ++x)
+        scan.setPixel(x, 40, qRgb(20, 20, 90));
+    ASSERT_TRUE(h.open(qln::test::writeBmp(scan, h.dir.path(), QStringLiteral("scan.bmp"))));
+    h.form().UpdatePointStyle(0); // a single pixel
+    h.form().UpdatePointColor(255); // pure red
+    for (const QPoint at : { QPoint(10, 10), QPoint(60, 40), QPoint(119, 79) })
+        h.click(at.x(), at.y());
+    ASSERT_EQ(h.form().PointCount, 3);
+    const QImage marked = h.form().picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(marked.pixel(60, 40), qRgb(255, 0, 0));
+    h.rec.answers = { QMessageBox::No, QMessageBox::Yes };
+    h.rec.printerAnswers = { true };
+    h.form().FilePrint1->trigger();
+    ASSERT_EQ(jobs.files.size(), 1);
+
+    const QString list = run(QStringLiteral("pdfimages"), { QStringLiteral("-list"), jobs.files[0] });
+    EXPECT_FALSE(list.contains(QLatin1String(" jpeg "))) << list.toStdString();
+    const QString prefix = h.dir.filePath(QStringLiteral("printed"));
+    run(QStringLiteral("pdfimages"), { QStringLiteral("-png"), jobs.files[0], prefix });
+    const QImage printed = QImage(prefix + QStringLiteral("-000.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(printed.size(), marked.size()) << list.toStdString();
+    int differing = 0;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x)
+            differing += printed.pixel(x, y) != marked.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    for (const QPoint at : { QPoint(10, 10), QPoint(60, 40), QPoint(119, 79) })
+        EXPECT_EQ(printed.pixel(at), qRgb(255, 0, 0)) << at.x() << "," << at.y();
 }
 
 TEST(PrintErrors, PrinterFailureIsShownAndEndsTheOperation)

@@ -1,5 +1,7 @@
 #include "UserDialogs.h"
 
+#include "OpenPictureDialog.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -28,12 +30,7 @@ void UserDialogs::inform(QWidget *parent, QMessageBox::Icon icon, const QString 
 
 QString UserDialogs::openPicture(QWidget *parent, const QString &startDir, const QStringList &filters)
 {
-    QFileDialog dlg(parent, QString(), startDir);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setNameFilters(filters);
-    if (!filters.isEmpty())
-        dlg.selectNameFilter(filters.first());
+    OpenPictureDialog dlg(parent, startDir, filters);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().first();

@@ -2,6 +2,7 @@
 
 #include "ImageList.h"
 #include "MenuCheckStyle.h"
+#include "OpenPictureDialog.h"
 #include "PictureView.h"
 #include "UserDialogs.h"
 #include "codecs/PdfPages.h"
@@ -490,7 +491,7 @@ void TForm1::FileOpen1Execute()
         QStringLiteral("All Files (*)"),
         QStringLiteral("PDF Documents (*.pdf)"),
     };
-    const QString path = qln::userDialogs().openPicture(this, LastDirectory, filters);
+    const QString path = qln::userDialogs().openPicture(this, qln::existingStartFolder(LastDirectory), filters);
     if (path.isEmpty())
         return;
     OpenPictureFile(path);
@@ -523,6 +524,12 @@ bool TForm1::OpenPictureFile(const QString &path)
     LastDirectory = QDir::toNativeSeparators(info.absolutePath());
     UpdateCaption();
     InitSettings();
+    if (!result.notice.isEmpty()) {
+        // Said over the picture itself, so nobody digitizes a damaged picture unaware.
+        Image1->repaint();
+        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
+            QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(PictureFileName), result.notice));
+    }
     return true;
 }
 

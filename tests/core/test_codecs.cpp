@@ -355,7 +355,11 @@ TEST(Jpeg, CutShortKeepsTheRowsThatArrivedAndWhitensTheRest)
             ASSERT_EQ(memcmp(cut.image.constScanLine(y), whole.image.constScanLine(y), 64 * 3), 0) << "row " << y;
         for (int y = firstWhite; y < 256; ++y)
             ASSERT_TRUE(rowIsWhite(cut.image, y)) << "row " << y;
+        // The user is told how much arrived.
+        EXPECT_TRUE(cut.notice.contains(QStringLiteral("only the first %1 of its 256 rows").arg(firstWhite)))
+            << cut.notice.toStdString();
     }
+    EXPECT_TRUE(whole.notice.isEmpty());
 }
 
 TEST(Jpeg, MissingEndMarkerAloneLosesNothing)
@@ -365,6 +369,7 @@ TEST(Jpeg, MissingEndMarkerAloneLosesNothing)
     const LoadResult r = qln::decodeJpegBytes(file.left(file.size() - 2));
     ASSERT_TRUE(whole.ok() && r.ok());
     EXPECT_EQ(maxDifference(whole.image, r.image), 0);
+    EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
 }
 
 TEST(Jpeg, ProgressiveCutInsideItsLastScanStillGivesThePicture)
@@ -376,6 +381,7 @@ TEST(Jpeg, ProgressiveCutInsideItsLastScanStillGivesThePicture)
     const LoadResult r = qln::decodeJpegBytes(file.left((lastScan + file.size()) / 2));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_LE(maxDifference(r.image, source), 24);
+    EXPECT_TRUE(r.notice.contains(QLatin1String("cut short"))) << r.notice.toStdString();
 }
 
 TEST(Jpeg, ProgressiveCutInsideAMarkerSaysSo)

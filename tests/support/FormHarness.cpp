@@ -29,6 +29,8 @@ QMessageBox::StandardButton ScriptedDialogs::ask(
 void ScriptedDialogs::inform(QWidget *, QMessageBox::Icon, const QString &, const QString &text)
 {
     informed << text;
+    if (onInform)
+        onInform(text);
 }
 
 QString ScriptedDialogs::openPicture(QWidget *, const QString &startDir, const QStringList &filters)

@@ -37,6 +37,7 @@ public:
     std::function<void(QPrinter &)> onPrinter; // lets a test point the printer at a PDF file
     std::deque<std::optional<QString>> passwords; // nullopt: the user cancels
     QStringList passwordPrompts;
+    std::function<void(const QString &)> onInform; // sees the window as it is when a message is shown
     QStringList asked; // texts of the questions and messages shown, in order
     QStringList informed;
     QStringList saveTitles;

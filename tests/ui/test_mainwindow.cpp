@@ -7,6 +7,7 @@
 #include <QStatusTipEvent>
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -262,6 +263,50 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
     f.EditUndo1->trigger();
     f.EditUndo1->trigger();
     EXPECT_EQ(f.document().picture(), patternPicture(64, 48));
+}
+
+// A JPEG cut short opens with its missing rows white, and once it is on screen the user is told which file
+// it is and how many of its rows arrived.
+TEST(MainWindow, ACutShortJpegOpensAndSaysHowManyRowsCouldBeRead)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    QImage source(64, 256, QImage::Format_RGB888);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 64; ++x)
+            source.setPixel(x, y, qRgb(x * 4, y, 128));
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&encoded, "JPEG", 90));
+    const QString path = h.dir.filePath(QStringLiteral("cut scan.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encoded.data().left(encoded.data().size() / 2));
+    file.close();
+
+    QString shownWith;
+    h.dialogs.onInform = [&](const QString &) {
+        shownWith = f.PictureFileName + QStringLiteral(" %1x%2").arg(f.PictureWidth).arg(f.PictureHeight);
+    };
+    ASSERT_TRUE(h.open(path));
+    EXPECT_EQ(shownWith, path + QStringLiteral(" 64x256")) << "told after the picture became the document";
+    const QImage &pic = f.picture();
+    int rowsRead = 0;
+    while (rowsRead < 256 && qBlue(pic.pixel(3, rowsRead)) < 200)
+        ++rowsRead;
+    ASSERT_GT(rowsRead, 16);
+    ASSERT_LT(rowsRead, 240);
+    EXPECT_EQ(pic.pixel(10, 250), qRgb(255, 255, 255));
+    ASSERT_EQ(h.dialogs.informed.size(), 1);
+    const QString message = h.dialogs.informed[0];
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("%1 of its 256 rows").arg(rowsRead))) << message.toStdString();
+
+    // A whole file says nothing.
+    const QString whole = h.dir.filePath(QStringLiteral("whole.jpg"));
+    ASSERT_TRUE(source.save(whole, "JPEG", 90));
+    ASSERT_TRUE(h.open(whole));
+    EXPECT_EQ(h.dialogs.informed.size(), 1);
 }
 
 TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)

@@ -329,4 +329,9 @@ LoadResult loadBmpFile(const QString &path, const ProgressFn &progress, const Pi
     return codec::decodeFile(path, decodeBmp, progress, limits);
 }
 
+LoadResult codec::decodeBmpSource(codec::ByteSource &source, const PictureLimits &limits)
+{
+    return decodeBmp(source, ProgressFn(), limits);
+}
+
 } // namespace qln

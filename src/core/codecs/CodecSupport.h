@@ -3,8 +3,10 @@
 #include "PictureLoader.h"
 
 #include <QFile>
+#include <QSize>
 #include <QString>
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -125,7 +127,13 @@ QString damagedMessage(const QString &format, const QString &detail = QString())
 
 // Opens path and hands it to a reader that works on any byte source.
 using SourceDecoder = LoadResult (*)(ByteSource &source, const ProgressFn &progress, const PictureLimits &limits);
-LoadResult decodeFile(const QString &path, SourceDecoder decode, const ProgressFn &progress,
-                      const PictureLimits &limits);
+LoadResult decodeFile(
+    const QString &path, SourceDecoder decode, const ProgressFn &progress, const PictureLimits &limits);
+
+// A JPEG decoded at 1/2, 1/4 or 1/8 of its size where that still covers box; denominator gets the reduction.
+LoadResult decodeJpegReduced(std::FILE *file, QSize box, int *denominator, const PictureLimits &limits);
+// The BMP and GIF readers on an open byte source.
+LoadResult decodeBmpSource(ByteSource &source, const PictureLimits &limits);
+LoadResult decodeGifSource(ByteSource &source, const PictureLimits &limits);
 
 } // namespace qln::codec

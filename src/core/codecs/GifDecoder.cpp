@@ -195,4 +195,9 @@ LoadResult loadGifFile(const QString &path, const ProgressFn &progress, const Pi
     return codec::decodeFile(path, decodeGif, progress, limits);
 }
 
+LoadResult codec::decodeGifSource(codec::ByteSource &source, const PictureLimits &limits)
+{
+    return decodeGif(source, ProgressFn(), limits);
+}
+
 } // namespace qln

@@ -2,7 +2,9 @@
 #include "PictureLoader.h"
 
 #include <QFile>
+#include <QLocale>
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -39,6 +41,8 @@ struct JpegDecoder
     QImage image;
     QString error;
     std::vector<JSAMPLE> cmykRow;
+    QSize fitBox; // valid: decode reduced, no smaller than what fits this box needs
+    int denominator = 1; // the reduction used
     int endOfFileRow = -1; // rows returned when the file ran out
     int firstMissingRow = -1; // the first output row that the data did not reach
     bool progressive = false;
@@ -149,6 +153,24 @@ bool run(JpegDecoder &d)
     c.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     c.dct_method = JDCT_ISLOW;
     c.do_fancy_upsampling = TRUE;
+    if (d.fitBox.isValid()) {
+        // The picture itself stays within the loader's limits, whatever its reduced size.
+        d.error = checkPictureSize(c.image_width, c.image_height, 0, coefficientBytes(c), d.limits);
+        if (!d.error.isEmpty())
+            return false;
+        // libjpeg decodes at 1/2, 1/4 or 1/8 for a fraction of the work: the largest reduction that still
+        // leaves at least as many pixels as the box shows.
+        const double most = std::max(double(c.image_width) / std::max(1, d.fitBox.width()),
+            double(c.image_height) / std::max(1, d.fitBox.height()));
+        d.denominator = 1;
+        for (int den : { 8, 4, 2 })
+            if (den <= most) {
+                d.denominator = den;
+                break;
+            }
+        c.scale_num = 1;
+        c.scale_denom = unsigned(d.denominator);
+    }
     jpeg_calc_output_dimensions(&c);
     d.progressive = c.progressive_mode || jpeg_has_multiple_scans(&c);
 
@@ -230,6 +252,13 @@ LoadResult decode(JpegDecoder &d, const ProgressFn &progress, const PictureLimit
         }
         for (int y = d.firstMissingRow; y < d.image.height(); ++y)
             std::memset(d.image.scanLine(y), 0xFF, size_t(d.image.width()) * 3);
+        r.notice = QStringLiteral("The JPEG file is cut short: only the first %1 of its %2 rows could be read. The "
+                                  "rows below them are shown white.")
+                       .arg(QLocale().toString(d.firstMissingRow), QLocale().toString(d.image.height()));
+    } else if (d.firstMissingRow >= 0) {
+        r.notice = QStringLiteral("The JPEG file is cut short: its %1 rows could be read only from its first scans, "
+                                  "so the picture shows less detail than the whole file would.")
+                       .arg(QLocale().toString(d.image.height()));
     }
     report.finish();
     r.image = std::move(d.image);
@@ -237,6 +266,21 @@ LoadResult decode(JpegDecoder &d, const ProgressFn &progress, const PictureLimit
 }
 
 } // namespace
+
+namespace codec {
+
+LoadResult decodeJpegReduced(std::FILE *file, QSize box, int *denominator, const PictureLimits &limits)
+{
+    JpegDecoder d;
+    d.file = file;
+    d.fitBox = box.isValid() ? box : QSize(1, 1);
+    LoadResult r = decode(d, ProgressFn(), limits);
+    if (denominator)
+        *denominator = d.denominator;
+    return r;
+}
+
+} // namespace codec
 
 LoadResult decodeJpegBytes(const QByteArray &bytes, const ProgressFn &progress, const PictureLimits &limits)
 {

@@ -13,6 +13,8 @@ struct LoadResult
 {
     QImage image;
     QString error;
+    // What a user must be told about a picture that did open: a file cut short, and how much of it arrived.
+    QString notice;
     bool ok() const { return error.isEmpty() && !image.isNull(); }
 };
 

@@ -528,7 +528,7 @@ bool TForm1::OpenPictureFile(const QString &path)
         // Said over the picture itself, so nobody digitizes a damaged picture unaware.
         Image1->repaint();
         qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
-            QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(PictureFileName), result.notice));
+            QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(m_document->pictureFileName()), result.notice));
     }
     return true;
 }

@@ -286,11 +286,11 @@ TEST(MainWindow, ACutShortJpegOpensAndSaysHowManyRowsCouldBeRead)
 
     QString shownWith;
     h.dialogs.onInform = [&](const QString &) {
-        shownWith = f.PictureFileName + QStringLiteral(" %1x%2").arg(f.PictureWidth).arg(f.PictureHeight);
+        shownWith = f.document().pictureFileName() + QStringLiteral(" %1x%2").arg(f.document().width()).arg(f.document().height());
     };
     ASSERT_TRUE(h.open(path));
     EXPECT_EQ(shownWith, path + QStringLiteral(" 64x256")) << "told after the picture became the document";
-    const QImage &pic = f.picture();
+    const QImage &pic = f.document().picture();
     int rowsRead = 0;
     while (rowsRead < 256 && qBlue(pic.pixel(3, rowsRead)) < 200)
         ++rowsRead;

@@ -319,8 +319,8 @@ TEST(PrintImage, MarkersKeepTheirExactColoursInThePrintedFile)
     h.form().UpdatePointColor(255); // pure red
     for (const QPoint at : { QPoint(10, 10), QPoint(60, 40), QPoint(119, 79) })
         h.click(at.x(), at.y());
-    ASSERT_EQ(h.form().PointCount, 3);
-    const QImage marked = h.form().picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(h.form().document().pointCount(), 3);
+    const QImage marked = h.form().document().picture().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(marked.pixel(60, 40), qRgb(255, 0, 0));
     h.rec.answers = { QMessageBox::No, QMessageBox::Yes };
     h.rec.printerAnswers = { true };

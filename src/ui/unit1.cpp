@@ -61,8 +61,8 @@ public:
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
-        painter->drawText(
-            textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
         painter->restore();
     }
 };
@@ -99,8 +99,8 @@ TForm1::~TForm1()
     Image1->setPicture(nullptr);
 }
 
-void TForm1::attachWindows(
-    TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips)
+void TForm1::attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
+                           TStartupTipsForm *tips)
 {
     AboutForm = about;
     SetScaleForm = scale;

@@ -132,18 +132,21 @@ void TForm1::EditCopy1Execute()
     // The picture at its own resolution, markers included, whatever the zoom of the view, as PNG bytes made
     // now: another program's paste is then served from ready bytes (handing Qt the picture would make it
     // encode on this thread when asked, and share the pixels, so the next click copied them all).
-    // MyPictureProgress lets only painting and the clipboard through meanwhile, so no click changes the
-    // picture while the workers read it.
+    // While the workers read the picture the event loop lets no user input through (as when opening), so
+    // no click changes it meanwhile; should anything else, the picture detaches from the workers' copy.
     const QImage &pic = m_document->picture();
     const bool big = qint64(pic.width()) * pic.height() >= kCopyProgressPixels;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString loadingTitle = ProgressForm ? ProgressForm->windowTitle() : QString();
     if (big && ProgressForm)
         ProgressForm->setWindowTitle(QStringLiteral("Copying Image"));
-    qln::PngResult png = qln::encodePngFast(pic,
-        big ? qln::ProgressFn(
-            [this](qln::ProgressStage s, int pct, const QString &msg) { MyPictureProgress(s, pct, msg); })
-            : qln::ProgressFn());
+    // A smaller picture shows no window, but the event loop keeps turning for it all the same.
+    qln::PngResult png = qln::encodePngFast(pic, [this, big](qln::ProgressStage s, int pct, const QString &msg) {
+        if (big)
+            MyPictureProgress(s, pct, msg);
+        else
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     if (ProgressForm) {
         if (ProgressForm->isVisible())
             ProgressForm->close();

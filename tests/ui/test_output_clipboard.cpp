@@ -1,6 +1,7 @@
 #include "OutputTestSupport.h"
 #include "PictureView.h"
 #include "codecs/PictureLoader.h"
+#include "progress.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -259,6 +260,44 @@ TEST(CopyThenPaste, GivesBackThePictureAsCopied)
     EXPECT_TRUE(h.rec.informed.isEmpty()) << h.rec.informed.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(h.form().document().picture(), copied);
     EXPECT_EQ(h.form().document().pointCount(), 0);
+}
+
+// Seen while a big picture is copied: the progress window as opening shows it, under its own title, and
+// the opening title back afterwards.
+class ShowWatcher : public QObject
+{
+public:
+    QStringList shownTitles;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            shownTitles << static_cast<QWidget *>(watched)->windowTitle();
+        return false;
+    }
+};
+
+TEST(CopyProgress, BigPictureShowsTheProgressWindowWhileItIsEncoded)
+{
+    OutputHarness h;
+    TForm1 &f = h.form();
+    ASSERT_NE(f.ProgressForm, nullptr);
+    ShowWatcher watcher;
+    f.ProgressForm->installEventFilter(&watcher);
+
+    f.EditCopy1->trigger(); // the blank page: quick, no window
+    EXPECT_TRUE(watcher.shownTitles.isEmpty());
+
+    QImage big(4000, 3000, QImage::Format_RGB888);
+    big.fill(Qt::white);
+    f.CopyPictureToImage(std::move(big), qln::PictureSource());
+    f.EditCopy1->trigger();
+    EXPECT_EQ(watcher.shownTitles, QStringList { QStringLiteral("Copying Image") });
+    EXPECT_FALSE(f.ProgressForm->isVisible());
+    EXPECT_EQ(f.ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
+    EXPECT_EQ(QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"))).size(),
+        QSize(4000, 3000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, CopyOrCut, ::testing::Values(false, true),

@@ -1,15 +1,41 @@
 #include "AppWindows.h"
+#include "BuildInfo.h"
+#include "CommandLine.h"
 #include "Sound.h"
 #include "unit1.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
+    // Answered before Qt is started, so they need no display.
+    switch (qln::earlyCommandLineAction(argc, argv)) {
+    case qln::CommandLine::Action::Help:
+        std::fputs(qUtf8Printable(qln::usageText()), stdout);
+        return 0;
+    case qln::CommandLine::Action::Version:
+        std::fputs(qUtf8Printable(qln::versionText()), stdout);
+        return 0;
+    default:
+        break;
+    }
+
     qln::LoadClickSound();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    QApplication::setApplicationVersion(QStringLiteral(QLN_VERSION));
+    // Lets a Wayland desktop match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QLN_APP_ID));
+    // QApplication has taken its own options (-platform and the like) out of the arguments by now.
+    const qln::CommandLine args = qln::parseCommandLine(QApplication::arguments().mid(1));
+    if (args.action == qln::CommandLine::Action::Error) {
+        std::fprintf(stderr, "qln: %s\n%s", qUtf8Printable(args.error), qUtf8Printable(qln::usageText()));
+        return 2;
+    }
     qln::AppWindows windows;
+    windows.form->CommandLineFile = args.file;
     windows.form->show();
     return app.exec();
 }

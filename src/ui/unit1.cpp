@@ -4,6 +4,7 @@
 #include "MenuCheckStyle.h"
 #include "OpenPictureDialog.h"
 #include "PictureView.h"
+#include "RecentPictures.h"
 #include "UserDialogs.h"
 #include "codecs/PdfPages.h"
 #include "codecs/PictureLoader.h"
@@ -122,11 +123,12 @@ void TForm1::createActions()
         return a;
     };
     FileNew1 = make("&New", "New|Create a new file", 6, QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileOpen1 = make("&Open...", "Open|Open a file", 7);
+    FileOpen1 = make("&Open...", "Open|Open a file", 7, QKeySequence(Qt::CTRL | Qt::Key_O));
     FileSave1 = make("&Save...", "Save|Save current file", 8, QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSaveAs1 = make("Save &As...", "Save as|Save current file with different name", -1);
+    FileSaveAs1 = make("Save &As...", "Save as|Save current file with different name", -1,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     FilePrint1 = make("&Print...", "Print|Print image", 14, QKeySequence(Qt::CTRL | Qt::Key_P));
-    FileExit1 = make("E&xit", "Exit|Exit application", -1);
+    FileExit1 = make("E&xit", "Exit|Exit application", -1, QKeySequence(Qt::CTRL | Qt::Key_Q));
     EditUndo1 = make("&Undo", "Undo|Remove last point", 3, QKeySequence(Qt::CTRL | Qt::Key_Z));
     EditRedo1 = make("&Redo", "Redo|Record again the point last undone", -1);
     EditRedo1->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
@@ -138,6 +140,9 @@ void TForm1::createActions()
     EditPaste1 = make("&Paste", "Paste|Inserts clipboard contents", 2, QKeySequence(Qt::CTRL | Qt::Key_V));
     ViewZoomIn1 = make("Zoom &In", "Zoom in|Increase magnification", 18);
     ViewZoomOut1 = make("Zoom &Out", "Zoom out|Decrease magnification", 19);
+    // Ctrl+= is Ctrl++ without Shift, on keyboards where + shares a key with =.
+    ViewZoomIn1->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) });
+    ViewZoomOut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     OptionsColor1 = make("Point &Color...", "Point color|Change color of screen point", 21);
     OptionsSound1 = make("Sound", "Sound|Turn click sound on or off", 16);
     OptionsSound1->setCheckable(true);
@@ -146,7 +151,7 @@ void TForm1::createActions()
     OptionsStartupTips->setCheckable(true);
     OptionsStartupTips->setChecked(true);
     OptionsSetScale = make("Scale &Units...", "Scale Units|Change measurement scale units", 44);
-    HelpHelp1 = make("&Help...", "Help|Display program help", 45);
+    HelpHelp1 = make("&Help...", "Help|Display program help", 45, QKeySequence(Qt::Key_F1));
     HelpSupport1 = make("&Support...", "Program Support|Get help by email", 15);
     HelpAbout1 = make("&About...", "About|Displays program information", 20);
 
@@ -181,6 +186,9 @@ void TForm1::createMenus()
     menuHint(FileMenu, "File commands");
     FileMenu->addAction(FileNew1);
     FileMenu->addAction(FileOpen1);
+    FileOpenRecentItem = FileMenu->addMenu(QStringLiteral("Open &Recent"));
+    FileOpenRecentItem->menuAction()->setStatusTip(QStringLiteral("Open a picture opened before"));
+    RecentPictures1 = new qln::RecentPictures(FileOpenRecentItem);
     FileMenu->addAction(FileSave1);
     FileMenu->addAction(FileSaveAs1);
     FileMenu->addSeparator();
@@ -409,6 +417,7 @@ void TForm1::connectActions()
     connect(ToolButton20, &QToolButton::clicked, this, &TForm1::ToolButton20Click);
     connect(ToolButton24, &QToolButton::clicked, this, &TForm1::ToolButton24Click);
     connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, [this](int) { ComboBox1Select(); });
+    connect(RecentPictures1, &qln::RecentPictures::chosen, this, &TForm1::OpenPictureFileAsked);
 }
 
 void TForm1::setPanelText(int panel, const QString &text)
@@ -458,6 +467,10 @@ void TForm1::FormPaint()
     ReadIniFile();
     StringGrid1->setFocus();
     FileNew1Execute();
+    // A picture named on the command line comes after the blank page, so a file that fails to open
+    // leaves the program as a plain start would.
+    if (!CommandLineFile.isEmpty())
+        OpenPictureFile(CommandLineFile);
     showStartupTipsIfOn();
 }
 
@@ -524,6 +537,7 @@ bool TForm1::OpenPictureFile(const QString &path)
     LastDirectory = QDir::toNativeSeparators(info.absolutePath());
     UpdateCaption();
     InitSettings();
+    RecentPictures1->add(info.absoluteFilePath());
     if (!result.notice.isEmpty()) {
         // Said over the picture itself, so nobody digitizes a damaged picture unaware.
         Image1->repaint();
@@ -643,10 +657,13 @@ void TForm1::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     const QString path = urls.first().toLocalFile();
-    // The same road as File Open after its dialog, so a drop asks before discarding points too.
-    QTimer::singleShot(0, this, [this, path] {
-        if (m_document->pointCount() > 0 && !QuerySave())
-            return;
-        OpenPictureFile(path);
-    });
+    QTimer::singleShot(0, this, [this, path] { OpenPictureFileAsked(path); });
+}
+
+void TForm1::OpenPictureFileAsked(const QString &path)
+{
+    // The same road as File Open after its dialog, so it asks before discarding points too.
+    if (m_document->pointCount() > 0 && !QuerySave())
+        return;
+    OpenPictureFile(path);
 }

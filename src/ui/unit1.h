@@ -32,6 +32,9 @@ class PictureView;
 class Magnifier;
 class ChartAxesDialog;
 class PrecisionAids;
+namespace qln {
+class RecentPictures;
+}
 
 class TForm1 : public QMainWindow
 {
@@ -73,6 +76,8 @@ public:
     QMenu *ViewMenu = nullptr;
     QMenu *OptionsMenu = nullptr;
     QMenu *HelpMenu = nullptr;
+    QMenu *FileOpenRecentItem = nullptr; // File, Open Recent
+    qln::RecentPictures *RecentPictures1 = nullptr;
     QMenu *OptionsCursorStyleItem = nullptr;
     QMenu *OptionsPointStyleItem = nullptr;
     QToolBar *ToolBar1 = nullptr;
@@ -100,6 +105,8 @@ public:
     QString LastDirectory;
     QString SaveDirectory;
     bool FirstPaint = true;
+    // The picture named on the command line, opened at start as File Open would; empty: none.
+    QString CommandLineFile;
 
     // ---- Zoom ----
     double ZoomFactor = 1.0;
@@ -139,6 +146,8 @@ public:
     bool OpenPictureFile(const QString &path);
     // The PDF road of OpenPictureFile: password, page dialog, render; false when nothing was opened.
     bool OpenPdfPage(const QString &path);
+    // A drop, an Open Recent entry: asks before discarding points, then opens as File Open does.
+    void OpenPictureFileAsked(const QString &path);
     void UpdateCaption();
 
     // ---- Point recording ----
@@ -181,6 +190,9 @@ public:
     void ReadIniFile();
     void WriteIniFile();
     static QString iniFileName();
+    // The file whose keys stand in for those the settings file lacks (an installed copy's shipped
+    // qln.INI); empty when there is none.
+    static QString iniDefaultsFileName();
     // Points the settings file elsewhere (tests); an empty path restores the file beside the executable.
     static void setIniFileName(const QString &path);
     static QString DefaultSaveLocation();

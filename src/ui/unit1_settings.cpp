@@ -1,5 +1,7 @@
 #include "unit1.h"
 
+#include "RecentPictures.h"
+#include "SettingsLocation.h"
 #include "UserDialogs.h"
 #include "ini/Profile.h"
 
@@ -19,11 +21,23 @@ QString &iniFileOverride()
 
 const QString kSection = QStringLiteral("SETTINGS");
 
+// The settings file as read at start: an installed copy's own file over the defaults shipped beside it.
+qln::IniDocument readSettingsDocument()
+{
+    qln::IniDocument ini = qln::loadIniFile(TForm1::iniFileName()).value_or(qln::IniDocument());
+    const QString defaults = TForm1::iniDefaultsFileName();
+    if (!defaults.isEmpty()) {
+        if (const auto shipped = qln::loadIniFile(defaults))
+            ini = qln::withDefaults(std::move(ini), *shipped, kSection);
+    }
+    return ini;
+}
+
 } // namespace
 
 void TForm1::ReadIniFile()
 {
-    const qln::IniDocument ini = qln::loadIniFile(iniFileName()).value_or(qln::IniDocument());
+    const qln::IniDocument ini = readSettingsDocument();
     auto readInteger = [&ini](const QString &key, int32_t fallback) {
         return qln::readProfileInteger(ini, kSection, key, fallback);
     };
@@ -65,6 +79,8 @@ void TForm1::ReadIniFile()
     UpdateStartupTips(ShowTips);
 
     TipNumber = readInteger(QStringLiteral("TIP NUMBER"), TipNumber);
+
+    RecentPictures1->load(ini);
 }
 
 void TForm1::WriteIniFile()
@@ -90,6 +106,9 @@ void TForm1::WriteIniFile()
         qln::writeProfileBool(*ini, kSection, QStringLiteral("SOUND"), OptionsSound1->isChecked());
         qln::writeProfileBool(*ini, kSection, QStringLiteral("STARTUP TIPS"), ShowTips);
         writeInteger(QStringLiteral("TIP NUMBER"), TipNumber);
+        RecentPictures1->save(*ini);
+        // The user's configuration folder may not exist yet.
+        QDir().mkpath(QFileInfo(path).path());
         written = qln::saveIniFile(path, *ini, &reason);
     }
     if (!written)
@@ -106,9 +125,14 @@ QString TForm1::iniFileName()
 {
     if (!iniFileOverride().isEmpty())
         return iniFileOverride();
-    // The executable's path with its extension replaced: qln gives qln.INI, qln.exe too.
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    return exe.path() + QLatin1Char('/') + exe.completeBaseName() + QStringLiteral(".INI");
+    return qln::settingsLocation(QCoreApplication::applicationFilePath()).file;
+}
+
+QString TForm1::iniDefaultsFileName()
+{
+    if (!iniFileOverride().isEmpty())
+        return QString();
+    return qln::settingsLocation(QCoreApplication::applicationFilePath()).defaults;
 }
 
 QString TForm1::DefaultSaveLocation()

@@ -174,4 +174,22 @@ TEST(IniFile, FailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(ro.readAll(), QByteArray("[SETTINGS]\nCURSOR=4\n"));
 }
 
+TEST(IniFile, ShippedDefaultsFillOnlyTheKeysTheUsersFileLacks)
+{
+    const IniDocument user = IniDocument::parse("; mine\n[settings]\ncursor=3\nsound=0\n[other]\nx=1\n");
+    const IniDocument shipped
+        = IniDocument::parse("[SETTINGS]\nCURSOR=9\nSTARTUP TIPS=0\nDIRECTORY=/srv/scans\nCURSOR=11\n[OTHER]\ny=2\n");
+    const IniDocument merged = withDefaults(user, shipped, S("SETTINGS"));
+    EXPECT_EQ(readProfileInteger(merged, S("SETTINGS"), S("CURSOR"), 8), 3);
+    EXPECT_FALSE(readProfileBool(merged, S("SETTINGS"), S("SOUND"), true));
+    EXPECT_FALSE(readProfileBool(merged, S("SETTINGS"), S("STARTUP TIPS"), true));
+    EXPECT_EQ(readProfileText(merged, S("SETTINGS"), S("DIRECTORY"), S("")), S("/srv/scans"));
+    // Other sections are not merged.
+    EXPECT_FALSE(merged.value(S("OTHER"), S("y")).has_value());
+    EXPECT_EQ(shipped.keys(S("settings")), (QStringList { S("CURSOR"), S("STARTUP TIPS"), S("DIRECTORY") }));
+    // Without a user's file the shipped keys are the whole section.
+    const IniDocument fresh = withDefaults(IniDocument(), shipped, S("SETTINGS"));
+    EXPECT_EQ(readProfileInteger(fresh, S("SETTINGS"), S("CURSOR"), 8), 9);
+}
+
 } // namespace

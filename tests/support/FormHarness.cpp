@@ -1,5 +1,6 @@
 #include "FormHarness.h"
 
+#include "CommandLine.h"
 #include "PictureView.h"
 
 #include <QAction>
@@ -98,7 +99,7 @@ bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter &printer, const QString 
     return a;
 }
 
-FormHarness::FormHarness(const QString &iniText)
+FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine)
 {
     QFile ini(iniPath());
     if (ini.open(QIODevice::WriteOnly))
@@ -107,6 +108,7 @@ FormHarness::FormHarness(const QString &iniText)
     TForm1::setIniFileName(iniPath());
     setUserDialogs(&dialogs);
     windows = std::make_unique<AppWindows>();
+    form().CommandLineFile = parseCommandLine(commandLine).file;
     form().resize(1200, 800);
     form().show();
     // The start-up work runs after the first paint. A modal window opened by it (the tips, when the

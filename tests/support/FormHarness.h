@@ -62,7 +62,9 @@ class FormHarness
 {
 public:
     // iniText is written to the private settings file first; tips are off unless it says otherwise.
-    explicit FormHarness(const QString &iniText = QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\n"));
+    // commandLine: the program's arguments after its name, taken as the program takes them.
+    explicit FormHarness(
+        const QString &iniText = QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\n"), const QStringList &commandLine = {});
     ~FormHarness();
 
     TForm1 &form() { return *windows->form; }

@@ -82,9 +82,9 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
     for (QAction *a : f.FileMenu->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(file,
-        (QStringList { QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("&Save..."),
-            QStringLiteral("Save &As..."), QStringLiteral("-"), QStringLiteral("&Print..."), QStringLiteral("-"),
-            QStringLiteral("E&xit") }));
+        (QStringList { QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("Open &Recent"),
+            QStringLiteral("&Save..."), QStringLiteral("Save &As..."), QStringLiteral("-"), QStringLiteral("&Print..."),
+            QStringLiteral("-"), QStringLiteral("E&xit") }));
     // Tooltip is the short hint, the status tip the long one; shortcuts as designed.
     EXPECT_EQ(f.FileNew1->toolTip(), QStringLiteral("New"));
     EXPECT_EQ(f.FileNew1->statusTip(), QStringLiteral("Create a new file"));

@@ -55,7 +55,10 @@ TEST_F(ZoomTest, TheListHoldsTheTenLevels)
     EXPECT_FALSE(f.ComboBox1->isEditable());
     EXPECT_EQ(f.ComboBox1->maxVisibleItems(), 10);
     EXPECT_EQ(f.ComboBox1->currentIndex(), 3);
-    EXPECT_TRUE(f.ViewZoomIn1->shortcut().isEmpty());
+    // The desktop's usual zoom keys; the keys themselves are tried in the desktop key tests.
+    EXPECT_EQ(f.ViewZoomIn1->shortcuts(),
+        (QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+=")) }));
+    EXPECT_EQ(f.ViewZoomOut1->shortcuts(), QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+-")) });
 }
 
 TEST_F(ZoomTest, StepsInAndOutWithTheirEnabledStates)

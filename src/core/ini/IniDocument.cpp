@@ -146,6 +146,21 @@ bool IniDocument::hasSection(QStringView section) const
     return findSection(section) >= 0;
 }
 
+QStringList IniDocument::keys(QStringView section) const
+{
+    QStringList names;
+    const int s = findSection(section);
+    if (s < 0)
+        return names;
+    const int end = sectionEnd(s);
+    for (int i = s + 1; i < end; ++i) {
+        const Line &line = m_lines[size_t(i)];
+        if (line.kind == Kind::Key && findKey(s, line.name) == i)
+            names.append(line.name);
+    }
+    return names;
+}
+
 std::optional<QString> IniDocument::value(QStringView section, QStringView key) const
 {
     const int s = findSection(section);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -21,6 +22,8 @@ public:
     // The value after "=", with surrounding blanks removed; nullopt when the section or key is missing.
     std::optional<QString> value(QStringView section, QStringView key) const;
     bool hasSection(QStringView section) const;
+    // The key names of the first matching section, in file order (a repeated key once).
+    QStringList keys(QStringView section) const;
 
     // Replaces the value of the key in place, or adds "key=value" after the last line of the section
     // (a missing section is added at the end of the text). Line breaks in value become spaces, since

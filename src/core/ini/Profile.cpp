@@ -135,4 +135,13 @@ bool saveIniFile(const QString &path, const IniDocument &doc, QString *error)
     return true;
 }
 
+IniDocument withDefaults(IniDocument doc, const IniDocument &defaults, QStringView section)
+{
+    for (const QString &key : defaults.keys(section)) {
+        if (!doc.value(section, key))
+            doc.setValue(section, key, *defaults.value(section, key));
+    }
+    return doc;
+}
+
 } // namespace qln

@@ -27,6 +27,9 @@ void writeProfileInteger(IniDocument &doc, QStringView section, QStringView key,
 void writeProfileBool(IniDocument &doc, QStringView section, QStringView key, bool value);
 void writeProfileText(IniDocument &doc, QStringView section, QStringView key, const QString &value);
 
+// doc with every key of defaults' section that doc's same section lacks added to it.
+IniDocument withDefaults(IniDocument doc, const IniDocument &defaults, QStringView section);
+
 // A missing file reads as an empty document; nullopt for a file that exists but cannot be read, which
 // must then not be written over either.
 std::optional<IniDocument> loadIniFile(const QString &path);

@@ -1,0 +1,26 @@
+#pragma once
+// What the command line asks for. No arguments is a plain start; a file opens at start as File Open
+// would (of several, the first); --help and --version are answered without opening a window.
+#include <QString>
+#include <QStringList>
+
+namespace qln {
+
+struct CommandLine
+{
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    QString file; // Run: the picture to open, empty for none
+    QString error; // Error: what was wrong
+};
+
+// args without the program's own name. Qt's own options (-platform and the like) must have been taken
+// out already, as QApplication does.
+CommandLine parseCommandLine(const QStringList &args);
+// Looks only for --help and --version, on the raw arguments, so that they work before (and without)
+// a display.
+CommandLine::Action earlyCommandLineAction(int argc, const char *const *argv);
+QString usageText();
+QString versionText();
+
+} // namespace qln

@@ -161,6 +161,8 @@ int main(int argc, char **argv)
         settings.write("[SETTINGS]\nSTARTUP TIPS=0\nSOUND=0\n");
     settings.close();
     TForm1::setIniFileName(ini);
+    // Recovery files of the benchmark's windows stay in its own folder, never offered to a real start.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(settingsDir.filePath(QStringLiteral("state"))));
     for (const auto &e : bench::registry()) {
         bool wanted = argc < 2;
         for (int i = 1; i < argc; ++i)

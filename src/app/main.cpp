@@ -2,6 +2,8 @@
 #include "BuildInfo.h"
 #include "CommandLine.h"
 #include "Sound.h"
+#include "TerminationSignals.h"
+#include "recovery/RecoveryKeeper.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -36,6 +38,12 @@ int main(int argc, char **argv)
     }
     qln::AppWindows windows;
     windows.form->CommandLineFile = args.file;
+    // Ended from outside: the unsaved points go to the recovery file; the settings file stays as it
+    // was, as for any program ended without closing its window.
+    qln::onTerminationSignal([&windows](int signo) {
+        windows.form->recovery().writeNow();
+        QCoreApplication::exit(128 + signo);
+    });
     windows.form->show();
     return app.exec();
 }

@@ -8,6 +8,8 @@
 #include "UserDialogs.h"
 #include "codecs/PdfPages.h"
 #include "codecs/PictureLoader.h"
+#include "recovery/RecoveryKeeper.h"
+#include "recovery/RecoveryStore.h"
 #include "progress.h"
 
 #include <QAction>
@@ -80,6 +82,12 @@ TForm1::TForm1(QWidget *parent)
     setWindowIcon(qln::programIcon());
     setAcceptDrops(true);
     m_document = new qln::Document(this);
+    m_recoveryStore = std::make_unique<qln::RecoveryStore>();
+    m_recoveryKeeper = new qln::RecoveryKeeper(*m_document, *m_recoveryStore, this);
+    connect(m_recoveryKeeper, &qln::RecoveryKeeper::writeFailed, this, [this](const QString &why) {
+        // In the status line: a box every second would stop the work it protects.
+        setPanelText(0, QStringLiteral("The recovery file could not be written: %1").arg(why));
+    });
     createActions();
     createCentralArea();
     createToolBar();
@@ -96,6 +104,9 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1()
 {
+    // Ended without closing (a signal): the recovery file must outlive the window's clearing up.
+    delete m_recoveryKeeper;
+    m_recoveryKeeper = nullptr;
     FormDestroy();
     Image1->setPicture(nullptr);
 }
@@ -467,6 +478,7 @@ void TForm1::FormPaint()
     ReadIniFile();
     StringGrid1->setFocus();
     FileNew1Execute();
+    OfferRecovery();
     // A picture named on the command line comes after the blank page, so a file that fails to open
     // leaves the program as a plain start would.
     if (!CommandLineFile.isEmpty())
@@ -635,6 +647,8 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     FormClose();
+    // The points were saved, or the user chose to let them go.
+    m_recoveryKeeper->pointsDiscarded();
     event->accept();
 }
 

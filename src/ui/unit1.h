@@ -15,6 +15,11 @@
 
 class QAction;
 class QActionGroup;
+namespace qln {
+class PointListModel;
+class RecoveryKeeper;
+class RecoveryStore;
+} // namespace qln
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -208,6 +213,14 @@ public:
     // whatStays finishes "The points were not saved, so ...", shown when the user chose to save but the
     // points did not reach a file and no failure was reported already.
     bool QuerySave(const QString &whatStays = QStringLiteral("they are kept"));
+    // The coordinate save dialog and writer for points that are not the document's; true once written.
+    bool SaveCoordinatesOf(const qln::PointListModel &points);
+
+    // ---- Recovery of unsaved points after Quillon was ended from outside ----
+    qln::RecoveryKeeper &recovery() { return *m_recoveryKeeper; }
+    qln::RecoveryStore &recoveryStore() { return *m_recoveryStore; }
+    // At start: offers the points of copies that were ended with points unsaved.
+    void OfferRecovery();
     void FileSave1Execute();
     void FileSaveAs1Execute();
     void FilePrint1Execute();
@@ -274,6 +287,8 @@ private:
 
     qln::Document *m_document = nullptr;
     bool m_deletingPoints = false;
+    std::unique_ptr<qln::RecoveryStore> m_recoveryStore;
+    qln::RecoveryKeeper *m_recoveryKeeper = nullptr;
 
     bool m_firstPaintQueued = false;
     bool m_helpFileOpened = false; // whether the last HH call handed the help file to a viewer

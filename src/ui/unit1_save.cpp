@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "UserDialogs.h"
 #include "codecs/PictureWriter.h"
+#include "recovery/RecoveryKeeper.h"
 #include "writers/ChartValueWriter.h"
 #include "writers/CoordinateWriter.h"
 
@@ -92,10 +93,12 @@ std::vector<qln::ColorValue> markerColors(const TForm1 &form)
     return colors;
 }
 
-void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
+// other: points that are not the document's (a recovery file's whose picture is gone); the document's
+// file names stay as they are then.
+void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListModel *other = nullptr)
 {
     QStringList filters = coordinateFilters();
-    const qln::ChartAxes *axes = form.document().chartAxes();
+    const qln::ChartAxes *axes = other ? nullptr : form.document().chartAxes();
     if (axes)
         for (const ChartValueEntry &e : kChartValueEntries)
             filters += QString::fromLatin1(e.filter);
@@ -120,7 +123,7 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
     } else {
         const auto format = static_cast<qln::CoordinateFormat>(entry);
         path = withSuffix(path, format == qln::CoordinateFormat::Dxf ? QStringLiteral("dxf") : QStringLiteral("txt"));
-        error = qln::saveCoordinateFile(*form.document().points(), path, format);
+        error = qln::saveCoordinateFile(other ? *other : *form.document().points(), path, format);
     }
     if (!error.isEmpty()) {
         outcome.failed = true;
@@ -128,6 +131,9 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome)
         return;
     }
     outcome.coordinatesWritten = true;
+    if (other)
+        return;
+    form.recovery().pointsSaved();
     const QFileInfo info(path);
     form.document().setCoordinateFileName(info.absoluteFilePath());
     form.SaveDirectory = info.absolutePath();
@@ -186,6 +192,13 @@ bool TForm1::QuerySave(const QString &whatStays)
         qln::userDialogs().inform(this, QMessageBox::Information, QStringLiteral("Quillon"),
             QStringLiteral("The points were not saved, so %1.").arg(whatStays));
     return false;
+}
+
+bool TForm1::SaveCoordinatesOf(const qln::PointListModel &points)
+{
+    SaveOutcome outcome;
+    saveCoordinates(*this, outcome, &points);
+    return outcome.coordinatesWritten;
 }
 
 void TForm1::FileSave1Execute()

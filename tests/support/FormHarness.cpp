@@ -99,14 +99,20 @@ bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter &printer, const QString 
     return a;
 }
 
-FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine)
+FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine, const QString &stateHome,
+                         const std::function<void(ScriptedDialogs &)> &beforeStart)
 {
+    if (beforeStart)
+        beforeStart(dialogs);
     QFile ini(iniPath());
     if (ini.open(QIODevice::WriteOnly))
         ini.write(iniText.toUtf8());
     ini.close();
     TForm1::setIniFileName(iniPath());
     setUserDialogs(&dialogs);
+    // Recovery files of this harness alone: another test's must never be offered here.
+    qputenv("XDG_STATE_HOME",
+            QFile::encodeName(stateHome.isEmpty() ? dir.filePath(QStringLiteral("state")) : stateHome));
     windows = std::make_unique<AppWindows>();
     form().CommandLineFile = parseCommandLine(commandLine).file;
     form().resize(1200, 800);

@@ -19,6 +19,9 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // Recovery files stay inside the test run, whoever makes a window.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,70 @@
+#pragma once
+// What is needed to rebuild an unsaved document pixel for pixel after Quillon was ended from outside
+// (a signal, a kill, a power cut): the picture's source, every point as it was recorded, the scale and
+// the chart axes.
+#include "ChartAxes.h"
+#include "Document.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qln {
+
+struct RecoveredPoint
+{
+    int32_t x = 0; // picture pixel, top-left origin
+    int32_t y = 0;
+    int32_t xText = 0; // the list's texts as recorded
+    int32_t yText = 0;
+    int32_t style = 0;
+    ColorValue color = 0; // resolved RGB, red lowest, as it was drawn
+};
+
+struct RecoveryData
+{
+    PictureSource source;
+    // A File source must still be the same file: its size and modification time when it was opened.
+    qint64 fileSize = 0;
+    qint64 fileModifiedMs = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    // Every other source keeps the picture's own pixels here (24-bit rows, zlib).
+    QByteArray compressedPixels;
+
+    QString pictureFileName;
+    QString coordinateFileName;
+    std::vector<RecoveredPoint> points;
+    ScaleCalibration scale;
+    bool scaleSet = false;
+    std::optional<ChartAxesReference> axes;
+
+    // How the restore question names the picture: "chart.png", "the pasted picture", "the blank page".
+    QString pictureName() const;
+};
+
+// The picture's own pixels, compressed without loss.
+QByteArray compressPixels(const QImage &picture);
+// The 24-bit picture back, or a null image when the bytes do not make one of width x height.
+QImage decompressPixels(const QByteArray &compressed, int32_t width, int32_t height);
+
+// The document as it stands. sourcePixels caches the compressed picture without its markers, which a
+// document computes once: pass the same (emptied at each document start) every time.
+RecoveryData captureRecovery(const Document &document, QByteArray &sourcePixels);
+
+QByteArray encodeRecovery(const RecoveryData &data);
+// nullopt, with the reason in *why, for anything that is not a whole recovery file of this program.
+std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why = nullptr);
+
+// The picture the points were recorded on: the file again when it is still the same file, or the kept
+// pixels. A null image, with the reason in *whyNot ("chart.png is gone"), when it cannot be had.
+QImage recoveredPicture(const RecoveryData &data, QString *whyNot);
+
+// Starts document on picture and records every point again with its style and colour, so the picture
+// and the point records come out exactly as they were; then the file names and calibrations.
+void restoreDocument(Document &document, QImage picture, const RecoveryData &data);
+
+} // namespace qln

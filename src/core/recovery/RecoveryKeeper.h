@@ -1,0 +1,49 @@
+#pragma once
+// Keeps a document's recovery file current: written within a second of each change while points are
+// unsaved (recorded or changed since the last coordinate save that completed), and removed when the
+// points are saved or discarded.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace qln {
+
+class Document;
+class RecoveryStore;
+
+class RecoveryKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    RecoveryKeeper(Document &document, RecoveryStore &store, QObject *parent = nullptr);
+
+    // The points reached a coordinate file, or the user let them go: nothing is left to recover.
+    void pointsSaved();
+    void pointsDiscarded() { pointsSaved(); }
+    // Brings the file up to date now (a termination signal); nothing happens while nothing is unsaved.
+    void writeNow();
+
+    bool unsaved() const { return m_unsaved; }
+    // Why the last write failed; empty after a good one.
+    QString lastError() const { return m_lastError; }
+    static constexpr int kDelayMs = 700;
+
+signals:
+    // A write failed where the one before had not.
+    void writeFailed(const QString &reason);
+
+private:
+    void started();
+    void pointsChanged();
+    void calibrationChanged();
+
+    Document &m_document;
+    RecoveryStore &m_store;
+    QTimer m_timer;
+    bool m_unsaved = false;
+    QByteArray m_sourcePixels;
+    QString m_lastError;
+};
+
+} // namespace qln

@@ -481,7 +481,8 @@ void TForm1::FormPaint()
     OfferRecovery();
     // A picture named on the command line comes after the blank page, so a file that fails to open
     // leaves the program as a plain start would.
-    if (!CommandLineFile.isEmpty())
+    // Restored points are asked about first, as before any open.
+    if (!CommandLineFile.isEmpty() && (m_document->pointCount() == 0 || QuerySave()))
         OpenPictureFile(CommandLineFile);
     showStartupTipsIfOn();
 }

@@ -4,6 +4,7 @@
 
 #include <QBitmap>
 #include <QFile>
+#include <QGuiApplication>
 
 namespace qln {
 
@@ -109,6 +110,11 @@ QIcon pointerMiniature(const PointerShape &shape)
         }
     }
     return QIcon(QPixmap::fromImage(small));
+}
+
+bool canMovePointer()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace qln

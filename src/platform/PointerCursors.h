@@ -22,4 +22,8 @@ QCursor cursorFromShape(const PointerShape &shape);
 // pixel of the colour it holds most; inverting pixels count as black, as they look on a light menu.
 QIcon pointerMiniature(const PointerShape &shape);
 
+// Whether the program may move the desktop's pointer. A Wayland compositor does not let it (Qt says so
+// with a warning on every try), so there the keys move a drawn pointer instead.
+bool canMovePointer();
+
 } // namespace qln

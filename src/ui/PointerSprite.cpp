@@ -26,17 +26,28 @@ void PointerSprite::setShape(std::optional<qln::PointerShape> shape)
 
 QRect PointerSprite::shapeRect() const
 {
-    if (!m_shape || !m_inside)
+    const std::optional<qln::PointerShape> &shape = drawnShape();
+    if (!shape || !m_inside)
         return QRect();
-    return QRect(m_hotspot - QPoint(m_shape->hotX, m_shape->hotY), QSize(m_shape->width, m_shape->height));
+    return QRect(m_hotspot - QPoint(shape->hotX, shape->hotY), QSize(shape->width, shape->height));
 }
 
 void PointerSprite::moveTo(bool inside, QPoint hotspot)
 {
-    if (inside == m_inside && hotspot == m_hotspot)
+    if (!m_keyPointer && inside == m_inside && hotspot == m_hotspot)
         return;
     m_view->update(shapeRect());
+    m_keyPointer = false;
     m_inside = inside;
+    m_hotspot = hotspot;
+    m_view->update(shapeRect());
+}
+
+void PointerSprite::showKeyPointer(QPoint hotspot)
+{
+    m_view->update(shapeRect());
+    m_keyPointer = true;
+    m_inside = true;
     m_hotspot = hotspot;
     m_view->update(shapeRect());
 }
@@ -65,8 +76,10 @@ bool PointerSprite::eventFilter(QObject *, QEvent *event)
         break;
     case QEvent::Move:
         // Scrolling moves the view under a resting pointer, and carries the drawn shape along with it.
+        // A pointer the keys placed belongs to its picture pixel, which the keys keep in sight.
         m_view->update(shapeRect());
-        followPointer();
+        if (!m_keyPointer)
+            followPointer();
         break;
     default:
         break;
@@ -82,6 +95,6 @@ void PointerSprite::paint(QPainter &painter)
     // What the view shows there, with the shape put on it: inverting pixels turn each pixel beneath
     // into its opposite, so the shape stays visible on black, white and mixed pictures.
     m_view->renderRect(r, m_patch);
-    qln::drawPointerShape(*m_shape, m_patch, QPoint(0, 0));
+    qln::drawPointerShape(*drawnShape(), m_patch, QPoint(0, 0));
     painter.drawImage(r.topLeft(), m_patch);
 }

@@ -2,6 +2,8 @@
 
 #include "Magnifier.h"
 #include "PictureView.h"
+#include "PointerCursors.h"
+#include "PointerSprite.h"
 #include "ViewPixels.h"
 #include "unit1.h"
 
@@ -152,10 +154,17 @@ void PrecisionAids::stepPointer(int dx, int dy)
     // no move comes back from it.
     if (onScreen != m_pointerOnScreen) {
         m_pointerOnScreen = onScreen;
-        m_pendingWarps.push_back(onScreen);
-        if (m_pendingWarps.size() > kMaxPendingWarps)
-            m_pendingWarps.pop_front();
-        QCursor::setPos(m_form->Image1->screen(), onScreen);
+        if (qln::canMovePointer()) {
+            m_pendingWarps.push_back(onScreen);
+            if (m_pendingWarps.size() > kMaxPendingWarps)
+                m_pendingWarps.pop_front();
+            QCursor::setPos(m_form->Image1->screen(), onScreen);
+        }
+    }
+    if (!qln::canMovePointer()) {
+        // The desktop's pointer stays where the user left it; the drawn one shows the pixel.
+        if (auto *sprite = m_form->Image1->findChild<PointerSprite *>(QString(), Qt::FindDirectChildrenOnly))
+            sprite->showKeyPointer(view);
     }
     showStatusTexts(QGuiApplication::keyboardModifiers());
     refreshMagnifier();

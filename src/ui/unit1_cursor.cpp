@@ -104,8 +104,13 @@ void TForm1::UpdateCursor(int style)
     ToolButton24->setIcon(action->icon());
     action->setChecked(true);
 
+    // The pointer the keys move where the desktop's cannot be moved; the default arrow has no shape of
+    // its own, so the keys show the crosshair there.
+    sprite->setKeyShape(shape ? shape : qln::loadPointerResource(qln::pointerResourceName(kDefaultCursorStyle)));
+
     // Show the new shape at once, without waiting for the mouse to move.
-    QCursor::setPos(QCursor::pos());
+    if (qln::canMovePointer())
+        QCursor::setPos(QCursor::pos());
     sprite->followPointer();
 }
 

@@ -122,7 +122,6 @@ private:
 // The picture buffer itself, or a message when it cannot be had.
 QImage allocatePicture(int w, int h, QString &error);
 
-QString openFailedMessage(const QFile &file);
 QString damagedMessage(const QString &format, const QString &detail = QString());
 
 // Opens path and hands it to a reader that works on any byte source.

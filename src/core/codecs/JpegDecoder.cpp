@@ -1,8 +1,12 @@
 #include "CodecSupport.h"
 #include "PictureLoader.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QLocale>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -298,15 +302,20 @@ LoadResult decodeJpegBytes(const QByteArray &bytes, const ProgressFn &progress, 
 LoadResult loadJpegFile(const QString &path, const ProgressFn &progress, const PictureLimits &limits)
 {
     LoadResult r;
-    QFile probe(path);
-    std::FILE *f = std::fopen(QFile::encodeName(path).constData(), "rb");
+    const int fd = openRegularFileDescriptor(path, &r.error);
+    if (fd < 0)
+        return r;
+    std::FILE *f = ::fdopen(fd, "rb");
     if (!f) {
-        probe.open(QIODevice::ReadOnly);
-        r.error = codec::openFailedMessage(probe);
+        ::close(fd);
+        r.error = QStringLiteral("There is not enough memory to open this picture.");
         return r;
     }
     auto closer = codec::onExit([f] { std::fclose(f); });
-    if (probe.size() == 0) {
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) == 0 && st.st_size == 0) {
         r.error = QStringLiteral("The JPEG file is empty.");
         return r;
     }

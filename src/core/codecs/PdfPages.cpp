@@ -1,6 +1,8 @@
 #include "PdfPages.h"
 #include "CodecSupport.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -161,22 +163,10 @@ std::unique_ptr<PdfFile> PdfFile::checked(std::unique_ptr<Poppler::Document> doc
 std::unique_ptr<PdfFile> PdfFile::open(const QString &path, QString *error)
 {
     error->clear();
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        *error = QStringLiteral("The file does not exist.");
-        return nullptr;
-    }
     // Poppler would wait for ever on a pipe or read a device without end.
-    if (!info.isFile()) {
-        *error = QStringLiteral("This is not a file but a %1.")
-                     .arg(info.isDir() ? QStringLiteral("folder") : QStringLiteral("special file"));
+    QFile file;
+    if (!openRegularFile(path, file, error))
         return nullptr;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = codec::openFailedMessage(file);
-        return nullptr;
-    }
     const QByteArray head = file.read(1024);
     file.close();
     if (!head.contains("%PDF-")) {

@@ -1,13 +1,18 @@
 #include "PictureLoader.h"
 #include "CodecSupport.h"
 
+#include "RegularFile.h"
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace qln {
 
@@ -36,14 +41,98 @@ QString mb(qint64 bytes)
     return QLocale().toString((bytes + kMB - 1) / kMB);
 }
 
-// Pictures of any other kind, through Qt's readers.
-LoadResult loadWithQt(const QString &path, const ProgressFn &progress, const PictureLimits &limits)
+quint16 le16(const uchar *p)
+{
+    return quint16(p[0] | (p[1] << 8));
+}
+quint32 le32(const uchar *p)
+{
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+quint32 be32(const uchar *p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+const char *qtFormat(QtPictureKind kind)
+{
+    switch (kind) {
+    case QtPictureKind::Png:
+        return "png";
+    case QtPictureKind::Tiff:
+        return "tiff";
+    case QtPictureKind::Webp:
+        return "webp";
+    case QtPictureKind::Ico:
+        return "ico";
+    }
+    return "";
+}
+
+// Qt's icon reader trusts the directory's 256 x 256 and then decodes whatever each entry holds: a PNG of
+// any size, or a BMP whose own header gives its size. Both are read here before Qt decodes anything.
+QString checkIconEntries(QIODevice &device, const PictureLimits &limits)
+{
+    const qint64 fileSize = device.size();
+    uchar head[6];
+    if (!device.seek(0) || device.read(reinterpret_cast<char *>(head), 6) != 6)
+        return QString();
+    const int count = le16(head + 4);
+    for (int i = 0; i < count; ++i) {
+        uchar entry[16];
+        if (!device.seek(6 + 16 * qint64(i)) || device.read(reinterpret_cast<char *>(entry), 16) != 16)
+            break;
+        const qint64 offset = le32(entry + 12);
+        uchar data[24];
+        if (offset + 24 > fileSize || !device.seek(offset) || device.read(reinterpret_cast<char *>(data), 24) != 24)
+            continue;
+        qint64 w = 0, h = 0;
+        if (std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
+            w = be32(data + 16);
+            h = be32(data + 20);
+        } else if (le32(data) >= 12) {
+            // The height of an icon's bitmap counts its mask too.
+            w = std::abs(qint64(qint32(le32(data + 4))));
+            h = std::abs(qint64(qint32(le32(data + 8)))) / 2;
+        }
+        if (w > 0 && h > 0) {
+            const QString error = checkPictureSize(w, h, 7, 0, limits);
+            if (!error.isEmpty())
+                return error;
+        }
+    }
+    return QString();
+}
+
+QString qtReadError(const QImageReader &reader)
+{
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+        return QStringLiteral("This installation has no reader for this kind of picture.");
+    case QImageReader::InvalidDataError:
+        return QStringLiteral("The file is damaged or is not a picture (%1).").arg(reader.errorString());
+    default:
+        return QStringLiteral("The picture could not be read (%1).").arg(reader.errorString());
+    }
+}
+
+// Pictures of the kinds Qt reads for us, from a device positioned anywhere.
+LoadResult decodeWithQt(QIODevice &device, QtPictureKind kind, const ProgressFn &progress, const PictureLimits &limits)
 {
     LoadResult r;
     codec::ProgressReporter report(progress);
-    QImageReader reader(path);
-    // Qt's own refusal above its default limit reads as a vague error; ours comes first with the size.
-    QImageReader::setAllocationLimit(int(std::clamp<qint64>(limits.maxBytes / kMB, 1, 1 << 30)));
+    setQtAllocationLimitOnce(limits.maxBytes);
+    if (kind == QtPictureKind::Ico) {
+        r.error = checkIconEntries(device, limits);
+        if (!r.error.isEmpty())
+            return r;
+    }
+    if (!device.seek(0)) {
+        r.error = QStringLiteral("The picture could not be read.");
+        return r;
+    }
+    QImageReader reader(&device, qtFormat(kind));
+    reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (size.isValid()) {
         // Qt decodes into 32 bits per pixel first, and the conversion may need the 24-bit copy beside it.
@@ -54,33 +143,16 @@ LoadResult loadWithQt(const QString &path, const ProgressFn &progress, const Pic
     report.start();
     QImage img = reader.read();
     if (img.isNull()) {
-        switch (reader.error()) {
-        case QImageReader::FileNotFoundError:
-            r.error = QStringLiteral("The file does not exist.");
-            break;
-        case QImageReader::UnsupportedFormatError: {
-            // Only the kinds this installation's readers really take are offered.
-            const QList<QByteArray> known = QImageReader::supportedImageFormats();
-            QStringList others;
-            for (const char *kind : { "png", "tiff", "webp" })
-                if (known.contains(QByteArray(kind)))
-                    others << QString::fromLatin1(kind).toUpper();
-            r.error = QStringLiteral("Quillon cannot read this kind of file. Open a JPG, GIF or BMP picture");
-            if (!others.isEmpty())
-                r.error += QStringLiteral(" (%1 pictures open too)").arg(others.join(QStringLiteral(", ")));
-            r.error += QLatin1Char('.');
-            break;
-        }
-        case QImageReader::InvalidDataError:
-            r.error = QStringLiteral("The file is damaged or is not a picture (%1).").arg(reader.errorString());
-            break;
-        default:
-            r.error = QStringLiteral("The picture could not be read (%1).").arg(reader.errorString());
-            break;
-        }
+        r.error = qtReadError(reader);
         return r;
     }
-    if (img.hasAlphaChannel()) {
+    // Where the header told no size, or told a wrong one, the decoded picture is what counts: the conversion
+    // to 24 bits below costs far more than a picture of 1 bit per pixel itself.
+    const bool alpha = img.hasAlphaChannel();
+    r.error = checkPictureSize(img.width(), img.height(), alpha ? 7 : 3, img.sizeInBytes(), limits);
+    if (!r.error.isEmpty())
+        return r;
+    if (alpha) {
         img.convertTo(QImage::Format_ARGB32);
         for (int y = 0; y < img.height(); ++y) {
             auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
@@ -103,6 +175,22 @@ LoadResult loadWithQt(const QString &path, const ProgressFn &progress, const Pic
 }
 
 } // namespace
+
+void setQtAllocationLimitOnce(qint64 bytes)
+{
+    static std::once_flag once;
+    std::call_once(once,
+        [bytes] { QImageReader::setAllocationLimit(int(std::clamp<qint64>((bytes + kMB - 1) / kMB, 1, INT_MAX))); });
+}
+
+LoadResult decodeQtPictureBytes(
+    const QByteArray &bytes, QtPictureKind kind, const ProgressFn &progress, const PictureLimits &limits)
+{
+    QByteArray copy = bytes; // QBuffer wants a mutable array; this shares the bytes until written
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return decodeWithQt(buffer, kind, progress, limits);
+}
 
 qint64 pictureMemoryBudget()
 {
@@ -137,6 +225,11 @@ QString checkPictureSize(qint64 w, qint64 h, qint64 bytesPerPixel, qint64 extraB
     return QString();
 }
 
+bool isPictureSizeRefusal(const QString &error)
+{
+    return error.startsWith(QLatin1String("The picture is "));
+}
+
 namespace codec {
 
 QImage allocatePicture(int w, int h, QString &error)
@@ -148,22 +241,13 @@ QImage allocatePicture(int w, int h, QString &error)
     return img;
 }
 
-QString openFailedMessage(const QFile &file)
+LoadResult decodeFile(
+    const QString &path, SourceDecoder decode, const ProgressFn &progress, const PictureLimits &limits)
 {
-    if (!file.exists())
-        return QStringLiteral("The file does not exist.");
-    return QStringLiteral("The file could not be opened: %1.").arg(file.errorString());
-}
-
-LoadResult decodeFile(const QString &path, SourceDecoder decode, const ProgressFn &progress,
-                      const PictureLimits &limits)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        LoadResult r;
-        r.error = openFailedMessage(file);
+    QFile file;
+    LoadResult r;
+    if (!openRegularFile(path, file, &r.error))
         return r;
-    }
     FileSource source(file);
     return decode(source, progress, limits);
 }
@@ -179,21 +263,25 @@ QString damagedMessage(const QString &format, const QString &detail)
 
 namespace {
 
-// The kind of picture the first bytes announce, for a message when the extension says otherwise.
-QString kindByContent(const QString &path)
+// The kind of picture the first bytes announce, whatever the file is named.
+QString kindByContent(const QByteArray &head)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray head = f.read(8);
+    const auto u = [&head](int i) { return i < head.size() ? uchar(head[i]) : 0xFFu; };
     if (head.startsWith("\xFF\xD8\xFF"))
         return QStringLiteral("JPEG");
     if (head.startsWith("GIF8"))
         return QStringLiteral("GIF");
     if (head.startsWith("BM"))
         return QStringLiteral("BMP");
-    if (head.startsWith("\x89PNG"))
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
         return QStringLiteral("PNG");
+    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
+        return QStringLiteral("TIFF");
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
+        return QStringLiteral("WebP");
+    // An icon directory: two zero bytes, type 1, at least one entry.
+    if (u(0) == 0 && u(1) == 0 && u(2) == 1 && u(3) == 0 && (u(4) | u(5)) != 0)
+        return QStringLiteral("ICO");
     return QString();
 }
 
@@ -213,6 +301,11 @@ LoadResult loadPictureFile(const QString &path, const ProgressFn &progress)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     const PictureLimits limits = systemPictureLimits();
+    LoadResult r;
+    QFile file;
+    if (!openRegularFile(path, file, &r.error))
+        return r;
+    const QString holds = kindByContent(file.read(16));
     QString named;
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
         named = QStringLiteral("JPEG");
@@ -220,16 +313,24 @@ LoadResult loadPictureFile(const QString &path, const ProgressFn &progress)
         named = QStringLiteral("GIF");
     else if (ext == QLatin1String("bmp"))
         named = QStringLiteral("BMP");
-    else
-        return loadWithQt(path, progress, limits);
-    const QString holds = kindByContent(path);
-    if (!holds.isEmpty() && holds != named)
+    if (!named.isEmpty() && !holds.isEmpty() && holds != named)
         return wrongExtension(path, named, holds);
-    if (named == QLatin1String("JPEG"))
+    // Contents no decoder knows go to the decoder the name picks, which says what is wrong with them.
+    const QString kind = named.isEmpty() ? holds : named;
+    if (kind == QLatin1String("JPEG"))
         return loadJpegFile(path, progress, limits);
-    if (named == QLatin1String("GIF"))
+    if (kind == QLatin1String("GIF"))
         return loadGifFile(path, progress, limits);
-    return loadBmpFile(path, progress, limits);
+    if (kind == QLatin1String("BMP"))
+        return loadBmpFile(path, progress, limits);
+    static const std::pair<const char *, QtPictureKind> qtKinds[] = { { "PNG", QtPictureKind::Png },
+        { "TIFF", QtPictureKind::Tiff }, { "WebP", QtPictureKind::Webp }, { "ICO", QtPictureKind::Ico } };
+    for (const auto &[name, qtKind] : qtKinds)
+        if (kind == QLatin1String(name))
+            return decodeWithQt(file, qtKind, progress, limits);
+    r.error = QStringLiteral("Quillon cannot read this kind of file. Open a JPG, GIF or BMP picture "
+                             "(PNG, TIFF, WebP and ICO pictures open too).");
+    return r;
 }
 
 } // namespace qln

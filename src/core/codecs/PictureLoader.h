@@ -36,9 +36,23 @@ PictureLimits systemPictureLimits();
 // Empty when a picture of w x h pixels, needing bytesPerPixel for each pixel and extraBytes besides,
 // fits the limits; otherwise the message to show.
 QString checkPictureSize(qint64 w, qint64 h, qint64 bytesPerPixel, qint64 extraBytes, const PictureLimits &limits);
+// Whether a message is one of checkPictureSize's refusals of a picture too large (not of a damaged size).
+bool isPictureSizeRefusal(const QString &error);
 
-// Picks the decoder by the file name's extension (jpg/jpeg, gif, bmp; other formats Qt reads).
+// Only ordinary files are opened. The decoder is picked by the file name's extension (jpg/jpeg, gif, bmp);
+// a file with any other name opens when its content is one of those or a kind Qt reads for us.
 LoadResult loadPictureFile(const QString &path, const ProgressFn &progress = {});
+
+// The kinds read through Qt's readers, under All Files and from the clipboard; Qt's other readers are left
+// out. Each is size-checked before decoding where its header tells the size, and the decoded picture is
+// checked again before it is converted to 24 bits.
+enum class QtPictureKind { Png, Tiff, Webp, Ico };
+LoadResult decodeQtPictureBytes(const QByteArray &bytes, QtPictureKind kind, const ProgressFn &progress = {},
+    const PictureLimits &limits = systemPictureLimits());
+
+// Qt's readers refuse allocations above a limit that is the whole process's. The first read through Qt sets
+// it once, to that read's memory budget; no later read changes it.
+void setQtAllocationLimitOnce(qint64 bytes);
 
 // The decoders on bytes in memory. GIF bytes come from the clipboard's "GIF Image" format; all three
 // serve the fuzzing harnesses, which pass tighter limits.

@@ -1,0 +1,83 @@
+#include "RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qln {
+
+namespace {
+
+QString systemReason(int err)
+{
+    return QStringLiteral("The file could not be opened: %1.").arg(QString::fromLocal8Bit(std::strerror(err)));
+}
+
+QString notRegular(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("This is a folder, not a file.");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("This is a named pipe, not a file: Quillon opens only ordinary files.");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("This is a socket, not a file: Quillon opens only ordinary files.");
+    return QStringLiteral("This is a device, not a file: Quillon opens only ordinary files.");
+}
+
+} // namespace
+
+int openRegularFileDescriptor(const QString &path, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return -1;
+    };
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(native.constData(), &st) != 0) {
+        const int err = path.isEmpty() ? ENOENT : errno;
+        if (err == ENOENT || err == ENOTDIR)
+            return fail(QStringLiteral("The file does not exist."));
+        return fail(systemReason(err));
+    }
+    if (!S_ISREG(st.st_mode))
+        return fail(notRegular(st.st_mode));
+    // Non-blocking, so that a pipe put in the file's place since the check cannot hold the open.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(systemReason(errno));
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(systemReason(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(notRegular(st.st_mode));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool openRegularFile(const QString &path, QFile &file, QString *error)
+{
+    const int fd = openRegularFileDescriptor(path, error);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("The file could not be opened: %1.").arg(file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qln

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "ClipboardPicture.h"
 #include "PictureView.h"
 #include "UserDialogs.h"
 #include "codecs/PictureLoader.h"
@@ -7,117 +8,16 @@
 #include "progress.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMimeData>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
 // From about this size a Copy takes long enough to show the progress window, as opening does.
 constexpr qint64 kCopyProgressPixels = 12'000'000;
-
-enum class ClipKind { None, QtImage, Raster, Svg, Gif };
-
-bool isGifFormat(const QString &format)
-{
-    return format == QLatin1String("image/gif") || format == QLatin1String("GIF Image");
-}
-
-// Which of the clipboard's formats the picture reader takes, and how.
-ClipKind kindOf(const QString &format)
-{
-    if (format == QLatin1String("application/x-qt-image"))
-        return ClipKind::QtImage;
-    if (format == QLatin1String("image/svg+xml"))
-        return ClipKind::Svg;
-    if (isGifFormat(format))
-        return ClipKind::Gif;
-    static const QList<QByteArray> raster = QImageReader::supportedMimeTypes();
-    if (format.startsWith(QLatin1String("image/")) && raster.contains(format.toLatin1()))
-        return ClipKind::Raster;
-    return ClipKind::None;
-}
-
-// A picture read from one format, or why it could not be: a size beyond the memory budget is said so.
-struct Read
-{
-    QImage image;
-    QString tooLarge;
-};
-
-// A vector picture becomes a raster of its own size on white, where it draws nothing.
-Read renderSvg(const QByteArray &bytes)
-{
-    QSvgRenderer renderer(bytes);
-    const QSize size = renderer.defaultSize();
-    if (!renderer.isValid() || size.isEmpty())
-        return {};
-    const QString tooLarge = qln::checkPictureSize(size.width(), size.height(), 3, 0, qln::systemPictureLimits());
-    if (!tooLarge.isEmpty())
-        return { QImage(), tooLarge };
-    QImage image(size, QImage::Format_RGB888);
-    if (image.isNull())
-        return {};
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return { image, QString() };
-}
-
-Read readRaster(QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        // Qt decodes to 32 bits a pixel; the document copy needs 3 more.
-        const qln::PictureLimits limits = qln::systemPictureLimits();
-        const QString tooLarge = qln::checkPictureSize(size.width(), size.height(), 7, 0, limits);
-        if (!tooLarge.isEmpty())
-            return { QImage(), tooLarge };
-        reader.setAllocationLimit(int(std::min<qint64>(limits.maxBytes / (1024 * 1024) + 1, INT_MAX)));
-    }
-    return { reader.read(), QString() };
-}
-
-// Where a pasted picture is transparent it shows white, as a transparent GIF from a file does.
-QImage onWhite(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB888);
-    QImage flat(image.size(), QImage::Format_RGB888);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    return flat;
-}
-
-Read readFormat(const QMimeData &mime, const QString &format)
-{
-    switch (kindOf(format)) {
-    case ClipKind::QtImage:
-        return { qvariant_cast<QImage>(mime.imageData()), QString() };
-    case ClipKind::Svg:
-        return renderSvg(mime.data(format));
-    case ClipKind::Gif: {
-        qln::LoadResult r = qln::decodeGifBytes(mime.data(format));
-        return { r.ok() ? r.image : QImage(), QString() };
-    }
-    case ClipKind::Raster:
-        return readRaster(mime.data(format));
-    case ClipKind::None:
-        break;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -168,31 +68,25 @@ void TForm1::EditPaste1Execute()
     if (!mime)
         return;
     const QStringList formats = mime->formats();
-    if (std::none_of(formats.begin(), formats.end(), [](const QString &f) { return kindOf(f) != ClipKind::None; }))
+    if (std::none_of(formats.begin(), formats.end(), qln::isPastableFormat))
         return;
     if (m_document->pointCount() >= 1 && !QuerySave())
         return;
     // The question may have run an event loop: read what the clipboard offers now.
-    mime = QGuiApplication::clipboard()->mimeData();
-    Read pasted;
-    QString tooLarge;
-    if (mime) {
-        for (const QString &format : mime->formats()) {
-            pasted = readFormat(*mime, format);
-            if (!pasted.image.isNull())
-                break;
-            if (tooLarge.isEmpty())
-                tooLarge = pasted.tooLarge;
-        }
-    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    mime = clipboard->mimeData();
+    qln::PastedPicture pasted;
+    if (mime)
+        pasted = qln::readClipboardPicture(*mime, clipboard->ownsClipboard());
+    else
+        pasted.error = QStringLiteral("Invalid clipboard format");
     if (pasted.image.isNull()) {
-        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
-            tooLarge.isEmpty() ? QStringLiteral("Invalid clipboard format") : tooLarge);
+        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), pasted.error);
         return;
     }
     qln::PictureSource source;
     source.kind = qln::PictureSource::Kind::Clipboard;
-    CopyPictureToImage(onWhite(pasted.image), source);
+    CopyPictureToImage(std::move(pasted.image), source);
     setWindowTitle(QStringLiteral("QLN -  %1 x %2").arg(Image1->width()).arg(Image1->height()));
     InitSettings();
 }

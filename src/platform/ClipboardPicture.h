@@ -1,0 +1,35 @@
+#pragma once
+// Reading a picture from what the clipboard offers. Every way in is size-checked: before decoding where the
+// format's header tells the size, and on the decoded picture before it is converted to 24 bits.
+#include "codecs/PictureLoader.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QMimeData;
+
+namespace qln {
+
+// Whether Paste takes this clipboard format at all.
+bool isPastableFormat(const QString &format);
+
+// The picture in one format's bytes (not Qt's own decoded form, application/x-qt-image, which has none).
+// A format that is not pastable gives an error too.
+LoadResult decodeClipboardFormat(
+    const QString &format, const QByteArray &bytes, const PictureLimits &limits = systemPictureLimits());
+
+// The first of the offered formats, in the clipboard's order, that gives a picture. Qt's own decoded form
+// is taken only from this program's own copy or where nothing else is offered, because for anything another
+// program offers Qt decodes it with no size check. A picture refused as too large ends the search: the
+// other formats hold the same picture. ownedHere tells whether this program put the data there.
+// On failure: tooLarge says whether the refusal was the size's; error is then the message to show.
+struct PastedPicture
+{
+    QImage image; // 24 bits per pixel, transparent areas white
+    QString error;
+    bool tooLarge = false;
+};
+PastedPicture readClipboardPicture(
+    const QMimeData &mime, bool ownedHere, const PictureLimits &limits = systemPictureLimits());
+
+} // namespace qln

@@ -1,4 +1,5 @@
 #include "ini/Profile.h"
+#include "RegularFile.h"
 
 #include "io/SafeSaveFile.h"
 #include <QFile>
@@ -107,14 +108,39 @@ void writeProfileText(IniDocument &doc, QStringView section, QStringView key, co
     doc.setValue(section, key, value);
 }
 
+IniFileRead readIniFile(const QString &path, qint64 maxBytes)
+{
+    IniFileRead read;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return read;
+    QFile file;
+    QString reason;
+    if (!openRegularFile(path, file, &reason)) {
+        read.readable = false;
+        // A folder, pipe or device stands where the file belongs: replacing it would be wrong as well.
+        read.keep = !info.isFile();
+        if (read.keep)
+            read.problem = reason;
+        return read;
+    }
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes) {
+        bytes.truncate(qsizetype(maxBytes));
+        read.keep = true;
+        read.problem = QStringLiteral("The file is larger than %1 MB: only its first %1 MB were read.")
+                           .arg(double(maxBytes) / double(1 << 20));
+    }
+    read.doc = IniDocument::parse(bytes);
+    return read;
+}
+
 std::optional<IniDocument> loadIniFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return IniDocument();
-    if (!file.open(QIODevice::ReadOnly))
+    IniFileRead read = readIniFile(path);
+    if (!read.readable || read.keep)
         return std::nullopt;
-    return IniDocument::parse(file.readAll());
+    return std::move(read.doc);
 }
 
 bool saveIniFile(const QString &path, const IniDocument &doc, QString *error)

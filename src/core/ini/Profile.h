@@ -30,7 +30,23 @@ void writeProfileText(IniDocument &doc, QStringView section, QStringView key, co
 // doc with every key of defaults' section that doc's same section lacks added to it.
 IniDocument withDefaults(IniDocument doc, const IniDocument &defaults, QStringView section);
 
-// A missing file reads as an empty document; nullopt for a file that exists but cannot be read, which
+// No settings file is read beyond this; a larger one is read in its first part and left as it is.
+constexpr qint64 kMaxIniFileBytes = qint64(1) << 20;
+
+// A settings file as read. A missing file reads as an empty document. Only an ordinary file is read, and
+// nothing waits: a named pipe or device under the file's name is not read at all. keep says the file must
+// not be written over (it was not an ordinary file, or only its first kMaxIniFileBytes were read), and
+// problem then says why, in words for the user.
+struct IniFileRead
+{
+    IniDocument doc;
+    bool readable = true; // false: the file exists but could not be read (doc is empty)
+    bool keep = false;
+    QString problem;
+};
+IniFileRead readIniFile(const QString &path, qint64 maxBytes = kMaxIniFileBytes);
+
+// The document to update before writing: nullopt for a file that exists but cannot be read whole, which
 // must then not be written over either.
 std::optional<IniDocument> loadIniFile(const QString &path);
 // Writes the whole text to a temporary file beside path and renames it over the old one. An existing

@@ -3,6 +3,7 @@
 #include "RecentPictures.h"
 #include "SettingsLocation.h"
 #include "UserDialogs.h"
+#include "WindowBounds.h"
 #include "ini/Profile.h"
 
 #include <QAction>
@@ -22,22 +23,29 @@ QString &iniFileOverride()
 const QString kSection = QStringLiteral("SETTINGS");
 
 // The settings file as read at start: an installed copy's own file over the defaults shipped beside it.
-qln::IniDocument readSettingsDocument()
+qln::IniFileRead readSettingsDocument()
 {
-    qln::IniDocument ini = qln::loadIniFile(TForm1::iniFileName()).value_or(qln::IniDocument());
+    qln::IniFileRead read = qln::readIniFile(TForm1::iniFileName());
     const QString defaults = TForm1::iniDefaultsFileName();
     if (!defaults.isEmpty()) {
         if (const auto shipped = qln::loadIniFile(defaults))
-            ini = qln::withDefaults(std::move(ini), *shipped, kSection);
+            read.doc = qln::withDefaults(std::move(read.doc), *shipped, kSection);
     }
-    return ini;
+    return read;
 }
 
 } // namespace
 
 void TForm1::ReadIniFile()
 {
-    const qln::IniDocument ini = readSettingsDocument();
+    const qln::IniFileRead read = readSettingsDocument();
+    const qln::IniDocument &ini = read.doc;
+    m_keepIniFile = read.keep;
+    if (read.keep)
+        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
+            QStringLiteral("The settings file %1 is left as it is.\n\n%2 Quillon starts with the settings it could "
+                           "read and will not write this file when it closes.")
+                .arg(QDir::toNativeSeparators(iniFileName()), read.problem));
     auto readInteger = [&ini](const QString &key, int32_t fallback) {
         return qln::readProfileInteger(ini, kSection, key, fallback);
     };
@@ -50,13 +58,16 @@ void TForm1::ReadIniFile()
         setWindowState(windowState() & ~Qt::WindowMaximized);
 
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-        // Outer bounds, frame included; each is applied before the next is read, as they are.
-        move(x(), readInteger(QStringLiteral("WINDOW TOP"), frameGeometry().top()));
-        move(readInteger(QStringLiteral("WINDOW LEFT"), frameGeometry().left()), y());
-        const int frameWidth = frameGeometry().width() - width();
-        resize(readInteger(QStringLiteral("WINDOW WIDTH"), frameGeometry().width()) - frameWidth, height());
-        const int frameHeight = frameGeometry().height() - height();
-        resize(width(), readInteger(QStringLiteral("WINDOW HEIGHT"), frameGeometry().height()) - frameHeight);
+        // Outer bounds, frame included, each defaulting to the present one, then fitted to the screens
+        // so the window can always be reached and is never larger than a screen can show.
+        const QRect now = frameGeometry();
+        qln::SavedBounds saved;
+        saved.top = readInteger(QStringLiteral("WINDOW TOP"), now.top());
+        saved.left = readInteger(QStringLiteral("WINDOW LEFT"), now.left());
+        saved.width = readInteger(QStringLiteral("WINDOW WIDTH"), now.width());
+        saved.height = readInteger(QStringLiteral("WINDOW HEIGHT"), now.height());
+        qln::placeWindow(*this, saved);
+        m_topLeftRead = QPoint(saved.left, saved.top);
     }
 
     LastDirectory = qln::readProfileText(ini, kSection, QStringLiteral("DIRECTORY"), DefaultSaveLocation());
@@ -85,6 +96,9 @@ void TForm1::ReadIniFile()
 
 void TForm1::WriteIniFile()
 {
+    // A file that was not an ordinary file, or was read only in part, is left as it is (the user was told).
+    if (m_keepIniFile)
+        return;
     const QString path = iniFileName();
     // The file is read again so that lines the user added while the program ran are kept too.
     std::optional<qln::IniDocument> ini = qln::loadIniFile(path);
@@ -93,7 +107,10 @@ void TForm1::WriteIniFile()
     if (ini) {
         auto writeInteger
             = [&ini](const QString &key, int32_t value) { qln::writeProfileInteger(*ini, kSection, key, value); };
-        const QRect bounds = frameGeometry();
+        QRect bounds = frameGeometry();
+        // Where the platform places windows itself, the position it reports is not one the user chose.
+        if (m_topLeftRead && !qln::platformPlacesWindows())
+            bounds.moveTopLeft(*m_topLeftRead);
         qln::writeProfileBool(*ini, kSection, QStringLiteral("MAXIMIZED"), windowState() & Qt::WindowMaximized);
         writeInteger(QStringLiteral("WINDOW TOP"), bounds.top());
         writeInteger(QStringLiteral("WINDOW LEFT"), bounds.left());

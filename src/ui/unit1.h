@@ -64,8 +64,8 @@ public:
     QAction *EditPaste1 = nullptr;
     QAction *ViewZoomIn1 = nullptr;
     QAction *ViewZoomOut1 = nullptr;
-    std::array<QAction *, 14> OptionsCursor {}; // OptionsCursor0 .. OptionsCursor13
-    std::array<QAction *, 8> OptionsPoint {}; // OptionsPoint1 .. OptionsPoint8 at indices 0 .. 7
+    std::array<QAction *, 14> OptionsCursor{}; // OptionsCursor0 .. OptionsCursor13
+    std::array<QAction *, 8> OptionsPoint{};   // OptionsPoint1 .. OptionsPoint8 at indices 0 .. 7
     QActionGroup *CursorGroup = nullptr;
     QActionGroup *PointGroup = nullptr;
     QAction *OptionsColor1 = nullptr;
@@ -89,12 +89,12 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QToolButton *ToolButton20 = nullptr; // Point Style, drops the "Point Style" submenu
     QToolButton *ToolButton24 = nullptr; // Cursor Style, drops the "Cursor Style" submenu
-    QComboBox *ComboBox1 = nullptr; // zoom list
-    QTableView *StringGrid1 = nullptr; // coordinate list
+    QComboBox *ComboBox1 = nullptr;      // zoom list
+    QTableView *StringGrid1 = nullptr;   // coordinate list
     QSplitter *Splitter1 = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     PictureView *Image1 = nullptr;
-    std::array<QLabel *, 5> StatusPanels {};
+    std::array<QLabel *, 5> StatusPanels{};
 
     // The other windows, created in the start-up order and kept for the run.
     TAboutForm *AboutForm = nullptr;
@@ -102,8 +102,8 @@ public:
     TProgressForm *ProgressForm = nullptr;
     THelpForm *HelpForm = nullptr;
     TStartupTipsForm *StartupTipsForm = nullptr;
-    void attachWindows(
-        TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips);
+    void attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
+                       TStartupTipsForm *tips);
 
     // ---- The document: picture, points, calibrations, file names ----
     qln::Document &document() { return *m_document; }
@@ -119,7 +119,7 @@ public:
     int ZoomPercent() const { return int(ZoomFactor * 100.0); }
 
     // ---- Markers ----
-    int PointStyle = 1; // 0 .. 7, the OptionsPoint action with index PointStyle is checked
+    int PointStyle = 1;      // 0 .. 7, the OptionsPoint action with index PointStyle is checked
     int32_t PointColor = 255; // red in the lowest byte
     QColor ColorDialogColor = Qt::black; // the colour dialog opens on the colour last chosen in it
 

@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace qln::test;
 
@@ -300,3 +304,96 @@ TEST(Settings, FileNameIsTheExecutablesWithTheIniExtension)
 }
 
 } // namespace
+
+// ---- Settings files that must not be read whole, or at all
+
+// A pipe or a device under the settings file's name: start-up goes on at once with the defaults, says
+// so, and leaves the pipe or link where it was.
+TEST(Settings, PipeOrDeviceInsteadOfTheFileIsNeitherWaitedOnNorReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe/qln.INI"));
+    const QString zero = dir.filePath(QStringLiteral("zero/qln.INI"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pipe")) && QDir(dir.path()).mkpath(QStringLiteral("zero")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const struct
+    {
+        QString path;
+        const char *because;
+    } cases[] = { { fifo, "named pipe" }, { zero, "device" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.because);
+        SettingsRun run(std::nullopt, c.path);
+        EXPECT_EQ(run.form().CursorStyle, 8);
+        run.form().UpdateCursor(3);
+        EXPECT_TRUE(run.form().close()); // not closeAndRead: reading the pipe or device would never end
+        ASSERT_EQ(run.dialogs.informed.size(), 1) << run.dialogs.informed.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(run.dialogs.informed[0].contains(QLatin1String(c.because)));
+        EXPECT_TRUE(run.dialogs.informed[0].contains(QLatin1String("will not write this file")));
+        const QFileInfo after(c.path);
+        EXPECT_FALSE(after.isFile()) << "the pipe or link was replaced by a file";
+    }
+    EXPECT_TRUE(QFileInfo(zero).isSymLink());
+    EXPECT_EQ(QFileInfo(zero).symLinkTarget(), QStringLiteral("/dev/zero"));
+}
+
+// A file past 1 MB is read in its first megabyte and then left exactly as it was.
+TEST(Settings, HugeFileIsReadInItsFirstMegabyteAndNotRewritten)
+{
+    QByteArray ini("[SETTINGS]\nCURSOR=3\nSTARTUP TIPS=0\n");
+    const QByteArray filler("; a line a user or a program left here, many times over\n");
+    while (ini.size() < (qint64(1) << 20) + 4096)
+        ini += filler;
+    ini += "POINT STYLE=4\n";
+    SettingsRun run(ini);
+    EXPECT_EQ(run.form().CursorStyle, 3) << "what the first megabyte says is used";
+    EXPECT_EQ(run.form().PointStyle, 1) << "what comes after it is not read";
+    run.form().UpdateCursor(5);
+    EXPECT_EQ(run.closeAndRead(), ini);
+    ASSERT_EQ(run.dialogs.informed.size(), 1);
+    EXPECT_TRUE(run.dialogs.informed[0].contains(QLatin1String("larger than 1 MB"))) << run.dialogs.informed[0].toStdString();
+}
+
+// Bounds a hand-edited file may hold: the window is shown within the screen with its title bar on it,
+// what was shown is written back, and the next start shows the same again.
+struct BoundsCase
+{
+    const char *name;
+    const char *bounds;
+};
+
+class SettingsBounds : public ::testing::TestWithParam<BoundsCase>
+{
+};
+
+TEST_P(SettingsBounds, WindowStaysOnTheScreenAndWritesBackWhatWasShown)
+{
+    const QByteArray ini = QByteArray("[SETTINGS]\nMAXIMIZED=0\n") + GetParam().bounds + "STARTUP TIPS=0\n";
+    QByteArray written;
+    QRect shown;
+    {
+        SettingsRun run(ini);
+        shown = run.form().frameGeometry();
+        const QRect screen = run.form().screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(shown)) << "shown at " << shown.x() << "," << shown.y() << " " << shown.width()
+                                            << "x" << shown.height();
+        written = run.closeAndRead();
+    }
+    const QStringList lines = QString::fromUtf8(written).split(QLatin1Char('\n'));
+    for (const QString &line : { QStringLiteral("WINDOW TOP=%1").arg(shown.top()),
+             QStringLiteral("WINDOW LEFT=%1").arg(shown.left()), QStringLiteral("WINDOW WIDTH=%1").arg(shown.width()),
+             QStringLiteral("WINDOW HEIGHT=%1").arg(shown.height()) })
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " missing in\n" << written.toStdString();
+    SettingsRun again(written);
+    EXPECT_EQ(again.form().frameGeometry(), shown);
+    EXPECT_EQ(again.closeAndRead(), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsBounds,
+    ::testing::Values(BoundsCase { "LargestSize", "WINDOW WIDTH=32767\nWINDOW HEIGHT=32767\n" },
+        BoundsCase { "LowestTop", "WINDOW TOP=-2147483648\nWINDOW LEFT=20\nWINDOW WIDTH=500\nWINDOW HEIGHT=300\n" },
+        BoundsCase { "AboveAndLeft", "WINDOW TOP=-500\nWINDOW LEFT=-3000\nWINDOW WIDTH=500\nWINDOW HEIGHT=300\n" },
+        BoundsCase { "FarBelowAndRight",
+            "WINDOW TOP=2147483647\nWINDOW LEFT=100000\nWINDOW WIDTH=500\nWINDOW HEIGHT=300\n" }),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -1,10 +1,8 @@
 #include "ChartAxes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 #include <string>
 
 namespace qln {
@@ -23,17 +21,21 @@ double length(QPointF u)
     return std::hypot(u.x(), u.y());
 }
 
-// Classic-locale text, so the process locale cannot slip in a comma; the separator is swapped in after.
+// Locale-free text (to_chars never looks at any locale), and fast: the list formats every row it
+// paints. The separator is swapped in after.
 std::string classic(double value, bool scientific, int decimals)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::uppercase << (scientific ? std::scientific : std::fixed) << std::setprecision(decimals) << value;
-    std::string s = out.str();
+    char buffer[400];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
+        scientific ? std::chars_format::scientific : std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return std::string();
+    std::string s(buffer, r.ptr);
     if (scientific) {
-        // "1.25E-05" -> "1.25E-5"
-        const size_t e = s.find('E');
+        // "1.25e-05" -> "1.25E-5"
+        const size_t e = s.find('e');
         if (e != std::string::npos && e + 2 < s.size()) {
+            s[e] = 'E';
             size_t first = e + 2;
             while (first + 1 < s.size() && s[first] == '0')
                 ++first;

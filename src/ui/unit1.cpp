@@ -63,8 +63,10 @@ public:
         painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
-        const QRect textRect = option.rect.adjusted(2, 2, 0, 0);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        // Drawn at its baseline: a cell holds one short line, and the rectangle form lays out every
+        // text as a paragraph, which was the largest cost of a repaint of a long list.
+        const QFontMetrics metrics(option.font);
+        painter->drawText(QPoint(option.rect.left() + 2, option.rect.top() + 2 + metrics.ascent()),
                           index.data(Qt::DisplayRole).toString());
         painter->restore();
     }

@@ -1,3 +1,4 @@
+#include "Document.h"
 #include "OutputTestSupport.h"
 #include "PictureView.h"
 
@@ -119,6 +120,38 @@ TEST(X11Clipboard, BigPictureReachesAnotherProgramExactlyWhileTheWindowKeepsTurn
     EXPECT_EQ(colourOf(got, p.x(), p.y()), kRed);
     EXPECT_EQ(got.convertToFormat(QImage::Format_RGB888), before);
     QGuiApplication::clipboard()->clear();
+}
+
+// Copy List offers the list as plain text, which a spreadsheet (here xclip) reads as tab-separated columns.
+TEST(X11Clipboard, CopyListGivesTheListAsTextToOtherPrograms)
+{
+    OutputHarness h;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString bmp = qln::test::writeBmp(qln::test::patternPicture(300, 200), h.dir.path(), QStringLiteral("c.bmp"));
+    ASSERT_TRUE(h.open(bmp));
+    for (const QPoint p : { QPoint(10, 190), QPoint(260, 190), QPoint(10, 190), QPoint(10, 40), QPoint(135, 115) })
+        h.form().Image1MouseDown(Qt::LeftButton, Qt::NoModifier, p.x(), p.y());
+    auto readText = [] {
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"),
+            { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                QStringLiteral("text/plain"), QStringLiteral("-o") });
+        return QString::fromUtf8(runServing(xclip));
+    };
+    h.form().EditCopyList1->trigger();
+    EXPECT_EQ(readText(), QStringLiteral("X\tY\n11\t10\n261\t10\n11\t10\n11\t160\n136\t85\n"));
+
+    qln::ChartAxesReference r;
+    r.pixels = { QPointF(10, 190), QPointF(260, 190), QPointF(10, 190), QPointF(10, 40) };
+    r.values = { 0, 5, 1, 1000 };
+    r.logY = true;
+    h.form().document().setChartAxes(*qln::ChartAxes::make(r));
+    h.form().EditCopyList1->trigger();
+    // x: 0.02 per pixel, two decimals; y: a decade per 50 pixels, so near 32 a pixel is worth 1.5.
+    EXPECT_EQ(readText(),
+        QStringLiteral("X\tY\tx\ty\n11\t10\t0,00\t1,00\n261\t10\t5,00\t1,00\n11\t10\t0,00\t1,00\n"
+                       "11\t160\t0,00\t1000\n136\t85\t2,50\t32\n"));
+    QLocale::setDefault(QLocale::c());
 }
 
 struct OfferCase

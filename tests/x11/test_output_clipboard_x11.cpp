@@ -136,7 +136,9 @@ TEST(X11Clipboard, CopyListGivesTheListAsTextToOtherPrograms)
         xclip.start(QStringLiteral("xclip"),
             { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
                 QStringLiteral("text/plain"), QStringLiteral("-o") });
-        return QString::fromUtf8(runServing(xclip));
+        // The event loop keeps turning, so this program can serve the text meanwhile.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 20000));
+        return QString::fromUtf8(xclip.readAllStandardOutput());
     };
     h.form().EditCopyList1->trigger();
     EXPECT_EQ(readText(), QStringLiteral("X\tY\n11\t10\n261\t10\n11\t10\n11\t160\n136\t85\n"));

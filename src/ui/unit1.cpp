@@ -1,5 +1,7 @@
 #include "unit1.h"
 
+#include "Common.h"
+#include "FileKinds.h"
 #include "ImageList.h"
 #include "MenuCheckStyle.h"
 #include "OpenPictureDialog.h"
@@ -10,6 +12,7 @@
 #include "codecs/PictureLoader.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryStore.h"
+#include "cursors/PointerShapes.h"
 #include "progress.h"
 
 #include <QAction>
@@ -36,6 +39,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -72,8 +78,22 @@ public:
     }
 };
 
-const char *const kPanelDesignTexts[5] = {" ", "Radius:", "Distance:", "Points: 0", ""};
-const int kPanelWidths[5] = {390, 220, 220, 100, 70};
+// The status line's panels, in the order of StatusPanel.
+struct StatusPanelRow
+{
+    StatusPanel panel;
+    const char *designText;
+    int width;
+    Qt::Alignment alignment;
+};
+const StatusPanelRow kStatusPanels[] = {
+    { StatusPanel::Hint, " ", 390, Qt::AlignLeft | Qt::AlignVCenter },
+    { StatusPanel::Radius, "Radius:", 220, Qt::AlignLeft | Qt::AlignVCenter },
+    { StatusPanel::Distance, "Distance:", 220, Qt::AlignLeft | Qt::AlignVCenter },
+    { StatusPanel::Points, "Points: 0", 100, Qt::AlignLeft | Qt::AlignVCenter },
+    { StatusPanel::Cursor, "", 70, Qt::AlignRight | Qt::AlignVCenter },
+};
+static_assert(std::size(kStatusPanels) == size_t(StatusPanel::Count));
 
 } // namespace
 
@@ -88,7 +108,7 @@ TForm1::TForm1(QWidget *parent)
     m_recoveryKeeper = new qln::RecoveryKeeper(*m_document, *m_recoveryStore, this);
     connect(m_recoveryKeeper, &qln::RecoveryKeeper::writeFailed, this, [this](const QString &why) {
         // In the status line: a box every second would stop the work it protects.
-        setPanelText(0, QStringLiteral("The recovery file could not be written: %1").arg(why));
+        setPanelText(StatusPanel::Hint, QStringLiteral("The recovery file could not be written: %1").arg(why));
     });
     createActions();
     createCentralArea();
@@ -101,6 +121,7 @@ TForm1::TForm1(QWidget *parent)
     setupPrecisionAids();
     connectActions();
     setupChartAxes();
+    updateActions();
     FormCreate();
 }
 
@@ -170,26 +191,18 @@ void TForm1::createActions()
 
     CursorGroup = new QActionGroup(this);
     CursorGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < qln::kCursorStyleCount; ++i) {
         OptionsCursor[size_t(i)] = new QAction(this);
         OptionsCursor[size_t(i)]->setCheckable(true);
         CursorGroup->addAction(OptionsCursor[size_t(i)]);
     }
     PointGroup = new QActionGroup(this);
     PointGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < qln::kMarkerStyleCount; ++i) {
         OptionsPoint[size_t(i)] = new QAction(this);
         OptionsPoint[size_t(i)]->setCheckable(true);
         PointGroup->addAction(OptionsPoint[size_t(i)]);
     }
-
-    // Before the first paint only Undo and the document-output actions are off.
-    EditUndo1->setEnabled(false);
-    EditRedo1->setEnabled(false);
-    EditDelete1->setEnabled(false);
-    FileSave1->setEnabled(false);
-    FileSaveAs1->setEnabled(false);
-    FilePrint1->setEnabled(false);
 }
 
 void TForm1::createMenus()
@@ -384,18 +397,18 @@ void TForm1::createStatusBar()
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(19);
     bar->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < 5; ++i) {
-        auto *label = new QLabel(QString::fromUtf8(kPanelDesignTexts[i]), bar);
-        label->setFixedWidth(kPanelWidths[i]);
+    for (const StatusPanelRow &row : kStatusPanels) {
+        const int i = int(row.panel);
+        auto *label = new QLabel(QString::fromUtf8(row.designText), bar);
+        label->setFixedWidth(row.width);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(2, 0, 2, 0);
         label->setTextFormat(Qt::PlainText);
-        if (i == 4)
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAlignment(row.alignment);
         label->setAccessibleDescription(QStringLiteral("Status panel %1").arg(i));
         StatusPanels[size_t(i)] = label;
-        bar->addWidget(label, i == 0 ? 0 : 0);
+        bar->addWidget(label);
     }
 }
 
@@ -423,9 +436,9 @@ void TForm1::connectActions()
     connect(HelpHelp1, &QAction::triggered, this, &TForm1::HelpHelp1Execute);
     connect(HelpSupport1, &QAction::triggered, this, &TForm1::HelpSupport1Execute);
     connect(HelpAbout1, &QAction::triggered, this, &TForm1::HelpAbout1Execute);
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < qln::kCursorStyleCount; ++i)
         connect(OptionsCursor[size_t(i)], &QAction::triggered, this, [this, i] { OptionsCursorExecute(i); });
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < qln::kMarkerStyleCount; ++i)
         connect(OptionsPoint[size_t(i)], &QAction::triggered, this, [this, i] { OptionsPointExecute(i); });
     connect(ToolButton20, &QToolButton::clicked, this, &TForm1::ToolButton20Click);
     connect(ToolButton24, &QToolButton::clicked, this, &TForm1::ToolButton24Click);
@@ -433,12 +446,12 @@ void TForm1::connectActions()
     connect(RecentPictures1, &qln::RecentPictures::chosen, this, &TForm1::OpenPictureFileAsked);
 }
 
-void TForm1::setPanelText(int panel, const QString &text)
+void TForm1::setPanelText(StatusPanel panel, const QString &text)
 {
     StatusPanels[size_t(panel)]->setText(text);
 }
 
-QString TForm1::panelText(int panel) const
+QString TForm1::panelText(StatusPanel panel) const
 {
     return StatusPanels[size_t(panel)]->text();
 }
@@ -447,7 +460,7 @@ bool TForm1::event(QEvent *event)
 {
     if (event->type() == QEvent::StatusTip) {
         // Long hints go to panel 0 instead of covering the whole status line.
-        setPanelText(0, static_cast<QStatusTipEvent *>(event)->tip());
+        setPanelText(StatusPanel::Hint, static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
@@ -510,15 +523,7 @@ void TForm1::FileOpen1Execute()
 {
     if (m_document->pointCount() > 0 && !QuerySave())
         return;
-    const QStringList filters = {
-        QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
-        QStringLiteral("JPG Image Files (*.jpg)"),
-        QStringLiteral("JPEG Image Files (*.jpeg)"),
-        QStringLiteral("Bitmap Image Files (*.bmp)"),
-        QStringLiteral("GIF Image Files (*.gif)"),
-        QStringLiteral("All Files (*)"),
-        QStringLiteral("PDF Documents (*.pdf)"),
-    };
+    const QStringList filters = qln::pictureOpenFilters() + QStringList { QStringLiteral("PDF Documents (*.pdf)") };
     const QString path = qln::userDialogs().openPicture(this, qln::existingStartFolder(LastDirectory), filters);
     if (path.isEmpty())
         return;
@@ -598,20 +603,34 @@ void TForm1::MyPictureProgress(qln::ProgressStage stage, int percentDone, const 
 void TForm1::InitSettings()
 {
     ClearStringGrid1();
-    updateActions();
-    FilePrint1->setEnabled(true);
-    FileSave1->setEnabled(true);
-    FileSaveAs1->setEnabled(true);
-    ViewZoomIn1->setEnabled(true);
-    ViewZoomOut1->setEnabled(true);
+    m_documentReady = true;
     ZoomFactor = 1.0;
     if (ComboBox1->count() > 3)
         ComboBox1->setCurrentIndex(3);
     m_document->resetCalibrations();
-    setPanelText(1, QStringLiteral("Radius: "));
-    setPanelText(2, QStringLiteral("Distance: "));
-    setPanelText(3, QStringLiteral("Points: "));
-    setPanelText(4, QStringLiteral(" "));
+    setPanelText(StatusPanel::Radius, QStringLiteral("Radius: "));
+    setPanelText(StatusPanel::Distance, QStringLiteral("Distance: "));
+    setPanelText(StatusPanel::Points, QStringLiteral("Points: "));
+    setPanelText(StatusPanel::Cursor, QStringLiteral(" "));
+    updateActions();
+}
+
+void TForm1::updateActions()
+{
+    // Save, Save As and Print wait for the first document, then stay on.
+    FileSave1->setEnabled(m_documentReady);
+    FileSaveAs1->setEnabled(m_documentReady);
+    FilePrint1->setEnabled(m_documentReady);
+    EditUndo1->setEnabled(m_document->canUndo());
+    EditRedo1->setEnabled(m_document->canRedo());
+    const QModelIndexList picked = StringGrid1->selectionModel()->selectedRows();
+    EditDelete1->setEnabled(std::any_of(
+        picked.begin(), picked.end(), [this](const QModelIndex &row) { return row.row() < m_document->pointCount(); }));
+    ViewZoomIn1->setEnabled(ZoomFactor < 4.0);
+    ViewZoomOut1->setEnabled(ZoomFactor > 0.25);
+    OptionsPoint[size_t(std::clamp(PointStyle, 0, qln::kMarkerStyleCount - 1))]->setChecked(true);
+    OptionsCursor[size_t(m_shownCursorStyle)]->setChecked(true);
+    OptionsStartupTips->setChecked(ShowTips);
 }
 
 void TForm1::UpdateCaption()

@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the document (picture and point list), menus, toolbar and status line.
 // The handlers are split by menu over unit1*.cpp; the class stays one.
+#include "Common.h"
 #include "Document.h"
 #include "Progress.h"
+#include "cursors/PointerShapes.h"
 
 #include <QColor>
 #include <QImage>
@@ -42,6 +44,9 @@ namespace qln {
 class RecentPictures;
 }
 
+// The status line's panels, left to right.
+enum class StatusPanel { Hint, Radius, Distance, Points, Cursor, Count };
+
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -64,8 +69,8 @@ public:
     QAction *EditPaste1 = nullptr;
     QAction *ViewZoomIn1 = nullptr;
     QAction *ViewZoomOut1 = nullptr;
-    std::array<QAction *, 14> OptionsCursor{}; // OptionsCursor0 .. OptionsCursor13
-    std::array<QAction *, 8> OptionsPoint{};   // OptionsPoint1 .. OptionsPoint8 at indices 0 .. 7
+    std::array<QAction *, qln::kCursorStyleCount> OptionsCursor {}; // OptionsCursor0 .. OptionsCursor13
+    std::array<QAction *, qln::kMarkerStyleCount> OptionsPoint {}; // OptionsPoint1 .. OptionsPoint8 at 0 .. 7
     QActionGroup *CursorGroup = nullptr;
     QActionGroup *PointGroup = nullptr;
     QAction *OptionsColor1 = nullptr;
@@ -94,7 +99,7 @@ public:
     QSplitter *Splitter1 = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     PictureView *Image1 = nullptr;
-    std::array<QLabel *, 5> StatusPanels{};
+    std::array<QLabel *, size_t(StatusPanel::Count)> StatusPanels {};
 
     // The other windows, created in the start-up order and kept for the run.
     TAboutForm *AboutForm = nullptr;
@@ -131,8 +136,8 @@ public:
     int TipNumber = 1;
 
     // ---- Status line ----
-    void setPanelText(int panel, const QString &text);
-    QString panelText(int panel) const;
+    void setPanelText(StatusPanel panel, const QString &text);
+    QString panelText(StatusPanel panel) const;
 
     // ---- Main window and document ----
     void FormCreate();
@@ -290,6 +295,8 @@ private:
     bool m_deletingPoints = false;
     std::unique_ptr<qln::RecoveryStore> m_recoveryStore;
     qln::RecoveryKeeper *m_recoveryKeeper = nullptr;
+    bool m_documentReady = false; // InitSettings has run once
+    int m_shownCursorStyle = 1; // the design state shows White Arrow until a style is applied
 
     bool m_firstPaintQueued = false;
     bool m_helpFileOpened = false; // whether the last HH call handed the help file to a viewer

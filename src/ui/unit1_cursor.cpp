@@ -12,31 +12,6 @@
 
 namespace {
 
-struct CursorStyleRow
-{
-    const char *caption;
-    int image; // -1: none
-};
-
-const CursorStyleRow kCursorStyles[14] = {
-    { "Default", -1 },
-    { "White Arrow", 31 },
-    { "Black Arrow", 32 },
-    { "Small Cross", 33 },
-    { "Large Cross", 34 },
-    { "Small x", 35 },
-    { "Large X", 36 },
-    { "Crosshair 1", 37 },
-    { "Crosshair 2", 38 },
-    { "Crosshair 3", 39 },
-    { "White Cross", 40 },
-    { "Black Cross", 41 },
-    { "White X", 42 },
-    { "Black X", 43 },
-};
-
-constexpr int kDefaultCursorStyle = 8;
-
 // The picture view's sprite, made once by setupCursorActions.
 PointerSprite *spriteOf(PictureView *view)
 {
@@ -50,19 +25,19 @@ void TForm1::setupCursorActions()
     // The image list's miniatures of the shapes come from the shapes themselves.
     for (int style = qln::kFirstPointerShape; style <= qln::kLastPointerShape; ++style) {
         if (const auto shape = qln::loadPointerResource(qln::pointerResourceName(style)))
-            qln::setImageListIcon(kCursorStyles[style].image, qln::pointerMiniature(*shape));
+            qln::setImageListIcon(qln::cursorStyle(style).image, qln::pointerMiniature(*shape));
     }
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < qln::kCursorStyleCount; ++i) {
         QAction *a = OptionsCursor[size_t(i)];
-        const QString caption = QString::fromUtf8(kCursorStyles[i].caption);
+        const qln::CursorStyle &style = qln::cursorStyle(i);
+        const QString caption = QString::fromUtf8(style.caption);
         a->setObjectName(QStringLiteral("OptionsCursor%1").arg(i));
         a->setText(caption);
         a->setToolTip(QStringLiteral("Change cursor to ") + caption);
         a->setStatusTip(a->toolTip());
-        if (kCursorStyles[i].image >= 0)
-            a->setIcon(qln::imageListIcon(kCursorStyles[i].image));
+        if (style.image >= 0)
+            a->setIcon(qln::imageListIcon(style.image));
     }
-    OptionsCursor[1]->setChecked(true);
 
     QAction *submenu = OptionsCursorStyleItem->menuAction();
     submenu->setText(QStringLiteral("Cursor Style"));
@@ -80,9 +55,10 @@ void TForm1::setupCursorActions()
 void TForm1::UpdateCursor(int style)
 {
     // A hand-edited settings file may hold any number; it must not stop the program.
-    if (style < 0 || style > 13)
-        style = kDefaultCursorStyle;
+    if (style < 0 || style >= qln::kCursorStyleCount)
+        style = qln::kDefaultCursorStyle;
     CursorStyle = style;
+    m_shownCursorStyle = style;
 
     PointerSprite *sprite = spriteOf(Image1);
     std::optional<qln::PointerShape> shape;
@@ -102,11 +78,11 @@ void TForm1::UpdateCursor(int style)
     QAction *action = OptionsCursor[size_t(style)];
     OptionsCursorStyleItem->menuAction()->setIcon(action->icon());
     ToolButton24->setIcon(action->icon());
-    action->setChecked(true);
+    updateActions();
 
     // The pointer the keys move where the desktop's cannot be moved; the default arrow has no shape of
     // its own, so the keys show the crosshair there.
-    sprite->setKeyShape(shape ? shape : qln::loadPointerResource(qln::pointerResourceName(kDefaultCursorStyle)));
+    sprite->setKeyShape(shape ? shape : qln::loadPointerResource(qln::pointerResourceName(qln::kDefaultCursorStyle)));
 
     // Show the new shape at once, without waiting for the mouse to move.
     if (qln::canMovePointer())

@@ -89,7 +89,7 @@ void TForm1::UpdateStartupTips(bool on)
     ShowTips = on;
     if (StartupTipsForm)
         StartupTipsForm->CheckBox1->setChecked(!on);
-    OptionsStartupTips->setChecked(on);
+    updateActions();
 }
 
 void TForm1::showStartupTipsIfOn()

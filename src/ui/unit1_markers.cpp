@@ -54,7 +54,7 @@ void TForm1::UpdatePointStyle(int style)
     const QIcon icon = qln::imageListIcon(qln::markerStyle(style).image);
     ToolButton20->setIcon(icon);
     OptionsPointStyleItem->setIcon(icon);
-    action->setChecked(true);
+    updateActions();
 }
 
 void TForm1::UpdatePointColor(int32_t color)

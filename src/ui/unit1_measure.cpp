@@ -2,9 +2,9 @@
 
 void TForm1::UpdateStatusBar()
 {
-    setPanelText(3, m_document->pointsText());
-    setPanelText(2, m_document->distanceText());
-    setPanelText(1, m_document->radiusText());
+    setPanelText(StatusPanel::Points, m_document->pointsText());
+    setPanelText(StatusPanel::Distance, m_document->distanceText());
+    setPanelText(StatusPanel::Radius, m_document->radiusText());
 }
 
 long double TForm1::CalculateDistance()

@@ -23,14 +23,11 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     m_document->recordPoint(QPoint(x, y), PointStyle, PointColor);
     if (OptionsSound1->isChecked())
         qln::PlayClickSound();
-    FileSave1->setEnabled(true);
-    FileSaveAs1->setEnabled(true);
-    FilePrint1->setEnabled(true);
 }
 
 void TForm1::Image1MouseMove(Qt::KeyboardModifiers, int x, int y)
 {
-    setPanelText(4, QStringLiteral("%1, %2  ").arg(x + 1).arg(m_document->height() - y));
+    setPanelText(StatusPanel::Cursor, QStringLiteral("%1, %2  ").arg(x + 1).arg(m_document->height() - y));
     showChartValues(QPoint(x, y));
 }
 
@@ -72,15 +69,6 @@ void TForm1::documentPointsChanged()
         scrollGridToLastRow();
     UpdateStatusBar();
     updateActions();
-}
-
-void TForm1::updateActions()
-{
-    EditUndo1->setEnabled(m_document->canUndo());
-    EditRedo1->setEnabled(m_document->canRedo());
-    const QModelIndexList selected = StringGrid1->selectionModel()->selectedRows();
-    EditDelete1->setEnabled(std::any_of(
-        selected.begin(), selected.end(), [this](const QModelIndex &i) { return i.row() < m_document->pointCount(); }));
 }
 
 void TForm1::ClearStringGrid1()

@@ -1,11 +1,10 @@
 #include "unit1.h"
 
 #include "Document.h"
+#include "FileKinds.h"
 #include "UserDialogs.h"
 #include "codecs/PictureWriter.h"
 #include "recovery/RecoveryKeeper.h"
-#include "writers/ChartValueWriter.h"
-#include "writers/CoordinateWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,39 +13,6 @@
 #include <unordered_set>
 
 namespace {
-
-const QStringList &coordinateFilters()
-{
-    static const QStringList filters = {
-        QStringLiteral("Text File (space delimted) (*.txt)"),
-        QStringLiteral("Text File (comma delimited) (*.txt)"),
-        QStringLiteral("Text File (tab delimited) (*.txt)"),
-        QStringLiteral("AutoCad DXF File (*.dxf)"),
-    };
-    return filters;
-}
-
-// While chart axes are applied the dialog offers the points' values too, after the pixel formats.
-struct ChartValueEntry
-{
-    const char *filter;
-    const char *suffix;
-    qln::ChartValueFormat format;
-};
-const ChartValueEntry kChartValueEntries[] = {
-    { "Chart values, comma separated (*.csv)", "csv", qln::ChartValueFormat::Csv },
-    { "Chart values, tab separated (*.txt)", "txt", qln::ChartValueFormat::Tab },
-};
-
-const QStringList &pictureFilters()
-{
-    static const QStringList filters = {
-        QStringLiteral("JPG Image (*.jpg)"),
-        QStringLiteral("BMP Image (*.bmp)"),
-        QStringLiteral("GIF Image (*.gif)"),
-    };
-    return filters;
-}
 
 struct SaveOutcome
 {
@@ -97,11 +63,11 @@ std::vector<qln::ColorValue> markerColors(const TForm1 &form)
 // file names stay as they are then.
 void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListModel *other = nullptr)
 {
-    QStringList filters = coordinateFilters();
     const qln::ChartAxes *axes = other ? nullptr : form.document().chartAxes();
-    if (axes)
-        for (const ChartValueEntry &e : kChartValueEntries)
-            filters += QString::fromLatin1(e.filter);
+    const std::vector<const qln::CoordinateFileKind *> kinds = qln::offeredCoordinateKinds(axes != nullptr);
+    QStringList filters;
+    for (const qln::CoordinateFileKind *kind : kinds)
+        filters += QString::fromLatin1(kind->filter);
     QString filter = filters.contains(form.SaveDialogFilter) ? form.SaveDialogFilter : filters.first();
     const QString coordinateFile = form.document().coordinateFileName();
     const QString start = coordinateFile != QStringLiteral("untitled") ? coordinateFile : form.SaveDirectory;
@@ -109,22 +75,11 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
         &form, QStringLiteral("Save Coordinate File"), start, filters, &filter, QStringLiteral("txt"));
     if (path.isEmpty())
         return;
-    int entry = filters.indexOf(filter);
-    if (entry < 0)
-        entry = 0;
+    const int entry = std::max(0, int(filters.indexOf(filter)));
     form.SaveDialogFilter = filters[entry];
-    const int pixelFormats = int(coordinateFilters().size());
-    QString error;
-    if (entry >= pixelFormats) {
-        const ChartValueEntry &e = kChartValueEntries[entry - pixelFormats];
-        path = withSuffix(path, QString::fromLatin1(e.suffix));
-        const qln::Document &doc = form.document();
-        error = qln::saveChartValueFile(*axes, doc.pointCount(), qln::pointsOf(*doc.points()), path, e.format);
-    } else {
-        const auto format = static_cast<qln::CoordinateFormat>(entry);
-        path = withSuffix(path, format == qln::CoordinateFormat::Dxf ? QStringLiteral("dxf") : QStringLiteral("txt"));
-        error = qln::saveCoordinateFile(other ? *other : *form.document().points(), path, format);
-    }
+    const qln::CoordinateFileKind &kind = *kinds[size_t(entry)];
+    path = withSuffix(path, QString::fromLatin1(kind.suffix));
+    const QString error = kind.save(other ? *other : *form.document().points(), axes, path);
     if (!error.isEmpty()) {
         outcome.failed = true;
         reportFailure(form, path, error);
@@ -141,24 +96,20 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
 
 void savePictureFile(TForm1 &form, SaveOutcome &outcome)
 {
-    const QStringList &filters = pictureFilters();
+    const QStringList filters = qln::pictureSaveFilters();
     QString filter = filters.contains(form.ImageSaveFilter) ? form.ImageSaveFilter : filters.first();
     QString path = qln::userDialogs().saveFile(
         &form, QStringLiteral("Save Image File"), form.SaveDirectory, filters, &filter, QStringLiteral("jpg"));
     if (path.isEmpty())
         return;
-    int entry = std::max(0, int(filters.indexOf(filter)));
+    const int entry = std::max(0, int(filters.indexOf(filter)));
     form.ImageSaveFilter = filters[entry];
-    static const QStringList suffixes = { QStringLiteral("jpg"), QStringLiteral("bmp"), QStringLiteral("gif") };
-    path = withSuffix(path, suffixes[entry]);
-    // A name typed with one of the three extensions gets that format, so a file never lies about its kind.
-    const QString typed = QFileInfo(path).suffix().toLower();
-    if (typed == QStringLiteral("jpeg"))
-        entry = 0;
-    else if (suffixes.contains(typed))
-        entry = int(suffixes.indexOf(typed));
-    const qln::PictureFormat formats[] = { qln::PictureFormat::Jpeg, qln::PictureFormat::Bmp, qln::PictureFormat::Gif };
-    const QString error = qln::savePicture(form.document().picture(), path, formats[entry], markerColors(form));
+    const qln::PictureFileKind *kind = &qln::pictureFileKinds()[size_t(entry)];
+    path = withSuffix(path, QString::fromLatin1(kind->saveSuffix));
+    // A name typed with an extension of another kind gets that kind, so a file never lies about it.
+    if (const qln::PictureFileKind *typed = qln::pictureKindOfSuffix(QFileInfo(path).suffix()))
+        kind = typed;
+    const QString error = qln::savePicture(form.document().picture(), path, kind->format, markerColors(form));
     if (!error.isEmpty()) {
         outcome.failed = true;
         reportFailure(form, path, error);

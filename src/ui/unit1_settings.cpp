@@ -76,8 +76,8 @@ void TForm1::ReadIniFile()
     UpdateCursor(CursorStyle);
 
     PointStyle = uint8_t(readInteger(QStringLiteral("POINT STYLE"), PointStyle));
-    if (PointStyle > 7)
-        PointStyle = 1; // a hand-edited file may hold any number; the markers know eight
+    if (PointStyle >= qln::kMarkerStyleCount)
+        PointStyle = 1; // a hand-edited file may hold any number
     UpdatePointStyle(PointStyle);
 
     PointColor = readInteger(QStringLiteral("POINT COLOR"), PointColor);

@@ -145,8 +145,7 @@ void TForm1::ScaleImage()
     follow(hbar, zoomedWidth, vw, sx, ScrollBox1->width() / 2, newWidth);
     follow(vbar, zoomedHeight, vh, sy, ScrollBox1->height() / 2, newHeight);
 
-    ViewZoomOut1->setEnabled(ZoomFactor > 0.25);
-    ViewZoomIn1->setEnabled(ZoomFactor < 4.0);
+    updateActions();
     for (int i = 0; i < kZoomLevelCount; ++i)
         if (int(kZoomLevels[i] * 100.0) == ZoomPercent())
             ComboBox1->setCurrentIndex(i);

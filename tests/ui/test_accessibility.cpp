@@ -21,9 +21,9 @@ TEST(Accessibility, StatusPanelsCellsAndPictureExposeTheirTexts)
     h.click(30, 40);
     h.click(50, 60);
 
-    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(f.StatusPanels[3]);
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(f.StatusPanels[size_t(StatusPanel::Points)]);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->text(QAccessible::Name), f.panelText(3));
+    EXPECT_EQ(panel->text(QAccessible::Name), f.panelText(StatusPanel::Points));
 
     QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(f.StringGrid1);
     ASSERT_NE(grid, nullptr);

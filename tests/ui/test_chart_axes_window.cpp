@@ -142,10 +142,10 @@ TEST_F(ChartAxesWindow, StatusPanelAndMagnifierShowTheValuesUnderThePointer)
     apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
     ASSERT_TRUE(f.ChartValuePanel->isVisible());
     h.move(350, kHeight - 251); // list 351, 251
-    EXPECT_EQ(f.panelText(4), QStringLiteral("351, 251  "));
+    EXPECT_EQ(f.panelText(StatusPanel::Cursor), QStringLiteral("351, 251  "));
     EXPECT_EQ(f.ChartValuePanel->text(), QStringLiteral("x: 10,00  y: 50,0"));
     // After the X/Y panel in the status line.
-    EXPECT_GT(f.ChartValuePanel->x(), f.StatusPanels[4]->x());
+    EXPECT_GT(f.ChartValuePanel->x(), f.StatusPanels[size_t(StatusPanel::Cursor)]->x());
     EXPECT_GE(
         f.ChartValuePanel->width(), f.ChartValuePanel->fontMetrics().horizontalAdvance(f.ChartValuePanel->text()));
 

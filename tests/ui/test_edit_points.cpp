@@ -103,7 +103,7 @@ TEST(EditPoints, RedoFromTheMenuAndBothKeysRecordsTheUndonePointsAgain)
     EXPECT_EQ(f.document().pointCount(), 6);
     EXPECT_EQ(f.document().picture(), m.full);
     EXPECT_EQ(m.h.gridText(5, 1), lastY);
-    EXPECT_EQ(f.panelText(3), QStringLiteral("Points: 6"));
+    EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 6"));
     EXPECT_FALSE(f.EditRedo1->isEnabled());
 
     // Undoing every point disables Undo, not Redo; a new point ends Redo.
@@ -142,7 +142,7 @@ TEST(EditPoints, DeleteKeyAndMenuDeleteTheRowsPickedByClickShiftAndCtrl)
     EXPECT_EQ(f.document().pointCount(), 2);
     EXPECT_EQ(f.document().picture(), recordedAlone(m.clean, { kSpots[0], kSpots[4] }));
     EXPECT_EQ(m.h.gridText(1, 0), keptX);
-    EXPECT_EQ(f.panelText(3), QStringLiteral("Points: 2"));
+    EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 2"));
     EXPECT_TRUE(m.selectedRows().isEmpty());
     EXPECT_FALSE(f.EditDelete1->isEnabled());
 

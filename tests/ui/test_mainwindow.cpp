@@ -55,7 +55,8 @@ TEST(MainWindow, FirstPaintShowsABlankUntitledDocument)
         QSize(f.document().blankPageSize().width(), f.document().blankPageSize().height()));
     EXPECT_EQ(f.document().picture().pixel(5, 5), qRgb(255, 255, 255));
     EXPECT_EQ(f.document().picture().format(), QImage::Format_RGB888);
-    const QStringList panels = {f.panelText(1), f.panelText(2), f.panelText(3), f.panelText(4)};
+    const QStringList panels = { f.panelText(StatusPanel::Radius), f.panelText(StatusPanel::Distance),
+        f.panelText(StatusPanel::Points), f.panelText(StatusPanel::Cursor) };
     EXPECT_EQ(panels,
         (QStringList { QStringLiteral("Radius: "), QStringLiteral("Distance: "), QStringLiteral("Points: "),
                                    QStringLiteral(" ")}));
@@ -102,8 +103,8 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
     // A status tip lands in panel 0, not over the whole status line.
     QStatusTipEvent tip(QStringLiteral("Open a file"));
     QCoreApplication::sendEvent(&f, &tip);
-    EXPECT_EQ(f.panelText(0), QStringLiteral("Open a file"));
-    EXPECT_EQ(f.panelText(1), QStringLiteral("Radius: "));
+    EXPECT_EQ(f.panelText(StatusPanel::Hint), QStringLiteral("Open a file"));
+    EXPECT_EQ(f.panelText(StatusPanel::Radius), QStringLiteral("Radius: "));
 }
 
 // A checked menu item with an image must look plainly different from an unchecked one, not only by a faint
@@ -171,7 +172,8 @@ TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
     int row = 0;
     for (const Case &c : cases) {
         h.move(c.x, c.y);
-        EXPECT_EQ(f.panelText(4), QStringLiteral("%1, %2  ").arg(QLatin1String(c.xText), QLatin1String(c.yText)));
+        EXPECT_EQ(f.panelText(StatusPanel::Cursor),
+            QStringLiteral("%1, %2  ").arg(QLatin1String(c.xText), QLatin1String(c.yText)));
         clickPixel(h, c.x, c.y);
         EXPECT_EQ(h.gridText(row, 0), QLatin1String(c.xText));
         EXPECT_EQ(h.gridText(row, 1), QLatin1String(c.yText));
@@ -354,7 +356,7 @@ TEST(MainWindow, FileNewResetsTheDocumentAndKeepsThePreferences)
     EXPECT_EQ(f.document().scale().factor, 1.0L);
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
     EXPECT_FALSE(f.document().scaleSet());
-    EXPECT_EQ(f.panelText(3), QStringLiteral("Points: "));
+    EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: "));
     // What File New leaves alone.
     EXPECT_TRUE(f.document().pictureLoaded());
     EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));

@@ -171,10 +171,11 @@ TEST_F(ScaleDialogTest, TwoHundredFiftyPixelsAreTwoInches)
     calibrate(QStringLiteral("2"), QStringLiteral("Inches"));
     EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  0.0080000 Inches per Pixel"));
     EXPECT_EQ(d.Label2->text(), QStringLiteral("Calculated Scale:  125.00 Pixels per Inch"));
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels")) << "Calculate alone applies nothing";
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"))
+        << "Calculate alone applies nothing";
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 2.0000 Inches"));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 2.0000 Inches"));
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Inches"));
     // The pixel distance is the one shown in the edit, so the factor is 2 / 250 exactly.
     EXPECT_EQ(f.document().scale().factor, 2.0L / 250.0L);
@@ -216,7 +217,7 @@ TEST_F(ScaleDialogTest, UnitsAsTypedAndTheirSingulars)
         EXPECT_EQ(d.Label1->text(), QString::fromLatin1(r.line1));
         EXPECT_EQ(d.Label2->text(), QString::fromLatin1(r.line2));
         QTest::mouseClick(d.OKButton, Qt::LeftButton);
-        EXPECT_EQ(f.panelText(2), QString::fromLatin1(r.status));
+        EXPECT_EQ(f.panelText(StatusPanel::Distance), QString::fromLatin1(r.status));
     }
 }
 
@@ -239,7 +240,7 @@ TEST_F(ScaleDialogTest, ResetThenOKGoesBackToPixels)
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     EXPECT_EQ(f.document().scale().factor, 1.0L);
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"));
 }
 
 TEST_F(ScaleDialogTest, NothingToCalculateInAFreshDocumentAppliesNothing)
@@ -259,7 +260,7 @@ TEST_F(ScaleDialogTest, NothingToCalculateInAFreshDocumentAppliesNothing)
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(f.document().scale().factor, 1.0L) << trueDistance.toStdString();
         EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels")) << trueDistance.toStdString();
-        EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
+        EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"));
         h.dialogs.answers.push_back(QMessageBox::No);
         f.FileNew1->trigger();
     }
@@ -272,13 +273,13 @@ TEST_F(ScaleDialogTest, ResultsOfACancelledDialogApplyAtTheNextOK)
     QTest::mouseClick(d.CancelButton, Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 250.00 Pixels"));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"));
 
     f.OptionsSetScale->trigger();
     EXPECT_EQ(d.LabeledEdit2->text(), QString());
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Millimeters"));
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 5.0000 Millimeters"));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 5.0000 Millimeters"));
 }
 
 TEST_F(ScaleDialogTest, ANewDocumentReturnsToPixelsAndKeepsTheDialogsUnit)
@@ -293,7 +294,7 @@ TEST_F(ScaleDialogTest, ANewDocumentReturnsToPixelsAndKeepsTheDialogsUnit)
     EXPECT_FALSE(f.document().scaleSet());
     h.click(10, 10);
     h.click(10, 110);
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 100.00 Pixels"));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 100.00 Pixels"));
 
     f.OptionsSetScale->trigger();
     EXPECT_EQ(d.Label1->text(), kBlankResult);
@@ -350,7 +351,7 @@ TEST_F(ScaleDialogTest, NegativeAndOutOfRangeNumbers)
     calibrate(QStringLiteral("-2"), QStringLiteral("Inches"));
     EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  -8.0000E-3 Inches per Pixel"));
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: -2.0000E+0 Inches"));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: -2.0000E+0 Inches"));
 
     // A factor beyond the extended range could be neither shown nor applied: Calculate stops.
     f.OptionsSetScale->trigger();

@@ -41,9 +41,9 @@ TEST_P(StatusLineTest, PanelsAfterRecording)
     TForm1 &f = h.form();
     for (const QPoint &p : r.points)
         clickShifted(h, p);
-    EXPECT_EQ(f.panelText(1).toStdString(), r.radius);
-    EXPECT_EQ(f.panelText(2).toStdString(), r.distance);
-    EXPECT_EQ(f.panelText(3).toStdString(), r.count);
+    EXPECT_EQ(f.panelText(StatusPanel::Radius).toStdString(), r.radius);
+    EXPECT_EQ(f.panelText(StatusPanel::Distance).toStdString(), r.distance);
+    EXPECT_EQ(f.panelText(StatusPanel::Points).toStdString(), r.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusLineTest,
@@ -67,22 +67,22 @@ TEST(StatusLine, UndoFromThreePointsToTwoAndOne)
     TForm1 &f = h.form();
     for (const QPoint p : { QPoint(0, 0), QPoint(60, 0), QPoint(60, 80) })
         clickShifted(h, p);
-    EXPECT_EQ(f.panelText(1), QStringLiteral("Radius: 50.000 Pixels"));
+    EXPECT_EQ(f.panelText(StatusPanel::Radius), QStringLiteral("Radius: 50.000 Pixels"));
     f.EditUndo1->trigger();
-    EXPECT_EQ(f.panelText(1), QStringLiteral("Radius: "));
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: 60.000 Pixels"));
-    EXPECT_EQ(f.panelText(3), QStringLiteral("Points: 2"));
+    EXPECT_EQ(f.panelText(StatusPanel::Radius), QStringLiteral("Radius: "));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 60.000 Pixels"));
+    EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 2"));
     EXPECT_EQ(f.document().lastDistance(), 60.0L);
     EXPECT_EQ(f.CalculateDistance(), 60.0L);
     // Below two points the distance panel empties but the last distance is kept for the scale dialog.
     f.EditUndo1->trigger();
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: "));
-    EXPECT_EQ(f.panelText(3), QStringLiteral("Points: 1"));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: "));
+    EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 1"));
     EXPECT_EQ(f.document().lastDistance(), 60.0L);
     EXPECT_EQ(f.CalculateDistance(), 0.0L);
     EXPECT_EQ(f.GetRadiusString(), QString());
     f.EditUndo1->trigger();
-    EXPECT_EQ(f.panelText(3), QStringLiteral("Points: 0"));
+    EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 0"));
 }
 
 TEST(StatusLine, CalibratedFactorAndUnit)
@@ -106,10 +106,10 @@ TEST(StatusLine, CalibratedFactorAndUnit)
         f.document().setScale({ r.factor, QString::fromLatin1(r.unit) });
         h.click(10, 60);
         h.click(110, 60);
-        EXPECT_EQ(f.panelText(2).toStdString(), r.distance);
+        EXPECT_EQ(f.panelText(StatusPanel::Distance).toStdString(), r.distance);
         EXPECT_EQ(f.document().lastDistance(), 100.0L) << "the unscaled distance is kept";
         h.click(60, 10);
-        EXPECT_EQ(f.panelText(1).toStdString(), r.radius);
+        EXPECT_EQ(f.panelText(StatusPanel::Radius).toStdString(), r.radius);
     }
 }
 
@@ -124,7 +124,7 @@ TEST(StatusLine, LastDistanceOutlivesTheDocument)
     f.FileNew1->trigger();
     EXPECT_EQ(f.document().pointCount(), 0);
     EXPECT_EQ(f.document().lastDistance(), 5.0L);
-    EXPECT_EQ(f.panelText(2), QStringLiteral("Distance: "));
+    EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: "));
 }
 
 } // namespace

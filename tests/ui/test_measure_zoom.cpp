@@ -184,7 +184,7 @@ TEST_F(ZoomTest, ClicksRecordPicturePixelsWithTheTextsOf100Percent)
         ASSERT_EQ(f.document().points()->at(row).Y, r.picture.y()) << r.index;
         const QString xText = h.gridText(row, 0), yText = h.gridText(row, 1);
         h.move(r.view.x(), r.view.y());
-        EXPECT_EQ(f.panelText(4), QStringLiteral("%1, %2  ").arg(xText, yText));
+        EXPECT_EQ(f.panelText(StatusPanel::Cursor), QStringLiteral("%1, %2  ").arg(xText, yText));
         choose(3);
         h.click(r.picture.x(), r.picture.y());
         EXPECT_EQ(h.gridText(row + 1, 0), xText) << r.index;

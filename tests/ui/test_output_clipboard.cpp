@@ -168,7 +168,7 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
     EXPECT_EQ(h.form().document().width(), c.pastedSize.width());
     EXPECT_EQ(h.form().Image1->size(), c.pastedSize);
     EXPECT_TRUE(h.form().FilePrint1->isEnabled());
-    EXPECT_EQ(h.form().panelText(3), QStringLiteral("Points: "));
+    EXPECT_EQ(h.form().panelText(StatusPanel::Points), QStringLiteral("Points: "));
 }
 
 std::string pasteName(const ::testing::TestParamInfo<PasteCase> &info)

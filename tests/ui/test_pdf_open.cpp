@@ -154,7 +154,7 @@ TEST(PdfOpen, TheChosenPageBecomesThePictureAsAnOpenedPictureDoes)
     EXPECT_FALSE(f.EditUndo1->isEnabled());
     EXPECT_TRUE(f.FileSave1->isEnabled());
     EXPECT_EQ(f.ZoomFactor, 1.0);
-    EXPECT_EQ(f.panelText(3), QStringLiteral("Points: "));
+    EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: "));
     // Points are recorded on it as on any picture.
     h.click(1210, 810);
     EXPECT_EQ(doc.pointCount(), 1);

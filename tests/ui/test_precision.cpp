@@ -116,7 +116,7 @@ TEST_P(MagnifierAtZoom, ShowsThePicturesOwnPixelsOutlinedWithTheTextsAClickRecor
     ASSERT_TRUE(f.Magnifier1->isVisible());
     EXPECT_EQ(f.Magnifier1->pixel(), pixel);
     EXPECT_EQ(f.Magnifier1->caption(), QStringLiteral("X: 41  Y: 172"));
-    EXPECT_EQ(f.panelText(4), QStringLiteral("41, 172  "));
+    EXPECT_EQ(f.panelText(StatusPanel::Cursor), QStringLiteral("41, 172  "));
     expectCellsShowPicture(*f.Magnifier1, f.document().picture(), pixel);
     const QImage shot = f.Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint centreCell = f.Magnifier1->contentRect().topLeft()
@@ -244,7 +244,7 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
             key(f, r.key, r.mods);
         const QPoint want = start + r.delta;
         EXPECT_EQ(f.Precision->pointerPixel(), want) << r.key << " x" << r.presses;
-        EXPECT_EQ(f.panelText(4), statusOf(f, want));
+        EXPECT_EQ(f.panelText(StatusPanel::Cursor), statusOf(f, want));
         const QPoint v = f.Precision->pointerViewPos();
         if (z >= 100)
             EXPECT_EQ(QPoint(qln::pictureFromView(v.x(), z), qln::pictureFromView(v.y(), z)), want);
@@ -283,7 +283,7 @@ TEST_P(SpaceAtZoom, RecordsTheSameRowPixelsAndStatusAsAClickOnThatPixel)
     auto snapshot = [&] {
         QStringList s;
         s << h.gridText(1, 0) << h.gridText(1, 1) << QString::number(f.document().pointCount());
-        for (int panel = 1; panel <= 3; ++panel)
+        for (StatusPanel panel : { StatusPanel::Radius, StatusPanel::Distance, StatusPanel::Points })
             s << f.panelText(panel);
         s << QString::number(f.document().points()->last().X) << QString::number(f.document().points()->last().Y);
         return s;

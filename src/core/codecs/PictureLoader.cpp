@@ -1,5 +1,6 @@
 #include "PictureLoader.h"
 #include "CodecSupport.h"
+#include "FileKinds.h"
 
 #include "RegularFile.h"
 #include <QBuffer>
@@ -267,12 +268,8 @@ namespace {
 QString kindByContent(const QByteArray &head)
 {
     const auto u = [&head](int i) { return i < head.size() ? uchar(head[i]) : 0xFFu; };
-    if (head.startsWith("\xFF\xD8\xFF"))
-        return QStringLiteral("JPEG");
-    if (head.startsWith("GIF8"))
-        return QStringLiteral("GIF");
-    if (head.startsWith("BM"))
-        return QStringLiteral("BMP");
+    if (const PictureFileKind *kind = pictureKindOfContent(head))
+        return QString::fromLatin1(kind->name);
     if (head.startsWith("\x89PNG\r\n\x1a\n"))
         return QStringLiteral("PNG");
     if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
@@ -285,13 +282,22 @@ QString kindByContent(const QByteArray &head)
     return QString();
 }
 
+// The extension a picture of that kind should have.
+QString wantedSuffix(const QString &kindName)
+{
+    for (const PictureFileKind &kind : pictureFileKinds())
+        if (kindName == QLatin1String(kind.name))
+            return QString::fromLatin1(kind.saveSuffix);
+    return kindName.toLower();
+}
+
 LoadResult wrongExtension(const QString &path, const QString &named, const QString &holds)
 {
     LoadResult r;
     r.error = QStringLiteral("The file is named as a %1 picture (.%2) but holds a %3 picture. Rename it to .%4 "
                              "and open it again.")
                   .arg(named, QFileInfo(path).suffix(), holds,
-                      holds == QLatin1String("JPEG") ? QStringLiteral("jpg") : holds.toLower());
+                      wantedSuffix(holds));
     return r;
 }
 
@@ -299,30 +305,21 @@ LoadResult wrongExtension(const QString &path, const QString &named, const QStri
 
 LoadResult loadPictureFile(const QString &path, const ProgressFn &progress)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
     const PictureLimits limits = systemPictureLimits();
     LoadResult r;
     QFile file;
     if (!openRegularFile(path, file, &r.error))
         return r;
     const QString holds = kindByContent(file.read(16));
-    QString named;
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        named = QStringLiteral("JPEG");
-    else if (ext == QLatin1String("gif"))
-        named = QStringLiteral("GIF");
-    else if (ext == QLatin1String("bmp"))
-        named = QStringLiteral("BMP");
+    const PictureFileKind *namedKind = pictureKindOfSuffix(QFileInfo(path).suffix());
+    const QString named = namedKind ? QString::fromLatin1(namedKind->name) : QString();
     if (!named.isEmpty() && !holds.isEmpty() && holds != named)
         return wrongExtension(path, named, holds);
     // Contents no decoder knows go to the decoder the name picks, which says what is wrong with them.
     const QString kind = named.isEmpty() ? holds : named;
-    if (kind == QLatin1String("JPEG"))
-        return loadJpegFile(path, progress, limits);
-    if (kind == QLatin1String("GIF"))
-        return loadGifFile(path, progress, limits);
-    if (kind == QLatin1String("BMP"))
-        return loadBmpFile(path, progress, limits);
+    for (const PictureFileKind &own : pictureFileKinds())
+        if (kind == QLatin1String(own.name))
+            return own.load(path, progress, limits);
     static const std::pair<const char *, QtPictureKind> qtKinds[] = { { "PNG", QtPictureKind::Png },
         { "TIFF", QtPictureKind::Tiff }, { "WebP", QtPictureKind::Webp }, { "ICO", QtPictureKind::Ico } };
     for (const auto &[name, qtKind] : qtKinds)

@@ -490,4 +490,25 @@ void drawPointerShape(const PointerShape &shape, QImage &target, QPoint topLeft)
     }
 }
 
+const CursorStyle &cursorStyle(int style)
+{
+    static const CursorStyle styles[kCursorStyleCount] = {
+        { "Default", -1 },
+        { "White Arrow", 31 },
+        { "Black Arrow", 32 },
+        { "Small Cross", 33 },
+        { "Large Cross", 34 },
+        { "Small x", 35 },
+        { "Large X", 36 },
+        { "Crosshair 1", 37 },
+        { "Crosshair 2", 38 },
+        { "Crosshair 3", 39 },
+        { "White Cross", 40 },
+        { "Black Cross", 41 },
+        { "White X", 42 },
+        { "Black X", 43 },
+    };
+    return styles[std::clamp(style, 0, kCursorStyleCount - 1)];
+}
+
 } // namespace qln

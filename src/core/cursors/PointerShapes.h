@@ -30,6 +30,18 @@ struct PointerShape
 constexpr int kFirstPointerShape = 1;
 constexpr int kLastPointerShape = 13;
 
+// The pointer styles, in the order of the style actions: style 0 is the system's own pointer, styles
+// kFirstPointerShape .. kLastPointerShape have a shape of their own.
+struct CursorStyle
+{
+    const char *caption;
+    int image; // image-list slot of the style's miniature; -1: none
+};
+constexpr int kCursorStyleCount = kLastPointerShape + 1;
+constexpr int kDefaultCursorStyle = 8;
+// Style 0 .. kCursorStyleCount - 1.
+const CursorStyle &cursorStyle(int style);
+
 // The shape of a style from 1 to 13; nullopt for any other number.
 std::optional<PointerShape> pointerShape(int style);
 // "CURS01" to "CURS13": the resource that holds the style's shape; empty for other numbers.

@@ -1,0 +1,55 @@
+#pragma once
+// The kinds of file Quillon reads and writes, one table row each: the dialogs' filter texts, the
+// extensions and the code that reads or writes the kind all come from the same row, so they cannot
+// disagree, and a new kind is one more row.
+#include "Progress.h"
+#include "codecs/PictureLoader.h"
+#include "codecs/PictureWriter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qln {
+
+class ChartAxes;
+class PointListModel;
+
+// ---- Coordinate files, in the order of the coordinate save dialog ----
+struct CoordinateFileKind
+{
+    const char *filter; // the save dialog's entry
+    const char *suffix; // given to a name typed without one
+    bool needsAxes; // offered only while chart axes are applied
+    // Writes the points (with their values by axes, for the kinds that need them) to path; the empty
+    // text on success, else the reason.
+    QString (*save)(const PointListModel &points, const ChartAxes *axes, const QString &path);
+};
+const std::vector<CoordinateFileKind> &coordinateFileKinds();
+// The entries the dialog offers for a document with or without chart axes, in order.
+std::vector<const CoordinateFileKind *> offeredCoordinateKinds(bool axesApplied);
+
+// ---- Pictures ----
+struct PictureFileKind
+{
+    const char *name; // "JPEG", as messages name it
+    const char *saveFilter; // the image save dialog's entry
+    const char *saveSuffix; // given to a name typed without one
+    QStringList suffixes; // every extension that names the kind, the save suffix first
+    QStringList openFilters; // the open dialog's entry for each of suffixes
+    QByteArray magic; // the file's first bytes
+    PictureFormat format; // what savePicture writes
+    LoadResult (*load)(const QString &path, const ProgressFn &progress, const PictureLimits &limits);
+};
+// In the order of the image save dialog.
+const std::vector<PictureFileKind> &pictureFileKinds();
+// The kind an extension (any case, without the dot) names, or nullptr.
+const PictureFileKind *pictureKindOfSuffix(const QString &suffix);
+// The kind whose first bytes head starts with, or nullptr.
+const PictureFileKind *pictureKindOfContent(const QByteArray &head);
+// The open dialog's entries: all picture files, one entry per extension, then all files.
+QStringList pictureOpenFilters();
+QStringList pictureSaveFilters();
+
+} // namespace qln

@@ -20,4 +20,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$work/weston.log"; echo "weston's socket never appeared"; exit 1; }
+# Under LeakSanitizer the Wayland client's allocations are known only from a full stack: the quick
+# unwinder loses them in its libraries, which have no frame pointers.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
 env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@"

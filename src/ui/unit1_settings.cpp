@@ -5,6 +5,7 @@
 #include "UserDialogs.h"
 #include "WindowBounds.h"
 #include "ini/Profile.h"
+#include "ini/SettingsKeys.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -46,50 +47,47 @@ void TForm1::ReadIniFile()
             QStringLiteral("The settings file %1 is left as it is.\n\n%2 Quillon starts with the settings it could "
                            "read and will not write this file when it closes.")
                 .arg(QDir::toNativeSeparators(iniFileName()), read.problem));
-    auto readInteger = [&ini](const QString &key, int32_t fallback) {
-        return qln::readProfileInteger(ini, kSection, key, fallback);
-    };
-    auto readBool
-        = [&ini](const QString &key, bool fallback) { return qln::readProfileBool(ini, kSection, key, fallback); };
-
-    if (readBool(QStringLiteral("MAXIMIZED"), true))
-        setWindowState(windowState() | Qt::WindowMaximized);
-    else
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-        // Outer bounds, frame included, each defaulting to the present one, then fitted to the screens
-        // so the window can always be reached and is never larger than a screen can show.
+    qln::Preferences prefs;
+    prefs.directory = DefaultSaveLocation();
+    prefs.cursorStyle = CursorStyle;
+    prefs.pointStyle = PointStyle;
+    prefs.pointColor = PointColor;
+    prefs.tipNumber = TipNumber;
+    qln::readSettings(ini, kSection, prefs, [this](qln::Preferences &p) {
+        if (p.maximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        else
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+        // Bounds are read only in the normal state (the table skips them while maximized), each defaulting
+        // to the present one.
+        p.maximized = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen);
         const QRect now = frameGeometry();
+        p.windowTop = now.top();
+        p.windowLeft = now.left();
+        p.windowWidth = now.width();
+        p.windowHeight = now.height();
+    });
+    if (!prefs.maximized) {
+        // Fitted to the screens, so the window can always be reached and is never larger than a screen.
         qln::SavedBounds saved;
-        saved.top = readInteger(QStringLiteral("WINDOW TOP"), now.top());
-        saved.left = readInteger(QStringLiteral("WINDOW LEFT"), now.left());
-        saved.width = readInteger(QStringLiteral("WINDOW WIDTH"), now.width());
-        saved.height = readInteger(QStringLiteral("WINDOW HEIGHT"), now.height());
+        saved.top = prefs.windowTop;
+        saved.left = prefs.windowLeft;
+        saved.width = prefs.windowWidth;
+        saved.height = prefs.windowHeight;
         qln::placeWindow(*this, saved);
         m_topLeftRead = QPoint(saved.left, saved.top);
     }
-
-    LastDirectory = qln::readProfileText(ini, kSection, QStringLiteral("DIRECTORY"), DefaultSaveLocation());
-
-    CursorStyle = readInteger(QStringLiteral("CURSOR"), CursorStyle);
+    LastDirectory = prefs.directory;
+    CursorStyle = prefs.cursorStyle;
     UpdateCursor(CursorStyle);
-
-    PointStyle = uint8_t(readInteger(QStringLiteral("POINT STYLE"), PointStyle));
-    if (PointStyle >= qln::kMarkerStyleCount)
-        PointStyle = 1; // a hand-edited file may hold any number
+    // A hand-edited file may hold any number; UpdatePointStyle falls back to the default style.
+    PointStyle = prefs.pointStyle;
     UpdatePointStyle(PointStyle);
-
-    PointColor = readInteger(QStringLiteral("POINT COLOR"), PointColor);
-    UpdatePointColor(PointColor);
-
-    OptionsSound1->setChecked(readBool(QStringLiteral("SOUND"), true));
+    UpdatePointColor(prefs.pointColor);
+    OptionsSound1->setChecked(prefs.sound);
     UpdateSound(OptionsSound1->isChecked());
-
-    ShowTips = readBool(QStringLiteral("STARTUP TIPS"), true);
-    UpdateStartupTips(ShowTips);
-
-    TipNumber = readInteger(QStringLiteral("TIP NUMBER"), TipNumber);
+    UpdateStartupTips(prefs.startupTips);
+    TipNumber = prefs.tipNumber;
 
     RecentPictures1->load(ini);
 }
@@ -105,24 +103,24 @@ void TForm1::WriteIniFile()
     bool written = false;
     QString reason = QStringLiteral("the file that is there could not be read, so it is left as it is");
     if (ini) {
-        auto writeInteger
-            = [&ini](const QString &key, int32_t value) { qln::writeProfileInteger(*ini, kSection, key, value); };
         QRect bounds = frameGeometry();
         // Where the platform places windows itself, the position it reports is not one the user chose.
         if (m_topLeftRead && !qln::platformPlacesWindows())
             bounds.moveTopLeft(*m_topLeftRead);
-        qln::writeProfileBool(*ini, kSection, QStringLiteral("MAXIMIZED"), windowState() & Qt::WindowMaximized);
-        writeInteger(QStringLiteral("WINDOW TOP"), bounds.top());
-        writeInteger(QStringLiteral("WINDOW LEFT"), bounds.left());
-        writeInteger(QStringLiteral("WINDOW WIDTH"), bounds.width());
-        writeInteger(QStringLiteral("WINDOW HEIGHT"), bounds.height());
-        qln::writeProfileText(*ini, kSection, QStringLiteral("DIRECTORY"), LastDirectory);
-        writeInteger(QStringLiteral("CURSOR"), CursorStyle);
-        writeInteger(QStringLiteral("POINT STYLE"), PointStyle);
-        writeInteger(QStringLiteral("POINT COLOR"), PointColor);
-        qln::writeProfileBool(*ini, kSection, QStringLiteral("SOUND"), OptionsSound1->isChecked());
-        qln::writeProfileBool(*ini, kSection, QStringLiteral("STARTUP TIPS"), ShowTips);
-        writeInteger(QStringLiteral("TIP NUMBER"), TipNumber);
+        qln::Preferences prefs;
+        prefs.maximized = windowState() & Qt::WindowMaximized;
+        prefs.windowTop = bounds.top();
+        prefs.windowLeft = bounds.left();
+        prefs.windowWidth = bounds.width();
+        prefs.windowHeight = bounds.height();
+        prefs.directory = LastDirectory;
+        prefs.cursorStyle = CursorStyle;
+        prefs.pointStyle = PointStyle;
+        prefs.pointColor = PointColor;
+        prefs.sound = OptionsSound1->isChecked();
+        prefs.startupTips = ShowTips;
+        prefs.tipNumber = TipNumber;
+        qln::writeSettings(*ini, kSection, prefs);
         RecentPictures1->save(*ini);
         // The user's configuration folder may not exist yet.
         QDir().mkpath(QFileInfo(path).path());

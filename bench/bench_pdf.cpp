@@ -1,4 +1,4 @@
-// A chart page of a PDF file drawn at 300 and 600 dpi through the real loader, next to Poppler's own
+// A chart page of a PDF file drawn at 300, 600 and 1200 dpi through the real loader, next to Poppler's own
 // pdftoppm on the same page in the same run, and the memory the render adds. Prints figures only.
 #include "Bench.h"
 #include "codecs/PdfPages.h"
@@ -135,7 +135,7 @@ void measure(const char *what, const QString &pdf, int dpi, const QString &exe, 
 
 } // namespace
 
-QLN_BENCH("pdf: a chart page at 300 and 600 dpi next to pdftoppm")
+QLN_BENCH("pdf: a chart page at 300, 600 and 1200 dpi next to pdftoppm")
 {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (exe.isEmpty()) {
@@ -147,7 +147,7 @@ QLN_BENCH("pdf: a chart page at 300 and 600 dpi next to pdftoppm")
     const QString scanned = dir.filePath(QStringLiteral("scanned.pdf"));
     writeVectorChart(vector);
     writeScannedChart(scanned);
-    for (int dpi : { 300, 600 }) {
+    for (int dpi : { 300, 600, 1200 }) {
         measure("vector chart", vector, dpi, exe, dir.path());
         measure("scanned chart", scanned, dpi, exe, dir.path());
     }

@@ -158,6 +158,33 @@ TEST(PdfPages, BandsGiveTheSameBytesAsOnePieceAndAsPopplersOwnTool)
     }
 }
 
+// A small picture stretched over a tall page: Poppler scales it to full size for every band, which
+// makes the loader grow its bands after the first; the bytes stay those of fixed bands.
+TEST(PdfPages, BandsThatGrowMidPageGiveTheSameBytes)
+{
+    const QString path = tempPath(QStringLiteral("scan.pdf"));
+    {
+        QImage scan(200, 400, QImage::Format_RGB888);
+        for (int y = 0; y < scan.height(); ++y)
+            for (int x = 0; x < scan.width(); ++x)
+                scan.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+        QPdfWriter w(path);
+        w.setResolution(72);
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        w.setPageSize(QPageSize(QSizeF(200, 400), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        QPainter p(&w);
+        p.setRenderHint(QPainter::LosslessImageRendering);
+        p.drawImage(QRectF(0, 0, 200, 400), scan);
+    }
+    auto f = openOrFail(path);
+    ASSERT_TRUE(f);
+    const LoadResult adaptive = f->render(1, 1200); // 3,333 x 6,667 in bands of 48 MB at first
+    ASSERT_TRUE(adaptive.ok()) << adaptive.error.toStdString();
+    const LoadResult fixed = f->render(1, 1200, {}, qln::systemPictureLimits(), qint64(1500) * 3333 * 5);
+    ASSERT_TRUE(fixed.ok());
+    EXPECT_TRUE(adaptive.image == fixed.image);
+}
+
 TEST(PdfPages, ProgressRunsBandByBandFromStartToEnd)
 {
     auto f = openOrFail(writePdf(tempPath(QStringLiteral("progress.pdf")), kLetter, false));

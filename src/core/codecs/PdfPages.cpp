@@ -3,6 +3,7 @@
 
 #include "RegularFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -22,6 +23,9 @@ namespace {
 constexpr qint64 kMB = qint64(1) << 20;
 // Rows of the smallest band the limits leave room for; narrower bands cost more time than they save.
 constexpr int kMinBandRows = 64;
+// A band whose drawing took this many times longer than copying its pixels is dominated by the work
+// Poppler repeats for every band.
+constexpr qint64 kSlowBandFactor = 10;
 
 // Poppler reports through one process-wide function. Its messages never reach standard error: while a
 // file is read they are kept, so a refusal can say what Poppler found, and otherwise dropped.
@@ -342,9 +346,12 @@ LoadResult PdfFile::render(
 
     codec::ProgressReporter report(progress);
     report.start();
-    const int rows = bandRows(w, h, bandBytes > 0 ? bandBytes : kPdfBandBytes, limits);
-    for (int top = 0; top < h; top += rows) {
+    bool adapt = bandBytes <= 0;
+    int rows = bandRows(w, h, adapt ? kPdfBandBytes : bandBytes, limits);
+    QElapsedTimer clock;
+    for (int top = 0; top < h;) {
         const int n = std::min(rows, h - top);
+        clock.start();
         // Every band, a single one too, is a slice: Poppler clips a slice to the page's crop box, while
         // its whole-page call lets drawing past that box into the last, partly covered column and row.
         const QImage band = p->renderToImage(dpi, dpi, 0, top, w, n);
@@ -358,8 +365,21 @@ LoadResult PdfFile::render(
                       .arg(why);
             return r;
         }
+        const qint64 drawn = clock.nsecsElapsed();
         copyBand(band, picture, top);
-        report.update(top + n, h);
+        const qint64 copied = clock.nsecsElapsed() - drawn;
+        top += n;
+        report.update(top, h);
+        // Poppler does some work for every band over again, whatever its height: it reads the whole
+        // page and scales each picture on it to its full size, so a scanned page drawn above its own
+        // resolution costs a whole page for every band. A first band that took far longer than copying
+        // its pixels shows it: the rest then goes in bands as tall as the memory budget allows beside
+        // the picture and a page-sized copy of Poppler's.
+        if (adapt && top < h && drawn > kSlowBandFactor * std::max<qint64>(copied, 1) && limits.maxBytes > 0) {
+            const qint64 room = limits.maxBytes - qint64(w) * h * 6;
+            rows = int(std::clamp<qint64>(room / (qint64(w) * kPdfBandBytesPerPixel), rows, h));
+        }
+        adapt = false;
     }
     report.finish();
     r.image = std::move(picture);

@@ -3,6 +3,7 @@
 #include "unit1.h"
 
 #include "PdfPageDialog.h"
+#include "RecentPictures.h"
 #include "UserDialogs.h"
 #include "codecs/PdfPages.h"
 #include "progress.h"
@@ -77,5 +78,6 @@ bool TForm1::OpenPdfPage(const QString &path)
     LastDirectory = QDir::toNativeSeparators(info.absolutePath());
     UpdateCaption();
     InitSettings();
+    RecentPictures1->add(info.absoluteFilePath());
     return true;
 }

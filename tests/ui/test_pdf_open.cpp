@@ -4,6 +4,7 @@
 #include "HelpUnit.h"
 #include "PdfFixtures.h"
 #include "PdfPageDialog.h"
+#include "RecentPictures.h"
 #include "progress.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -278,4 +280,25 @@ TEST(PdfOpen, TheHelpTextSaysHow)
     for (const char *says :
         { "PDF Documents (*.pdf)", "from 36 to 2400", "largest resolution that fits", ", page", "needs a password" })
         EXPECT_TRUE(help.contains(QString::fromLatin1(says))) << says;
+}
+
+TEST(PdfOpen, FromTheCommandLineAndOpenRecentThroughThePageDialog)
+{
+    QTemporaryDir files;
+    const QString path = writePdf(files.filePath(QStringLiteral("cli.pdf")), kThree, false);
+    std::optional<PageAnswer> answer(std::in_place, 3, 144);
+    FormHarness h(QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\n"), { path });
+    TForm1 &f = h.form();
+    EXPECT_EQ(answer->shown, 1);
+    EXPECT_TRUE(h.dialogs.informed.isEmpty()) << h.dialogs.informed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(f.document().picture().size(), QSize(600, 400));
+    EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path) + QStringLiteral(", page 3"), 600, 400));
+    EXPECT_EQ(f.RecentPictures1->paths(), QStringList { path });
+    // Chosen again from Open Recent, the file asks for its page again.
+    f.FileNew1->trigger();
+    answer.emplace(1, 72);
+    f.OpenPictureFileAsked(path);
+    EXPECT_EQ(answer->shown, 1);
+    EXPECT_EQ(f.document().picture().size(), QSize(612, 792));
+    EXPECT_EQ(f.document().source().page, 1);
 }

@@ -27,9 +27,10 @@ constexpr int kMinBandRows = 64;
 // Poppler repeats for every band.
 constexpr qint64 kSlowBandFactor = 10;
 
-// Poppler reports through one process-wide function. Its messages never reach standard error: while a
-// file is read they are kept, so a refusal can say what Poppler found, and otherwise dropped.
-QStringList *g_capture = nullptr;
+// Poppler reports through one process-wide function, on the thread that does the work. Its messages
+// never reach standard error: while a file is read on this thread they are kept, so a refusal can say
+// what Poppler found, and otherwise dropped.
+thread_local QStringList *g_capture = nullptr;
 
 void popplerMessage(const QString &message, const QVariant &)
 {

@@ -1,10 +1,12 @@
 #include "WindowBounds.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace qln {
 
@@ -32,6 +34,8 @@ void applyOuterBounds(QWidget &w, const QRect &outer)
 // off, and the window would creep on every start. Once the window manager has drawn the normal frame, what
 // Qt reports (and what is written at close) is compared with the bounds wanted and the difference taken
 // back. It looks a few times in the first second only, so a window the user moves afterwards stays put.
+// Where the compositor places windows, nothing is sized before the compositor itself has reported the
+// normal state: a size committed while it still holds the window maximised is a protocol error.
 class BoundsKeeper : public QObject
 {
 public:
@@ -39,16 +43,30 @@ public:
         : QObject(&window)
         , m_window(&window)
         , m_outer(outer)
+        , m_compositorAgrees(platformPlacesWindows())
     {
-        for (int ms : { 50, 150, 300, 600, 1000 })
+        if (!m_compositorAgrees && window.windowHandle())
+            window.windowHandle()->installEventFilter(this);
+        for (int ms : { 50, 150, 300, 600, 1000, 2000 })
             QTimer::singleShot(ms, this, [this] { check(); });
-        QTimer::singleShot(1100, this, [this] { deleteLater(); });
+        QTimer::singleShot(2100, this, [this] { deleteLater(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The compositor's own word on the state arrives as a spontaneous state change of the window.
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous() && m_window
+            && watched == m_window->windowHandle() && !(m_window->windowHandle()->windowStates() & kNotNormal)) {
+            m_compositorAgrees = true;
+            QTimer::singleShot(0, this, [this] { check(); });
+        }
+        return false;
     }
 
 private:
     void check()
     {
-        if (!m_window || (m_window->windowState() & kNotNormal))
+        if (!m_window || !m_compositorAgrees || (m_window->windowState() & kNotNormal))
             return;
         const QRect now = m_window->frameGeometry();
         const QSize grow = m_outer.size() - now.size();
@@ -60,6 +78,7 @@ private:
 
     QPointer<QWidget> m_window;
     QRect m_outer;
+    bool m_compositorAgrees;
 };
 
 } // namespace
@@ -78,7 +97,9 @@ void placeWindow(QWidget &window, const SavedBounds &saved)
     const QSize least
         = window.minimumSizeHint().expandedTo(window.minimumSize()) + QSize(m.left() + m.right(), m.top() + m.bottom());
     const QRect outer = fitWindowToScreens(saved, areas, least);
-    applyOuterBounds(window, outer);
+    // Where the compositor places windows the keeper sizes the window, once the compositor allows it.
+    if (platformPlacesWindows())
+        applyOuterBounds(window, outer);
     new BoundsKeeper(window, outer);
 }
 

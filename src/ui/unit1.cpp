@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "Common.h"
+#include "CoordinateGrid.h"
 #include "FileKinds.h"
 #include "ImageList.h"
 #include "MenuCheckStyle.h"
@@ -10,10 +11,10 @@
 #include "UserDialogs.h"
 #include "codecs/PdfPages.h"
 #include "codecs/PictureLoader.h"
-#include "recovery/RecoveryKeeper.h"
-#include "recovery/RecoveryStore.h"
 #include "cursors/PointerShapes.h"
 #include "progress.h"
+#include "recovery/RecoveryKeeper.h"
+#include "recovery/RecoveryStore.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -83,15 +84,17 @@ struct StatusPanelRow
 {
     StatusPanel panel;
     const char *designText;
-    int width;
+    int width; // the least width
     Qt::Alignment alignment;
+    StatusLine::Yield yield; // when the line is too narrow: the hint gives up width first, then the measurements
+    bool unitMayShorten; // only a measurement's unit name may be shortened, never a number
 };
 const StatusPanelRow kStatusPanels[] = {
-    { StatusPanel::Hint, " ", 390, Qt::AlignLeft | Qt::AlignVCenter },
-    { StatusPanel::Radius, "Radius:", 220, Qt::AlignLeft | Qt::AlignVCenter },
-    { StatusPanel::Distance, "Distance:", 220, Qt::AlignLeft | Qt::AlignVCenter },
-    { StatusPanel::Points, "Points: 0", 100, Qt::AlignLeft | Qt::AlignVCenter },
-    { StatusPanel::Cursor, "", 70, Qt::AlignRight | Qt::AlignVCenter },
+    { StatusPanel::Hint, " ", 390, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::First, false },
+    { StatusPanel::Radius, "Radius:", 220, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Second, true },
+    { StatusPanel::Distance, "Distance:", 220, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Second, true },
+    { StatusPanel::Points, "Points: 0", 100, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Never, false },
+    { StatusPanel::Cursor, "", 70, Qt::AlignRight | Qt::AlignVCenter, StatusLine::Yield::Never, false },
 };
 static_assert(std::size(kStatusPanels) == size_t(StatusPanel::Count));
 
@@ -334,7 +337,7 @@ void TForm1::createToolBar()
 
 void TForm1::createCentralArea()
 {
-    StringGrid1 = new QTableView;
+    StringGrid1 = new CoordinateGrid;
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setAccessibleName(QStringLiteral("Coordinate list"));
     StringGrid1->setModel(m_document->points());
@@ -379,7 +382,8 @@ void TForm1::createCentralArea()
     Splitter1->addWidget(ScrollBox1);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({89, 1000});
+    // 89 wide as designed, or wider where this style's scroll bar leaves the two columns too little room.
+    Splitter1->setSizes({ std::max(89, static_cast<CoordinateGrid *>(StringGrid1)->neededWidth()), 1000 });
     setCentralWidget(Splitter1);
 
     connect(Image1, &PictureView::mousePressed, this,
@@ -397,19 +401,18 @@ void TForm1::createStatusBar()
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(19);
     bar->setContentsMargins(0, 0, 0, 0);
+    StatusLine1 = new StatusLine(bar);
+    StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
     for (const StatusPanelRow &row : kStatusPanels) {
         const int i = int(row.panel);
-        auto *label = new QLabel(QString::fromUtf8(row.designText), bar);
-        label->setFixedWidth(row.width);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setContentsMargins(2, 0, 2, 0);
-        label->setTextFormat(Qt::PlainText);
+        auto *label = new PanelLabel(QString::fromUtf8(row.designText), row.width, row.unitMayShorten, StatusLine1);
         label->setAlignment(row.alignment);
         label->setAccessibleDescription(QStringLiteral("Status panel %1").arg(i));
         StatusPanels[size_t(i)] = label;
-        bar->addWidget(label);
+        StatusLine1->addPanel(label, row.yield);
     }
+    bar->addWidget(StatusLine1, 1);
+    updatePanelWidths();
 }
 
 void TForm1::connectActions()
@@ -448,7 +451,12 @@ void TForm1::connectActions()
 
 void TForm1::setPanelText(StatusPanel panel, const QString &text)
 {
-    StatusPanels[size_t(panel)]->setText(text);
+    PanelLabel *p = StatusPanels[size_t(panel)];
+    p->setText(text);
+    // The cursor panel is sized for the picture already; the others grow with what they are given.
+    if (panel != StatusPanel::Hint
+        && (panel != StatusPanel::Cursor || p->fontMetrics().horizontalAdvance(text) + p->chromeWidth() > p->width()))
+        updatePanelWidths();
 }
 
 QString TForm1::panelText(StatusPanel panel) const
@@ -517,6 +525,11 @@ void TForm1::BlankImage()
     m_document->startBlank();
     Image1->setZoomPercent(100);
     Image1->resize(m_document->width(), m_document->height());
+    // A new picture starts at its top-left corner, whatever the last one was scrolled to.
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    updatePanelWidths();
+    updateGridColumns();
 }
 
 void TForm1::FileOpen1Execute()
@@ -577,6 +590,11 @@ void TForm1::showNewPicture()
 {
     Image1->setZoomPercent(100);
     Image1->resize(m_document->width(), m_document->height());
+    // A new picture starts at its top-left corner, whatever the last one was scrolled to.
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    updatePanelWidths();
+    updateGridColumns();
 }
 
 void TForm1::MyPictureProgress(qln::ProgressStage stage, int percentDone, const QString &msg)

@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "Document.h"
 #include "Progress.h"
+#include "StatusLine.h"
 #include "cursors/PointerShapes.h"
 
 #include <QColor>
@@ -99,7 +100,8 @@ public:
     QSplitter *Splitter1 = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     PictureView *Image1 = nullptr;
-    std::array<QLabel *, size_t(StatusPanel::Count)> StatusPanels {};
+    StatusLine *StatusLine1 = nullptr;
+    std::array<PanelLabel *, size_t(StatusPanel::Count)> StatusPanels {};
 
     // The other windows, created in the start-up order and kept for the run.
     TAboutForm *AboutForm = nullptr;
@@ -138,6 +140,13 @@ public:
     // ---- Status line ----
     void setPanelText(StatusPanel panel, const QString &text);
     QString panelText(StatusPanel panel) const;
+    // Each panel as wide as the widest text it can show for this picture and scale, at least its
+    // designed width; the line then shares out what the window has.
+    void updatePanelWidths();
+    // The X and Y columns as wide as the largest texts of this picture; the list widens to hold them.
+    void updateGridColumns();
+    // Widens the list with the splitter when its columns need more room than it has.
+    void widenGridToFit();
 
     // ---- Main window and document ----
     void FormCreate();
@@ -299,6 +308,7 @@ private:
     int m_shownCursorStyle = 1; // the design state shows White Arrow until a style is applied
 
     bool m_firstPaintQueued = false;
+    std::optional<QPoint> m_zoomAnchor; // while Ctrl + wheel zooms: the pointer in the pane's viewport
     bool m_helpFileOpened = false; // whether the last HH call handed the help file to a viewer
     bool m_settingsWritten = false;
     bool m_keepIniFile = false; // the settings file is not to be written (not an ordinary file, or read in part)

@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "ChartAxesDialog.h"
+#include "CoordinateGrid.h"
 #include "Document.h"
 #include "writers/ChartValueWriter.h"
 
@@ -70,7 +71,7 @@ void TForm1::setupChartAxes()
     ChartValuePanel->setTextFormat(Qt::PlainText);
     ChartValuePanel->setAccessibleName(QStringLiteral("Chart values"));
     ChartValuePanel->setMinimumWidth(150);
-    statusBar()->addWidget(ChartValuePanel);
+    StatusLine1->addPanel(ChartValuePanel, StatusLine::Yield::Never);
     ChartValuePanel->hide();
 
     connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::chartAxesChanged);
@@ -138,13 +139,10 @@ void TForm1::chartAxesChanged()
             metrics.horizontalAdvance(axes->yText(v.y, locale)) });
     }
     const int valueWidth = std::max(38, widest + 8);
-    StringGrid1->horizontalHeader()->resizeSection(2, valueWidth);
-    StringGrid1->horizontalHeader()->resizeSection(3, valueWidth);
-    int columns = 0;
-    for (int c = 0; c < 4; ++c)
-        columns += StringGrid1->horizontalHeader()->sectionSize(c);
-    const int needed
-        = columns + StringGrid1->verticalScrollBar()->sizeHint().width() + 2 * StringGrid1->frameWidth() + 2;
+    auto *grid = static_cast<CoordinateGrid *>(StringGrid1);
+    grid->setColumnLeast(2, valueWidth);
+    grid->setColumnLeast(3, valueWidth);
+    const int needed = grid->neededWidth();
     if (sizes.size() == 2 && sizes[0] < needed) {
         if (m_listWidthWithoutAxes < 0)
             m_listWidthWithoutAxes = sizes[0];

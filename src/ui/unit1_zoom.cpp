@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -31,12 +32,14 @@ double roundHalfEven(double v)
     return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
 }
 
-// Ctrl + wheel over the picture zooms, one level per notch; trackpads send smaller steps, summed here.
+// Ctrl + wheel over the picture zooms, one level per notch, about the point under the pointer; trackpads
+// send smaller steps, summed here. The step gets the pointer's place in the pane's viewport.
 class WheelZoom : public QObject
 {
 public:
-    WheelZoom(QObject *parent, std::function<void(int)> step)
+    WheelZoom(QObject *parent, QWidget *viewport, std::function<void(int, QPoint)> step)
         : QObject(parent)
+        , m_viewport(viewport)
         , m_step(std::move(step))
     {
     }
@@ -52,20 +55,23 @@ protected:
             return false;
         }
         m_pending += wheel->angleDelta().y();
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const QPoint at = widget ? widget->mapTo(m_viewport, wheel->position().toPoint()) : QPoint();
         while (m_pending >= QWheelEvent::DefaultDeltasPerStep) {
             m_pending -= QWheelEvent::DefaultDeltasPerStep;
-            m_step(+1);
+            m_step(+1, at);
         }
         while (m_pending <= -QWheelEvent::DefaultDeltasPerStep) {
             m_pending += QWheelEvent::DefaultDeltasPerStep;
-            m_step(-1);
+            m_step(-1, at);
         }
         wheel->accept();
         return true;
     }
 
 private:
-    std::function<void(int)> m_step;
+    QWidget *m_viewport;
+    std::function<void(int, QPoint)> m_step;
     int m_pending = 0;
 };
 
@@ -79,10 +85,13 @@ void TForm1::setupZoom()
     ComboBox1->setMaxVisibleItems(kZoomLevelCount);
     ComboBox1->setCurrentIndex(3);
 
-    auto *wheel = new WheelZoom(this, [this](int direction) {
+    auto *wheel = new WheelZoom(this, ScrollBox1->viewport(), [this](int direction, QPoint at) {
         QAction *a = direction > 0 ? ViewZoomIn1 : ViewZoomOut1;
-        if (a->isEnabled())
-            a->trigger();
+        if (!a->isEnabled())
+            return;
+        m_zoomAnchor = at;
+        a->trigger();
+        m_zoomAnchor.reset();
     });
     Image1->installEventFilter(wheel);
     ScrollBox1->viewport()->installEventFilter(wheel);
@@ -142,8 +151,19 @@ void TForm1::ScaleImage()
         if (pos < range)
             bar->setValue(int(std::max(pos, double(INT_MIN))));
     };
-    follow(hbar, zoomedWidth, vw, sx, ScrollBox1->width() / 2, newWidth);
-    follow(vbar, zoomedHeight, vh, sy, ScrollBox1->height() / 2, newHeight);
+    if (m_zoomAnchor) {
+        // Ctrl + wheel: the picture point under the pointer stays under the pointer.
+        const auto about = [](QScrollBar *bar, double zoomed, int oldSize, int oldPos, int at) {
+            if (oldSize > 0)
+                bar->setValue(
+                    int(std::clamp(roundHalfEven(zoomed / oldSize * (oldPos + at) - at), 0.0, double(INT_MAX))));
+        };
+        about(hbar, zoomedWidth, vw, sx, m_zoomAnchor->x());
+        about(vbar, zoomedHeight, vh, sy, m_zoomAnchor->y());
+    } else {
+        follow(hbar, zoomedWidth, vw, sx, ScrollBox1->width() / 2, newWidth);
+        follow(vbar, zoomedHeight, vh, sy, ScrollBox1->height() / 2, newHeight);
+    }
 
     updateActions();
     for (int i = 0; i < kZoomLevelCount; ++i)

@@ -194,6 +194,47 @@ TEST_F(ZoomTest, ClicksRecordPicturePixelsWithTheTextsOf100Percent)
     EXPECT_EQ(h.gridText(0, 1), QStringLiteral("455"));
 }
 
+// Ctrl + wheel keeps the picture point under the pointer where it is, zooming in and out; the menu's
+// Zoom In afterwards still keeps the middle of the pane.
+TEST_F(ZoomTest, ControlWheelZoomsAboutThePointer)
+{
+    openPicture(3000, 2400);
+    QScrollBar *hbar = f.ScrollBox1->horizontalScrollBar();
+    QScrollBar *vbar = f.ScrollBox1->verticalScrollBar();
+    hbar->setValue(400);
+    vbar->setValue(300);
+    ASSERT_EQ(hbar->value(), 400);
+    const QPoint pointer(230, 170); // in the pane
+    const auto pixelUnderPointer = [&] {
+        return QPointF((hbar->value() + pointer.x()) * 100.0 / f.ZoomPercent(),
+            (vbar->value() + pointer.y()) * 100.0 / f.ZoomPercent());
+    };
+    const QPointF start = pixelUnderPointer();
+    ASSERT_EQ(start, QPointF(630, 470));
+    const auto wheel = [&](int delta) {
+        const QPointF at = QPointF(pointer) + QPointF(hbar->value(), vbar->value()); // on the picture view
+        QWheelEvent ev(at, f.Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+            Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&ev);
+        qApp->notify(f.Image1, &ev);
+    };
+    for (const int delta : { 120, 120, 120, 120, -120, -120, -120, -120, -120, -120, 120 }) {
+        wheel(delta);
+        const QPointF now = pixelUnderPointer();
+        EXPECT_NEAR(now.x(), start.x(), 1.0) << "at " << f.ZoomPercent() << "%";
+        EXPECT_NEAR(now.y(), start.y(), 1.0) << "at " << f.ZoomPercent() << "%";
+    }
+    expectShowing(75);
+
+    // The menu keeps the specified arithmetic about the middle of the pane.
+    const int sx = hbar->value();
+    const int vw = f.Image1->width();
+    const int half = f.ScrollBox1->width() / 2;
+    f.ViewZoomIn1->trigger();
+    const double want = 3000 * 1.0 / vw * (sx + half) - half;
+    EXPECT_NEAR(hbar->value(), want, 0.5);
+}
+
 TEST_F(ZoomTest, ControlWheelZoomsAndThePlainWheelScrolls)
 {
     openPicture(3000, 3000);

@@ -1,0 +1,102 @@
+#include "CoordinateGrid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
+
+CoordinateGrid::CoordinateGrid(QWidget *parent)
+    : QTableView(parent)
+{
+}
+
+void CoordinateGrid::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    // Columns come and go with the chart axes.
+    const auto refit = [this] {
+        setMinimumWidth(neededWidth());
+        fitColumns();
+    };
+    connect(model, &QAbstractItemModel::columnsInserted, this, refit);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, refit);
+    connect(model, &QAbstractItemModel::modelReset, this, refit);
+    connect(model, &QAbstractItemModel::layoutChanged, this, refit);
+    refit();
+}
+
+void CoordinateGrid::setColumnLeast(int column, int width)
+{
+    if (column < 0)
+        return;
+    if (size_t(column) >= m_least.size())
+        m_least.resize(size_t(column) + 1, 0);
+    m_least[size_t(column)] = width;
+    setMinimumWidth(neededWidth());
+    fitColumns();
+}
+
+int CoordinateGrid::columnLeast(int column) const
+{
+    const int set = size_t(column) < m_least.size() ? m_least[size_t(column)] : 0;
+    return std::max(kDesignedColumnWidth, set);
+}
+
+int CoordinateGrid::neededWidth() const
+{
+    const int columns = model() ? model()->columnCount() : 2;
+    int w = 0;
+    for (int c = 0; c < columns; ++c)
+        if (!isColumnHidden(c))
+            w += columnLeast(c);
+    return w + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+}
+
+void CoordinateGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitRows();
+    fitColumns();
+}
+
+void CoordinateGrid::fitColumns()
+{
+    if (!model())
+        return;
+    const int columns = model()->columnCount();
+    std::vector<int> shown;
+    int least = 0;
+    for (int c = 0; c < columns; ++c)
+        if (!isColumnHidden(c)) {
+            shown.push_back(c);
+            least += columnLeast(c);
+        }
+    if (shown.empty())
+        return;
+    // A list widened with the splitter widens its columns alike; there is no horizontal scroll bar.
+    const int extra = std::max(0, viewport()->width() - least);
+    const int each = extra / int(shown.size());
+    int left = extra - each * int(shown.size());
+    for (int c : shown) {
+        int w = columnLeast(c) + each;
+        if (left > 0) {
+            ++w;
+            --left;
+        }
+        if (horizontalHeader()->sectionSize(c) != w)
+            horizontalHeader()->resizeSection(c, w);
+    }
+}
+
+void CoordinateGrid::fitRows()
+{
+    // The list shows only whole rows: what is left below the last of them stays empty, so with ScrollPerItem
+    // the top row is never cut in half once the newest row sits at the bottom.
+    const int row = std::max(1, verticalHeader()->defaultSectionSize());
+    const int inside = height() - 2 * frameWidth();
+    const int spare = inside > row ? inside % row : 0;
+    if (viewportMargins().bottom() != spare)
+        setViewportMargins(0, 0, 0, spare);
+}

@@ -13,8 +13,15 @@ CoordinateGrid::CoordinateGrid(QWidget *parent)
 void CoordinateGrid::setModel(QAbstractItemModel *model)
 {
     QTableView::setModel(model);
+    needFullLayout();
     if (!model)
         return;
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &CoordinateGrid::needFullLayout);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &CoordinateGrid::needFullLayout);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &CoordinateGrid::needFullLayout);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &CoordinateGrid::needFullLayout);
+    connect(model, &QAbstractItemModel::modelReset, this, &CoordinateGrid::needFullLayout);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &CoordinateGrid::needFullLayout);
     // Columns come and go with the chart axes.
     const auto refit = [this] {
         setMinimumWidth(neededWidth());
@@ -99,4 +106,37 @@ void CoordinateGrid::fitRows()
     const int spare = inside > row ? inside % row : 0;
     if (viewportMargins().bottom() != spare)
         setViewportMargins(0, 0, 0, spare);
+}
+
+void CoordinateGrid::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    if (parent.isValid() || end < model()->rowCount() - 1) {
+        needFullLayout(); // rows inserted before others move those
+        return;
+    }
+    m_firstAdded = m_firstAdded < 0 ? start : std::min(m_firstAdded, start);
+    m_lastAdded = std::max(m_lastAdded, end);
+}
+
+void CoordinateGrid::doItemsLayout()
+{
+    if (m_fullLayout) {
+        m_fullLayout = false;
+        m_firstAdded = m_lastAdded = -1;
+        QTableView::doItemsLayout();
+        return;
+    }
+    // What Qt's layout does (scroll bars and the rows' offset), then repaint the added rows only; the
+    // scroll to them has already moved the others as pixels.
+    const int offsetBefore = verticalHeader()->offset();
+    updateGeometries();
+    if (verticalHeader()->offset() != offsetBefore) {
+        viewport()->update();
+    } else if (m_firstAdded >= 0) {
+        const int top = rowViewportPosition(m_firstAdded);
+        const int bottom = rowViewportPosition(m_lastAdded) + rowHeight(m_lastAdded);
+        viewport()->update(QRect(0, top, viewport()->width(), bottom - top + 1));
+    }
+    m_firstAdded = m_lastAdded = -1;
 }

@@ -45,8 +45,8 @@ namespace qln {
 class RecentPictures;
 }
 
-// The status line's panels, left to right.
-enum class StatusPanel { Hint, Radius, Distance, Points, Cursor, Count };
+// The status line's panels, left to right. ChartValues shows only while chart axes are applied.
+enum class StatusPanel { Hint, Radius, Distance, Points, Cursor, ChartValues, Count };
 
 class TForm1 : public QMainWindow
 {
@@ -267,7 +267,7 @@ public:
     // ---- Chart axes: every point read as a value of the chart's own axes ----
     QAction *OptionsChartAxes = nullptr;
     QAction *EditCopyList1 = nullptr;
-    QLabel *ChartValuePanel = nullptr; // after the X/Y panel, shown while axes are applied
+    QLabel *ChartValuePanel = nullptr; // StatusPanels[ChartValues]
     ChartAxesDialog *ChartAxesForm = nullptr; // made when first opened, then kept
     void OptionsChartAxesExecute();
     // The list as text for a spreadsheet: pixel X and Y, and the values while axes are applied.
@@ -298,6 +298,7 @@ private:
     void chartAxesChanged();
     void showChartValues(QPoint pixel);
     int m_listWidthWithoutAxes = -1;
+    int m_chartPanelWidth = 0; // the value panel's width from the panel table
     void showNewPicture();
 
     qln::Document *m_document = nullptr;

@@ -64,14 +64,12 @@ void TForm1::setupChartAxes()
     insertAfter(EditMenu, EditCopy1, EditCopyList1);
     connect(EditCopyList1, &QAction::triggered, this, &TForm1::EditCopyList1Execute);
 
-    ChartValuePanel = new QLabel(statusBar());
-    ChartValuePanel->setFrameShape(QFrame::Panel);
-    ChartValuePanel->setFrameShadow(QFrame::Sunken);
-    ChartValuePanel->setContentsMargins(2, 0, 2, 0);
-    ChartValuePanel->setTextFormat(Qt::PlainText);
+    // Its row in the panel table made it and gave it to the status line; it grows to its widest text
+    // and shows only with axes.
+    ChartValuePanel = StatusPanels[size_t(StatusPanel::ChartValues)];
     ChartValuePanel->setAccessibleName(QStringLiteral("Chart values"));
-    ChartValuePanel->setMinimumWidth(150);
-    StatusLine1->addPanel(ChartValuePanel, StatusLine::Yield::Never);
+    m_chartPanelWidth = StatusPanels[size_t(StatusPanel::ChartValues)]->designWidth();
+    ChartValuePanel->setMinimumWidth(m_chartPanelWidth);
     ChartValuePanel->hide();
 
     connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::chartAxesChanged);
@@ -117,7 +115,7 @@ void TForm1::chartAxesChanged()
         ChartAxesForm->refresh();
     ChartValuePanel->setVisible(axes != nullptr);
     ChartValuePanel->setText(QString());
-    ChartValuePanel->setMinimumWidth(150);
+    ChartValuePanel->setMinimumWidth(m_chartPanelWidth);
     QList<int> sizes = Splitter1->sizes();
     if (!axes) {
         // Back to the two pixel columns at the width the list had before.

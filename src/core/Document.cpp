@@ -43,6 +43,10 @@ void Document::start(QImage picture, const PictureSource &source)
     forgetHistory();
     m_picture = std::move(picture);
     m_source = source;
+    // A new document has no files yet: the caller names the picture it opened. A save dialog must
+    // never propose the previous document's file.
+    m_pictureFileName = QStringLiteral("untitled");
+    m_coordinateFileName = QStringLiteral("untitled");
     if (source.kind != PictureSource::Kind::Blank)
         m_pictureLoaded = true;
     const bool calibrated = m_scaleSet || m_axes || m_scale.factor != 1.0L || m_scale.unit != QLatin1String("Pixels");
@@ -58,8 +62,6 @@ void Document::start(QImage picture, const PictureSource &source)
 
 void Document::startBlank()
 {
-    m_pictureFileName = QStringLiteral("untitled");
-    m_coordinateFileName = QStringLiteral("untitled");
     m_picture = QImage();
     QImage page(m_blankPageSize, QImage::Format_RGB888);
     page.fill(Qt::white);

@@ -55,7 +55,8 @@ public:
     // Set by a successful File Open or Paste; a new blank page leaves it.
     bool pictureLoaded() const { return m_pictureLoaded; }
 
-    // Starts a document on picture (converted to 24 bits), without points or calibrations.
+    // Starts a document on picture (converted to 24 bits), without points or calibrations; both file
+    // names become "untitled" (the caller names the picture file it opened).
     void start(QImage picture, const PictureSource &source);
     // Starts a document on a white page of the blank-page size; both file names become "untitled".
     void startBlank();

@@ -3,6 +3,8 @@
 #include "writers/ChartValueWriter.h"
 #include "writers/CoordinateWriter.h"
 
+#include <QFileInfo>
+
 namespace qln {
 
 namespace {
@@ -25,12 +27,13 @@ QString saveValues(const PointListModel &points, const ChartAxes *axes, const QS
 const std::vector<CoordinateFileKind> &coordinateFileKinds()
 {
     static const std::vector<CoordinateFileKind> kinds = {
-        { "Text File (space delimted) (*.txt)", "txt", false, &savePixels<CoordinateFormat::SpaceDelimited> },
-        { "Text File (comma delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::CommaDelimited> },
-        { "Text File (tab delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::TabDelimited> },
-        { "AutoCad DXF File (*.dxf)", "dxf", false, &savePixels<CoordinateFormat::Dxf> },
-        { "Chart values, comma separated (*.csv)", "csv", true, &saveValues<ChartValueFormat::Csv> },
-        { "Chart values, tab separated (*.txt)", "txt", true, &saveValues<ChartValueFormat::Tab> },
+        { "Text File (space delimted) (*.txt)", "txt", false, &savePixels<CoordinateFormat::SpaceDelimited>, "txt" },
+        { "Text File (comma delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::CommaDelimited>,
+            "csv" },
+        { "Text File (tab delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::TabDelimited>, nullptr },
+        { "AutoCad DXF File (*.dxf)", "dxf", false, &savePixels<CoordinateFormat::Dxf>, "dxf" },
+        { "Chart values, comma separated (*.csv)", "csv", true, &saveValues<ChartValueFormat::Csv>, "csv" },
+        { "Chart values, tab separated (*.txt)", "txt", true, &saveValues<ChartValueFormat::Tab>, "txt" },
     };
     return kinds;
 }
@@ -42,6 +45,44 @@ std::vector<const CoordinateFileKind *> offeredCoordinateKinds(bool axesApplied)
         if (axesApplied || !kind.needsAxes)
             offered.push_back(&kind);
     return offered;
+}
+
+const CoordinateFileKind &coordinateKindForName(const QString &typed, const CoordinateFileKind &chosen,
+    const std::vector<const CoordinateFileKind *> &offered, QString *path)
+{
+    QString name = typed;
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    *path = name;
+    if (suffix.isEmpty()) {
+        *path = name + QLatin1Char('.') + QString::fromLatin1(chosen.suffix);
+        return chosen;
+    }
+    if (suffix == QLatin1String(chosen.suffix))
+        return chosen;
+    const CoordinateFileKind *other = nullptr;
+    for (const CoordinateFileKind *kind : offered) {
+        if (!kind->claims || suffix != QLatin1String(kind->claims))
+            continue;
+        if (kind->needsAxes == chosen.needsAxes)
+            return *kind;
+        if (!other)
+            other = kind;
+    }
+    return other ? *other : chosen;
+}
+
+const PictureFileKind &pictureKindForName(const QString &typed, const PictureFileKind &chosen, QString *path)
+{
+    QString name = typed;
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    *path = name;
+    if (const PictureFileKind *kind = pictureKindOfSuffix(QFileInfo(name).suffix()))
+        return *kind;
+    *path = name + QLatin1Char('.') + QString::fromLatin1(chosen.saveSuffix);
+    return chosen;
 }
 
 const std::vector<PictureFileKind> &pictureFileKinds()

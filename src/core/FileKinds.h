@@ -25,10 +25,21 @@ struct CoordinateFileKind
     // Writes the points (with their values by axes, for the kinds that need them) to path; the empty
     // text on success, else the reason.
     QString (*save)(const PointListModel &points, const ChartAxes *axes, const QString &path);
+    // A name typed with this extension picks this kind when the chosen kind's own is another, so a
+    // file's name never lies about its content; nullptr: no extension picks it.
+    const char *claims;
 };
 const std::vector<CoordinateFileKind> &coordinateFileKinds();
 // The entries the dialog offers for a document with or without chart axes, in order.
 std::vector<const CoordinateFileKind *> offeredCoordinateKinds(bool axesApplied);
+
+// The kind a name typed in the dialog gives, and the name the file gets (*path). No extension: the
+// chosen kind, with its suffix added. The chosen kind's own extension: the chosen kind (.txt keeps the
+// chosen delimiter). Another extension that an offered kind claims: that kind, from the chosen kind's
+// family (pixels or chart values) first (.dxf gives DXF, .csv comma-delimited text). Any other: the
+// chosen kind, with the name as typed.
+const CoordinateFileKind &coordinateKindForName(const QString &typed, const CoordinateFileKind &chosen,
+    const std::vector<const CoordinateFileKind *> &offered, QString *path);
 
 // ---- Pictures ----
 struct PictureFileKind
@@ -46,6 +57,9 @@ struct PictureFileKind
 const std::vector<PictureFileKind> &pictureFileKinds();
 // The kind an extension (any case, without the dot) names, or nullptr.
 const PictureFileKind *pictureKindOfSuffix(const QString &suffix);
+// The kind a name typed in the image dialog gives: an extension of a kind gives that kind; any other
+// name gets the chosen kind's save suffix appended ("x.png" is saved as "x.png.jpg"), into *path.
+const PictureFileKind &pictureKindForName(const QString &typed, const PictureFileKind &chosen, QString *path);
 // The kind whose first bytes head starts with, or nullptr.
 const PictureFileKind *pictureKindOfContent(const QByteArray &head);
 // The open dialog's entries: all picture files, one entry per extension, then all files.

@@ -3,9 +3,11 @@
 #include "MyUtil.h"
 #include "PrintBitmap.h"
 #include "UserDialogs.h"
+#include "writers/SaveNames.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
@@ -28,13 +30,31 @@ public:
         printer.setDocName(QString()); // the jobs carry no document title
     }
     QPrinter printer;
+    QString listFile; // the file the list was last printed to; the picture job's name derives from it
 };
 
-QPrinter &currentPrinter(TForm1 &form)
+PrinterHolder &currentPrinter(TForm1 &form)
 {
     QObject *found = form.findChild<QObject *>(QStringLiteral("qlnCurrentPrinter"), Qt::FindDirectChildrenOnly);
-    auto *holder = found ? static_cast<PrinterHolder *>(found) : new PrinterHolder(&form);
-    return holder->printer;
+    return found ? *static_cast<PrinterHolder *>(found) : *new PrinterHolder(&form);
+}
+
+// The print dialog, and a question before printing over a file that is there; No shows the dialog
+// again with the name kept.
+bool choosePrinterAndFile(TForm1 &form, QPrinter &printer)
+{
+    for (;;) {
+        if (!qln::userDialogs().choosePrinter(&form, printer, QStringLiteral("Print")))
+            return false;
+        const QString file = printer.outputFileName();
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            return true;
+        if (qln::userDialogs().ask(&form, QStringLiteral("Confirm"),
+                QStringLiteral("%1 already exists. Do you want to replace it?").arg(QFileInfo(file).fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes)
+            return true;
+    }
 }
 
 QFont listFont()
@@ -119,19 +139,30 @@ bool printPicture(TForm1 &form, QPrinter &printer)
 
 void TForm1::FilePrint1Execute()
 {
-    QPrinter &printer = currentPrinter(*this);
-    if (m_document->pointCount() >= 1 && askYes(*this, QStringLiteral("Do you want to print list of coordinates?"))
-        && qln::userDialogs().choosePrinter(this, printer, QStringLiteral("Print"))) {
-        if (!printList(*this, printer)) {
-            reportPrinterError(*this, printer);
-            return;
+    PrinterHolder &holder = currentPrinter(*this);
+    QPrinter &printer = holder.printer;
+    bool listToFile = false;
+    if (m_document->pointCount() >= 1 && askYes(*this, QStringLiteral("Do you want to print list of coordinates?"))) {
+        // Printing to a file: the list's own name again, not the picture's from the last Print.
+        if (!printer.outputFileName().isEmpty() && !holder.listFile.isEmpty())
+            printer.setOutputFileName(holder.listFile);
+        if (choosePrinterAndFile(*this, printer)) {
+            if (!printList(*this, printer)) {
+                reportPrinterError(*this, printer);
+                return;
+            }
+            holder.listFile = printer.outputFileName();
+            listToFile = !holder.listFile.isEmpty();
         }
     }
     if (!m_document->pictureLoaded() && m_document->pointCount() < 1)
         return;
     if (!askYes(*this, QStringLiteral("Do you want to print image?")))
         return;
-    if (!qln::userDialogs().choosePrinter(this, printer, QStringLiteral("Print")))
+    // The picture never goes over the list's file: it proposes a name of its own beside it.
+    if (listToFile && printer.outputFileName() == holder.listFile)
+        printer.setOutputFileName(qln::picturePrintFile(holder.listFile));
+    if (!choosePrinterAndFile(*this, printer))
         return;
     if (!printPicture(*this, printer))
         reportPrinterError(*this, printer);

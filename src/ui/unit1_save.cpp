@@ -5,6 +5,7 @@
 #include "UserDialogs.h"
 #include "codecs/PictureWriter.h"
 #include "recovery/RecoveryKeeper.h"
+#include "writers/SaveNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,11 +25,6 @@ void reportFailure(TForm1 &form, const QString &path, const QString &reason)
 {
     qln::userDialogs().inform(&form, QMessageBox::Warning, QStringLiteral("Quillon"),
         QStringLiteral("Unable to save %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
-}
-
-QString withSuffix(const QString &path, const QString &suffix)
-{
-    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
 }
 
 // The colours the recorded markers left in the picture: wherever a point's block differs from the
@@ -59,6 +55,15 @@ std::vector<qln::ColorValue> markerColors(const TForm1 &form)
     return colors;
 }
 
+// Asked once the dialog has returned, for the name the file will really get.
+bool replaceAllowed(TForm1 &form, const QString &path)
+{
+    return qln::userDialogs().ask(&form, QStringLiteral("Confirm"),
+               QStringLiteral("%1 already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 // other: points that are not the document's (a recovery file's whose picture is gone); the document's
 // file names stay as they are then.
 void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListModel *other = nullptr)
@@ -69,17 +74,28 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     for (const qln::CoordinateFileKind *kind : kinds)
         filters += QString::fromLatin1(kind->filter);
     QString filter = filters.contains(form.SaveDialogFilter) ? form.SaveDialogFilter : filters.first();
-    const QString coordinateFile = form.document().coordinateFileName();
-    const QString start = coordinateFile != QStringLiteral("untitled") ? coordinateFile : form.SaveDirectory;
-    QString path = qln::userDialogs().saveFile(
-        &form, QStringLiteral("Save Coordinate File"), start, filters, &filter, QStringLiteral("txt"));
-    if (path.isEmpty())
-        return;
-    const int entry = std::max(0, int(filters.indexOf(filter)));
-    form.SaveDialogFilter = filters[entry];
-    const qln::CoordinateFileKind &kind = *kinds[size_t(entry)];
-    path = withSuffix(path, QString::fromLatin1(kind.suffix));
-    const QString error = kind.save(other ? *other : *form.document().points(), axes, path);
+    // The file this document wrote last is saved again without a question; any other is asked about.
+    const QString wroteLast = other ? QString() : form.document().coordinateFileName();
+    QString start = !wroteLast.isEmpty() && wroteLast != QStringLiteral("untitled")
+        ? wroteLast
+        : qln::proposedCoordinateFile(other ? QString() : form.document().pictureFileName(), form.SaveDirectory,
+            QString::fromLatin1(kinds[size_t(std::max(0, int(filters.indexOf(filter))))]->suffix));
+    QString path;
+    const qln::CoordinateFileKind *kind = nullptr;
+    for (;;) {
+        const QString typed = qln::userDialogs().saveFile(
+            &form, QStringLiteral("Save Coordinate File"), start, filters, &filter, QStringLiteral("txt"));
+        if (typed.isEmpty())
+            return;
+        const int entry = std::max(0, int(filters.indexOf(filter)));
+        form.SaveDialogFilter = filters[entry];
+        kind = &qln::coordinateKindForName(typed, *kinds[size_t(entry)], kinds, &path);
+        const bool same = !wroteLast.isEmpty() && QFileInfo(path).absoluteFilePath() == wroteLast;
+        if (!QFileInfo::exists(path) || same || replaceAllowed(form, path))
+            break;
+        start = typed; // back to the dialog with the name kept
+    }
+    const QString error = kind->save(other ? *other : *form.document().points(), axes, path);
     if (!error.isEmpty()) {
         outcome.failed = true;
         reportFailure(form, path, error);
@@ -98,17 +114,22 @@ void savePictureFile(TForm1 &form, SaveOutcome &outcome)
 {
     const QStringList filters = qln::pictureSaveFilters();
     QString filter = filters.contains(form.ImageSaveFilter) ? form.ImageSaveFilter : filters.first();
-    QString path = qln::userDialogs().saveFile(
-        &form, QStringLiteral("Save Image File"), form.SaveDirectory, filters, &filter, QStringLiteral("jpg"));
-    if (path.isEmpty())
-        return;
-    const int entry = std::max(0, int(filters.indexOf(filter)));
-    form.ImageSaveFilter = filters[entry];
-    const qln::PictureFileKind *kind = &qln::pictureFileKinds()[size_t(entry)];
-    path = withSuffix(path, QString::fromLatin1(kind->saveSuffix));
-    // A name typed with an extension of another kind gets that kind, so a file never lies about it.
-    if (const qln::PictureFileKind *typed = qln::pictureKindOfSuffix(QFileInfo(path).suffix()))
-        kind = typed;
+    QString start = form.SaveDirectory;
+    QString path;
+    const qln::PictureFileKind *kind = nullptr;
+    for (;;) {
+        const QString typed = qln::userDialogs().saveFile(
+            &form, QStringLiteral("Save Image File"), start, filters, &filter, QStringLiteral("jpg"));
+        if (typed.isEmpty())
+            return;
+        const int entry = std::max(0, int(filters.indexOf(filter)));
+        form.ImageSaveFilter = filters[entry];
+        kind = &qln::pictureKindForName(typed, qln::pictureFileKinds()[size_t(entry)], &path);
+        // Saving the marked picture over its own scan would destroy the scan: always asked.
+        if (!QFileInfo::exists(path) || replaceAllowed(form, path))
+            break;
+        start = typed;
+    }
     const QString error = qln::savePicture(form.document().picture(), path, kind->format, markerColors(form));
     if (!error.isEmpty()) {
         outcome.failed = true;

@@ -70,6 +70,16 @@ sleep 0.5
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$shared/points.txt"
 xdotool key --clearmodifiers Return
+# The file is there already and this document did not write it: the replace question, answered Yes.
+confirm=
+for _ in $(seq 50); do
+  confirm=$(xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null | head -n1 || true)
+  [ -n "$confirm" ] && break
+  sleep 0.1
+done
+[ -n "$confirm" ] || fail "no question before replacing points.txt"
+sleep 0.3
+xdotool key --clearmodifiers y
 picture=
 for _ in $(seq 50); do
   picture=$(xdotool search --onlyvisible --name '^Save Image File$' 2>/dev/null | head -n1 || true)

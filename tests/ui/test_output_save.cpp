@@ -90,7 +90,7 @@ TEST_P(SaveCoordinates, WritesTheListTextsInTheChosenFormat)
 
 INSTANTIATE_TEST_SUITE_P(Entries, SaveCoordinates,
     ::testing::Values(CoordinateCase { 0, false, " ", "pts", "pts.txt" },
-        CoordinateCase { 1, true, ",", "pts.txt", "pts.txt" }, CoordinateCase { 2, false, "\t", "pts.csv", "pts.csv" },
+        CoordinateCase { 1, true, ",", "pts.txt", "pts.txt" }, CoordinateCase { 2, false, "\t", "pts", "pts.txt" },
         CoordinateCase { 3, true, nullptr, "pts", "pts.dxf" }));
 
 TEST(SaveSequence, CancelledCoordinatesStillOfferThePicture)
@@ -120,7 +120,7 @@ TEST(SaveSequence, NextSaveOpensOnTheLastFileWithItsFilter)
     h.form().FileSave1->trigger();
     h.form().FileSaveAs1->trigger();
     ASSERT_EQ(h.rec.saveCalls.size(), 4u);
-    EXPECT_EQ(h.rec.saveCalls[0].startPath, QString()) << "no folder chosen yet";
+    EXPECT_EQ(h.rec.saveCalls[0].startPath, QStringLiteral("untitled.txt")) << "no folder chosen yet: a name only";
     EXPECT_EQ(h.rec.saveCalls[1].startPath, h.dir.path()) << "the picture goes beside the coordinates";
     EXPECT_EQ(h.rec.saveCalls[2].startPath, first);
     EXPECT_EQ(h.rec.saveCalls[2].offeredFilter, kCoordinateFilters[3]);
@@ -323,6 +323,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndNamesFileAndReason)
         h.form().document().replayPoint(p);
     }
     h.rec.savePaths = { path };
+    h.rec.answers = { QMessageBox::Yes }; // replace the file that is there
     if (GetParam() == Fault::ReadOnlyFolder) {
         qln::test::ReadOnlyFolder guard(target.path());
         h.form().FileSave1->trigger();
@@ -359,7 +360,7 @@ TEST(FullDiskSave, ExitKeepsTheWindowThePointsAndTheOldFile)
     for (int i = 0; i < 30; ++i)
         h.recordMarked(5 + 3 * i, 5 + 2 * i, kRed);
     disk.fill(0);
-    h.rec.answers = { QMessageBox::Yes };
+    h.rec.answers = { QMessageBox::Yes, QMessageBox::Yes }; // save first, and replace old.txt
     h.rec.savePaths = { path };
     h.form().FileExit1->trigger();
     EXPECT_TRUE(h.form().isVisible()) << "the points are not on disk, so the window must stay";
@@ -371,7 +372,7 @@ TEST(FullDiskSave, ExitKeepsTheWindowThePointsAndTheOldFile)
 
     // With room again the same answers save and the window goes.
     disk.empty();
-    h.rec.answers = { QMessageBox::Yes };
+    h.rec.answers = { QMessageBox::Yes, QMessageBox::Yes };
     h.rec.savePaths = { path };
     h.form().FileExit1->trigger();
     EXPECT_FALSE(h.form().isVisible());

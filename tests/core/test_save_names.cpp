@@ -1,62 +1,75 @@
 // What a typed name gives in the save dialogs, and the names they propose.
+#include "FileKinds.h"
 #include "writers/SaveNames.h"
 
 #include <gtest/gtest.h>
 
 using namespace qln;
 
-TEST(SaveNames, TypedExtensionDecidesTheCoordinateFormat)
+TEST(SaveNames, TypedExtensionDecidesTheCoordinateKind)
 {
-    using F = CoordinateFormat;
+    // Rows of the table: 0 space, 1 comma, 2 tab, 3 DXF, 4 chart values CSV, 5 chart values tab.
+    const auto &all = coordinateFileKinds();
     const struct
     {
-        F chosen;
+        bool axes;
+        int chosen;
         const char *typed;
         const char *path;
-        F format;
+        int kind;
     } rows[] = {
-        { F::SpaceDelimited, "/d/a.dxf", "/d/a.dxf", F::Dxf },
-        { F::TabDelimited, "/d/a.DXF", "/d/a.DXF", F::Dxf },
-        { F::TabDelimited, "/d/a.csv", "/d/a.csv", F::CommaDelimited },
-        { F::Dxf, "/d/a.csv", "/d/a.csv", F::CommaDelimited },
-        { F::TabDelimited, "/d/a.txt", "/d/a.txt", F::TabDelimited }, // .txt keeps the chosen delimiter
-        { F::CommaDelimited, "/d/a.txt", "/d/a.txt", F::CommaDelimited },
-        { F::Dxf, "/d/a.txt", "/d/a.txt", F::SpaceDelimited }, // a .txt name never holds a drawing
-        { F::Dxf, "/d/a", "/d/a.dxf", F::Dxf },
-        { F::CommaDelimited, "/d/a", "/d/a.txt", F::CommaDelimited },
-        { F::SpaceDelimited, "/d/a.", "/d/a.txt", F::SpaceDelimited },
-        { F::TabDelimited, "/d/a.dat", "/d/a.dat", F::TabDelimited },
+        { false, 0, "/d/a.dxf", "/d/a.dxf", 3 },
+        { false, 2, "/d/a.DXF", "/d/a.DXF", 3 },
+        { false, 2, "/d/a.csv", "/d/a.csv", 1 },
+        { false, 3, "/d/a.csv", "/d/a.csv", 1 },
+        { false, 2, "/d/a.txt", "/d/a.txt", 2 }, // .txt keeps the chosen delimiter
+        { false, 1, "/d/a.txt", "/d/a.txt", 1 },
+        { false, 3, "/d/a.txt", "/d/a.txt", 0 }, // a .txt name never holds a drawing
+        { false, 3, "/d/a", "/d/a.dxf", 3 },
+        { false, 1, "/d/a", "/d/a.txt", 1 },
+        { false, 0, "/d/a.", "/d/a.txt", 0 },
+        { false, 2, "/d/a.dat", "/d/a.dat", 2 },
+        // With chart axes the values keep to their own family, and pixels to theirs.
+        { true, 5, "/d/a.csv", "/d/a.csv", 4 },
+        { true, 4, "/d/a.txt", "/d/a.txt", 5 },
+        { true, 2, "/d/a.csv", "/d/a.csv", 1 },
+        { true, 4, "/d/a.dxf", "/d/a.dxf", 3 },
+        { true, 4, "/d/a", "/d/a.csv", 4 },
     };
     for (const auto &r : rows) {
-        const CoordinateTarget t = coordinateTarget(QString::fromLatin1(r.typed), r.chosen);
-        EXPECT_EQ(t.path, QString::fromLatin1(r.path)) << r.typed;
-        EXPECT_EQ(t.format, r.format) << r.typed << " under " << int(r.chosen);
+        const std::vector<const CoordinateFileKind *> offered = offeredCoordinateKinds(r.axes);
+        QString path;
+        const CoordinateFileKind &kind
+            = coordinateKindForName(QString::fromLatin1(r.typed), all[size_t(r.chosen)], offered, &path);
+        EXPECT_EQ(path, QString::fromLatin1(r.path)) << r.typed;
+        EXPECT_EQ(&kind, &all[size_t(r.kind)]) << r.typed << " under " << all[size_t(r.chosen)].filter;
     }
 }
 
-TEST(SaveNames, TypedExtensionDecidesThePictureFormatAndOthersGetOneAppended)
+TEST(SaveNames, TypedExtensionDecidesThePictureKindAndOthersGetOneAppended)
 {
-    using F = PictureFormat;
+    const auto &all = pictureFileKinds(); // 0 JPEG, 1 BMP, 2 GIF
     const struct
     {
-        F chosen;
+        int chosen;
         const char *typed;
         const char *path;
-        F format;
+        int kind;
     } rows[] = {
-        { F::Jpeg, "/d/x.bmp", "/d/x.bmp", F::Bmp },
-        { F::Bmp, "/d/x.jpeg", "/d/x.jpeg", F::Jpeg },
-        { F::Bmp, "/d/x.JPG", "/d/x.JPG", F::Jpeg },
-        { F::Jpeg, "/d/x.gif", "/d/x.gif", F::Gif },
-        { F::Jpeg, "/d/x.png", "/d/x.png.jpg", F::Jpeg }, // the name never lies about the content
-        { F::Gif, "/d/x.tif", "/d/x.tif.gif", F::Gif },
-        { F::Bmp, "/d/x", "/d/x.bmp", F::Bmp },
-        { F::Bmp, "/d/x.", "/d/x.bmp", F::Bmp },
+        { 0, "/d/x.bmp", "/d/x.bmp", 1 },
+        { 1, "/d/x.jpeg", "/d/x.jpeg", 0 },
+        { 1, "/d/x.JPG", "/d/x.JPG", 0 },
+        { 0, "/d/x.gif", "/d/x.gif", 2 },
+        { 0, "/d/x.png", "/d/x.png.jpg", 0 }, // the name never lies about the content
+        { 2, "/d/x.tif", "/d/x.tif.gif", 2 },
+        { 1, "/d/x", "/d/x.bmp", 1 },
+        { 1, "/d/x.", "/d/x.bmp", 1 },
     };
     for (const auto &r : rows) {
-        const PictureTarget t = pictureTarget(QString::fromLatin1(r.typed), r.chosen);
-        EXPECT_EQ(t.path, QString::fromLatin1(r.path)) << r.typed;
-        EXPECT_EQ(t.format, r.format) << r.typed;
+        QString path;
+        const PictureFileKind &kind = pictureKindForName(QString::fromLatin1(r.typed), all[size_t(r.chosen)], &path);
+        EXPECT_EQ(path, QString::fromLatin1(r.path)) << r.typed;
+        EXPECT_EQ(&kind, &all[size_t(r.kind)]) << r.typed;
     }
 }
 

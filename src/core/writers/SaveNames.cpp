@@ -5,7 +5,6 @@
 
 namespace qln {
 
-
 QString proposedCoordinateFile(const QString &pictureFileName, const QString &folder, const QString &suffix)
 {
     const QFileInfo picture(pictureFileName);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -77,6 +78,19 @@ TEST(OpenLimits, RefusedFilesLeaveTheDocumentAndSayWhy)
         EXPECT_EQ(f.windowTitle(), caption);
         EXPECT_EQ(f.document().picture(), patternPicture(60, 40));
     }
+}
+
+// A file named on the command line takes the same road: a pipe there must not hold the start either.
+TEST(OpenLimits, PipeOnTheCommandLineDoesNotHoldTheStart)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("chart.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FormHarness h(QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\n"), { fifo });
+    QTest::qWaitFor([&] { return !h.dialogs.informed.isEmpty(); }, 3000);
+    ASSERT_EQ(h.dialogs.informed.size(), 1);
+    EXPECT_TRUE(h.dialogs.informed[0].contains(QLatin1String("named pipe"))) << h.dialogs.informed[0].toStdString();
+    EXPECT_FALSE(h.form().document().pictureLoaded());
 }
 
 // This program's own copy is already decoded; a picture past the side limit is refused there too.

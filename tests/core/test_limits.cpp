@@ -3,6 +3,7 @@
 #include "../support/HostilePictures.h"
 #include "WindowPlacement.h"
 #include "codecs/PictureLoader.h"
+#include "codecs/PicturePreview.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -228,6 +229,23 @@ TEST_F(Limits, QtAllocationLimitIsSetOnceToTheBudget)
     qln::setQtAllocationLimitOnce(qint64(1) << 40);
     ASSERT_TRUE(qln::loadPictureFile(write(QStringLiteral("again.tif"), encoded(sample(), "TIFF"))).ok());
     EXPECT_EQ(QImageReader::allocationLimit(), limit);
+}
+
+// The open dialog's preview decodes what the user points at: the same kinds and checks as the loader.
+TEST_F(Limits, PreviewKeepsToTheLoadersKindsAndLimits)
+{
+    const QSize box(160, 160);
+    const qln::PicturePreview icon = qln::makePicturePreview(
+        write(QStringLiteral("huge.ico"), qln::test::iconHolding(qln::test::monoPng(40000, 40000))), box);
+    EXPECT_TRUE(icon.image.isNull());
+    EXPECT_TRUE(icon.error.contains(QLocale().toString(qln::kMaxPictureSide))) << icon.error.toStdString();
+    const qln::PicturePreview xpm
+        = qln::makePicturePreview(write(QStringLiteral("f.xpm"), encoded(sample(), "XPM")), box);
+    EXPECT_TRUE(xpm.image.isNull());
+    EXPECT_FALSE(xpm.error.isEmpty());
+    const qln::PicturePreview small
+        = qln::makePicturePreview(write(QStringLiteral("s.ico"), encoded(sample(), "ICO")), box);
+    EXPECT_EQ(small.image.size(), QSize(7, 5)) << small.error.toStdString();
 }
 
 // ---- Window bounds from the settings file

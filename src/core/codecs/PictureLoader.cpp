@@ -184,6 +184,12 @@ void setQtAllocationLimitOnce(qint64 bytes)
         [bytes] { QImageReader::setAllocationLimit(int(std::clamp<qint64>((bytes + kMB - 1) / kMB, 1, INT_MAX))); });
 }
 
+LoadResult decodeQtPicture(
+    QIODevice &device, QtPictureKind kind, const ProgressFn &progress, const PictureLimits &limits)
+{
+    return decodeWithQt(device, kind, progress, limits);
+}
+
 LoadResult decodeQtPictureBytes(
     const QByteArray &bytes, QtPictureKind kind, const ProgressFn &progress, const PictureLimits &limits)
 {
@@ -296,8 +302,7 @@ LoadResult wrongExtension(const QString &path, const QString &named, const QStri
     LoadResult r;
     r.error = QStringLiteral("The file is named as a %1 picture (.%2) but holds a %3 picture. Rename it to .%4 "
                              "and open it again.")
-                  .arg(named, QFileInfo(path).suffix(), holds,
-                      wantedSuffix(holds));
+                  .arg(named, QFileInfo(path).suffix(), holds, wantedSuffix(holds));
     return r;
 }
 

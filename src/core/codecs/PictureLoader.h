@@ -2,6 +2,7 @@
 #include "Progress.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -48,6 +49,9 @@ LoadResult loadPictureFile(const QString &path, const ProgressFn &progress = {})
 // checked again before it is converted to 24 bits.
 enum class QtPictureKind { Png, Tiff, Webp, Ico };
 LoadResult decodeQtPictureBytes(const QByteArray &bytes, QtPictureKind kind, const ProgressFn &progress = {},
+    const PictureLimits &limits = systemPictureLimits());
+// The same on an open device holding the picture from its start.
+LoadResult decodeQtPicture(QIODevice &device, QtPictureKind kind, const ProgressFn &progress = {},
     const PictureLimits &limits = systemPictureLimits());
 
 // Qt's readers refuse allocations above a limit that is the whole process's. The first read through Qt sets

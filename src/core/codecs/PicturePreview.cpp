@@ -53,6 +53,9 @@ QString kindOf(const QByteArray &head)
         return QStringLiteral("TIFF");
     if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
         return QStringLiteral("WebP");
+    // An icon directory: two zero bytes, type 1, at least one entry.
+    if (head.size() >= 6 && head.startsWith(QByteArray("\0\0\1\0", 4)) && (head[4] | head[5]) != 0)
+        return QStringLiteral("ICO");
     return QString();
 }
 
@@ -119,13 +122,10 @@ PicturePreview makePicturePreview(const QString &path, QSize box, const PictureL
     if (p.kind == QLatin1String("GIF") && head.size() >= 10)
         p.size
             = QSize(qFromLittleEndian<quint16>(head.constData() + 6), qFromLittleEndian<quint16>(head.constData() + 8));
+    // Only the kinds the loader opens are decoded: Qt's other readers are not used on what a user points at.
     if (p.kind.isEmpty()) {
-        const QByteArray format = reader.format();
-        if (format.isEmpty()) {
-            p.error = QStringLiteral("Not a picture file.");
-            return p;
-        }
-        p.kind = QString::fromLatin1(format).toUpper();
+        p.error = QStringLiteral("Not a picture file.");
+        return p;
     }
     if (!p.size.isValid()) {
         p.error = QStringLiteral("The picture's size cannot be read.");
@@ -166,14 +166,12 @@ PicturePreview makePicturePreview(const QString &path, QSize box, const PictureL
         r = p.kind == QLatin1String("BMP") ? codec::decodeBmpSource(source, limits)
                                            : codec::decodeGifSource(source, limits);
     } else {
-        // Qt decodes into 32 bits a pixel.
-        r.error = checkPictureSize(p.size.width(), p.size.height(), 4, 0, limits);
-        if (r.error.isEmpty()) {
-            QImageReader full(&file);
-            r.image = full.read();
-            if (r.image.isNull())
-                r.error = QStringLiteral("The picture could not be read.");
-        }
+        // The loader's own road through Qt: an icon's entries and the decoded picture are size-checked too.
+        const QtPictureKind kind = p.kind == QLatin1String("PNG") ? QtPictureKind::Png
+            : p.kind == QLatin1String("TIFF")                     ? QtPictureKind::Tiff
+            : p.kind == QLatin1String("WebP")                     ? QtPictureKind::Webp
+                                                                  : QtPictureKind::Ico;
+        r = decodeQtPicture(file, kind, {}, limits);
     }
     if (!r.ok()) {
         p.error = r.error;

@@ -317,16 +317,17 @@ TEST(PdfPages, DamagedAndEmptyFilesAreRefusedWithAReason)
 }
 
 // qpdf encrypts a copy: user password "open sesame", owner password "owner".
-QString encrypted(const QString &name, const QString &user, const QString &owner)
+QString encrypted(
+    const QString &name, const QString &user, const QString &owner, const QString &bits = QStringLiteral("256"))
 {
     const QString plain = writePdf(tempPath(name + QStringLiteral(".plain.pdf")), kLetter, false);
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
     EXPECT_FALSE(exe.isEmpty()) << "qpdf is needed";
     const QString out = tempPath(name);
-    EXPECT_EQ(
-        QProcess::execute(
-            exe, { QStringLiteral("--encrypt"), user, owner, QStringLiteral("256"), QStringLiteral("--"), plain, out }),
-        0);
+    QStringList args = { QStringLiteral("--encrypt"), user, owner, bits, QStringLiteral("--"), plain, out };
+    if (bits != QLatin1String("256"))
+        args.prepend(QStringLiteral("--allow-weak-crypto"));
+    EXPECT_EQ(QProcess::execute(exe, args), 0);
     return out;
 }
 
@@ -358,6 +359,16 @@ TEST(PdfPages, PasswordsOpenOnlyWhenTheDocumentReallyUnlocks)
         auto f = openOrFail(path);
         ASSERT_TRUE(f);
         EXPECT_TRUE(f->unlock(QStringLiteral("owner")));
+    }
+    {
+        // 256-bit encryption takes the password as UTF-8, the older kinds as Latin-1.
+        for (const char *bits : { "256", "128" }) {
+            auto f = openOrFail(encrypted(QStringLiteral("accents%1.pdf").arg(QLatin1String(bits)),
+                QStringLiteral("caf\u00e9 cr\u00e8me"), QStringLiteral("owner"), QString::fromLatin1(bits)));
+            ASSERT_TRUE(f);
+            EXPECT_FALSE(f->unlock(QStringLiteral("cafe creme"))) << bits;
+            EXPECT_TRUE(f->unlock(QStringLiteral("caf\u00e9 cr\u00e8me"))) << bits;
+        }
     }
     {
         // Only an owner password: it opens as any other file.

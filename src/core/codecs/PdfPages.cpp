@@ -215,9 +215,13 @@ bool PdfFile::isLocked() const
 bool PdfFile::unlock(const QString &password, QString *error)
 {
     MessageCapture capture;
-    // Poppler takes Latin-1 passwords; either of the two opens the file.
-    const QByteArray pw = password.toLatin1();
-    doc_->unlock(pw, pw);
+    // Older encryption takes the password's Latin-1 bytes, the 256-bit kind its UTF-8 ones; either of
+    // the two passwords a file may have opens it.
+    const QByteArray latin1 = password.toLatin1();
+    doc_->unlock(latin1, latin1);
+    const QByteArray utf8 = password.toUtf8();
+    if (doc_->isLocked() && utf8 != latin1)
+        doc_->unlock(utf8, utf8);
     // Its answer is not to be trusted: only the document's own state says whether it opened.
     if (doc_->isLocked()) {
         if (error)

@@ -113,8 +113,11 @@ TEST(X11Clipboard, BigPictureReachesAnotherProgramExactlyWhileTheWindowKeepsTurn
     longest = std::max(longest, clock.elapsed() - last);
 
     EXPECT_GE(turns, 2) << "the event loop stood still during the paste";
+#ifndef __SANITIZE_ADDRESS__
     // Generous: a loaded machine may pause us briefly; encoding the picture when asked stood still for 3 s.
+    // Under AddressSanitizer every copy of the served bytes is checked, and the gaps say nothing of the code.
     EXPECT_LT(longest, 1000) << "the window stood still " << longest << " ms";
+#endif
     const QImage got = QImage::fromData(bytes, "PNG");
     ASSERT_EQ(got.size(), QSize(4000, 3000));
     EXPECT_EQ(colourOf(got, p.x(), p.y()), kRed);

@@ -2,6 +2,7 @@
 
 #include "AppWindows.h"
 #include "Document.h"
+#include "TForm1Access.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -60,8 +61,8 @@ QLN_BENCH("record 100000 points with chart axes applied")
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    QTest::qWaitFor([&] { return !f.FirstPaint; }, 5000);
-    f.OptionsSound1->setChecked(false);
+    QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+    ui(f).OptionsSound1->setChecked(false);
     // QLN_BENCH_POINTS gives fewer for a quick look; the figure that counts is the full 100,000.
     const int total
         = qEnvironmentVariableIsSet("QLN_BENCH_POINTS") ? qEnvironmentVariableIntValue("QLN_BENCH_POINTS") : 100000;

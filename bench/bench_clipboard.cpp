@@ -4,6 +4,7 @@
 
 #include "AppWindows.h"
 #include "PictureView.h"
+#include "TForm1Access.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -111,8 +112,8 @@ void copyAndPaste(const char *label, QImage content, const QTemporaryDir &dir)
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    (void)QTest::qWaitFor([&] { return !f.FirstPaint; }, 5000);
-    f.OptionsSound1->setChecked(false);
+    (void)QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+    ui(f).OptionsSound1->setChecked(false);
     const QSize size = content.size();
     const double pixels = double(size.width()) * size.height();
     // Moved in, so the document holds the only copy, as after opening a file.
@@ -123,7 +124,7 @@ void copyAndPaste(const char *label, QImage content, const QTemporaryDir &dir)
     bench::resetPeakRss();
     const long long before = bench::currentRssBytes();
     double t0 = bench::nowMs();
-    f.EditCopy1->trigger();
+    ui(f).EditCopy1->trigger();
     const double copyMs = bench::nowMs() - t0;
     const double copyGrowth = (bench::peakRssBytes() - before) / 1048576.0;
     const double heldMb = (bench::currentRssBytes() - before) / 1048576.0;

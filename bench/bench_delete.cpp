@@ -2,6 +2,7 @@
 
 #include "AppWindows.h"
 #include "Document.h"
+#include "TForm1Access.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -77,14 +78,14 @@ QLN_BENCH("delete one point in the middle of 100000")
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    QTest::qWaitFor([&] { return !f.FirstPaint; }, 5000);
+    QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
     qln::Document &wdoc = f.document();
     recordMany(wdoc, 0, kTotal);
     QCoreApplication::processEvents();
-    f.StringGrid1->selectionModel()->select(
+    ui(f).StringGrid1->selectionModel()->select(
         wdoc.points()->index(kMiddle, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const double t0 = bench::nowMs();
-    f.EditDelete1->trigger();
+    ui(f).EditDelete1->trigger();
     QCoreApplication::processEvents();
     std::printf(
         "window, Delete Points on row %d of %d, repaint included: %.1f ms\n", kMiddle, kTotal, bench::nowMs() - t0);

@@ -3,6 +3,7 @@
 #include "AppWindows.h"
 #include "Magnifier.h"
 #include "PictureView.h"
+#include "TForm1Access.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -19,9 +20,9 @@ namespace {
 
 void shiftMove(TForm1 &f, QPoint view)
 {
-    QMouseEvent ev(QEvent::MouseMove, QPointF(view), f.Image1->mapToGlobal(QPointF(view)), Qt::NoButton, Qt::NoButton,
-        Qt::ShiftModifier);
-    QCoreApplication::sendEvent(f.Image1, &ev);
+    QMouseEvent ev(QEvent::MouseMove, QPointF(view), ui(f).Image1->mapToGlobal(QPointF(view)), Qt::NoButton,
+        Qt::NoButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(ui(f).Image1, &ev);
 }
 
 // Adds up what the picture view paints, to show the magnifier costs none of it.
@@ -52,7 +53,7 @@ QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    if (!QTest::qWaitFor([&] { return !f.FirstPaint; }, 5000))
+    if (!QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000))
         std::printf("the first paint never ran\n");
     {
         QImage big(12000, 12000, QImage::Format_RGB888);
@@ -60,22 +61,22 @@ QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
         f.CopyPictureToImage(std::move(big), qln::PictureSource());
     }
     QCoreApplication::processEvents();
-    QWidget *viewport = f.ScrollBox1->viewport();
-    const int w = std::min(viewport->width(), f.Image1->width()) - 2;
-    const int h = std::min(viewport->height(), f.Image1->height()) - 2;
+    QWidget *viewport = ui(f).ScrollBox1->viewport();
+    const int w = std::min(viewport->width(), ui(f).Image1->width()) - 2;
+    const int h = std::min(viewport->height(), ui(f).Image1->height()) - 2;
 
     for (int percent : { 100, 400, 25 }) {
-        f.ZoomFactor = percent / 100.0;
+        ui(f).ZoomFactor = percent / 100.0;
         f.ScaleImage();
         QCoreApplication::processEvents();
-        const QPoint origin = f.Image1->mapFrom(viewport, QPoint(1, 1));
+        const QPoint origin = ui(f).Image1->mapFrom(viewport, QPoint(1, 1));
         shiftMove(f, origin);
         QCoreApplication::processEvents();
         const int moves = 3000;
         std::vector<double> each;
         each.reserve(moves);
         PaintCounter counter;
-        f.Image1->installEventFilter(&counter);
+        ui(f).Image1->installEventFilter(&counter);
         for (int i = 0; i < moves; ++i) {
             // A sweep over the whole pane, so the magnifier meets every edge of the screen too.
             const QPoint at = origin + QPoint((i * 7) % w, (i * 3 + (i / 200) * 37) % h);
@@ -84,25 +85,25 @@ QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
             QCoreApplication::processEvents(); // the repaints the move asked for
             each.push_back(bench::nowMs() - t0);
         }
-        f.Image1->removeEventFilter(&counter);
+        ui(f).Image1->removeEventFilter(&counter);
         const double mean = std::accumulate(each.begin(), each.end(), 0.0) / moves;
         std::sort(each.begin(), each.end());
         std::printf("%d%%: %s, %d moves, mean %.4f ms, median %.4f ms, 99th percentile %.4f ms per move "
                     "(target <= 2 ms)\n",
-            percent, f.Magnifier1->isVisible() ? "magnifier shown" : "MAGNIFIER NOT SHOWN", moves, mean,
+            percent, ui(f).Magnifier1->isVisible() ? "magnifier shown" : "MAGNIFIER NOT SHOWN", moves, mean,
             each[each.size() / 2], each[each.size() * 99 / 100]);
         std::printf("      picture view meanwhile: %d paints, %.1f view pixels per move\n", counter.paints,
             double(counter.pixels) / moves);
     }
 
     // Arrow keys: the pointer is moved, the status line and the magnifier follow.
-    const QPoint start = f.Image1->mapFrom(viewport, QPoint(viewport->width() / 2, viewport->height() / 2));
+    const QPoint start = ui(f).Image1->mapFrom(viewport, QPoint(viewport->width() / 2, viewport->height() / 2));
     shiftMove(f, start);
     QCoreApplication::processEvents();
     const int steps = 1000;
     const double t0 = bench::nowMs();
     for (int i = 0; i < steps; ++i) {
-        QTest::keyClick(f.StringGrid1, (i / 50) % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(ui(f).StringGrid1, (i / 50) % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
         QCoreApplication::processEvents();
     }
     std::printf("25%%: Shift+arrow step with the magnifier: %.4f ms per step\n", (bench::nowMs() - t0) / steps);

@@ -2,6 +2,7 @@
 
 #include "AppWindows.h"
 #include "PictureView.h"
+#include "TForm1Access.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -15,8 +16,8 @@ QLN_BENCH("record 100000 points through Image1MouseDown")
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    QTest::qWaitFor([&] { return !f.FirstPaint; }, 5000);
-    f.OptionsSound1->setChecked(false);
+    QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+    ui(f).OptionsSound1->setChecked(false);
     const int total = 100000;
     std::vector<double> perThousand;
     double start = bench::nowMs();

@@ -37,7 +37,7 @@ int main(int argc, char **argv)
         return 2;
     }
     qln::AppWindows windows;
-    windows.form->CommandLineFile = args.file;
+    windows.form->setCommandLineFile(args.file);
     // Ended from outside: the unsaved points go to the recovery file; the settings file stays as it
     // was, as for any program ended without closing its window.
     qln::onTerminationSignal([&windows](int signo) {

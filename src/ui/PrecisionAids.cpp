@@ -30,13 +30,13 @@ PrecisionAids::PrecisionAids(TForm1 *form, Magnifier *magnifier)
     : QObject(form)
     , m_form(form)
     , m_magnifier(magnifier)
-    , m_viewAlive(form->Image1)
+    , m_viewAlive(form->pictureView())
     , m_magnifierAlive(magnifier)
 {
     // Connected after the window's own handlers, so the status line is already updated when these run.
-    connect(form->Image1, &PictureView::mouseMoved, this,
+    connect(form->pictureView(), &PictureView::mouseMoved, this,
         [this](Qt::KeyboardModifiers m, QPoint pixel, QPoint viewPos) { pointerMoved(m, pixel, viewPos); });
-    connect(form->Image1, &PictureView::mouseLeft, this, [this] { pointerLeft(); });
+    connect(form->pictureView(), &PictureView::mouseLeft, this, [this] { pointerLeft(); });
     // The pixels under the magnifier change with every marker drawn or taken away and every new
     // picture: look again when the event loop comes back, once the window has done its part.
     connect(&form->document(), &qln::Document::pictureChanged, this, &PrecisionAids::refreshMagnifier,
@@ -52,16 +52,16 @@ PrecisionAids::~PrecisionAids()
 
 QPoint PrecisionAids::pointerViewPos() const
 {
-    return m_form->Image1->mapFromGlobal(m_pointerOnScreen);
+    return m_form->pictureView()->mapFromGlobal(m_pointerOnScreen);
 }
 
 QPoint PrecisionAids::pointerPixel()
 {
     const int z = m_form->ZoomPercent();
-    const QPoint origin = m_form->Image1->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = m_form->pictureView()->mapToGlobal(QPoint(0, 0));
     if (z != m_pixelPercent || origin != m_pixelViewOrigin) {
         // Zoomed or scrolled under a pointer that stood still: it now stands on another pixel.
-        m_pixel = m_form->Image1->pictureAt(pointerViewPos());
+        m_pixel = m_form->pictureView()->pictureAt(pointerViewPos());
         m_pixelPercent = z;
         m_pixelViewOrigin = origin;
     }
@@ -70,18 +70,18 @@ QPoint PrecisionAids::pointerPixel()
 
 bool PrecisionAids::pointerOnPicture()
 {
-    if (!m_onImage || !m_form->Image1->isVisible() || !m_form->Image1->hasPicture())
+    if (!m_onImage || !m_form->pictureView()->isVisible() || !m_form->pictureView()->hasPicture())
         return false;
-    QWidget *viewport = m_form->ScrollBox1->viewport();
-    const QRect seen
-        = QRect(m_form->Image1->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(m_form->Image1->rect());
+    QWidget *viewport = m_form->pictureArea()->viewport();
+    const QRect seen = QRect(m_form->pictureView()->mapFrom(viewport, QPoint(0, 0)), viewport->size())
+                           .intersected(m_form->pictureView()->rect());
     const QPoint p = pointerPixel();
     return seen.contains(pointerViewPos()) && m_form->document().contains(p);
 }
 
 void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, QPoint viewPos)
 {
-    const QPoint onScreen = m_form->Image1->mapToGlobal(viewPos);
+    const QPoint onScreen = m_form->pictureView()->mapToGlobal(viewPos);
     m_onImage = true;
     const auto warp = std::find(m_pendingWarps.begin(), m_pendingWarps.end(), onScreen);
     if (warp != m_pendingWarps.end()) {
@@ -97,7 +97,7 @@ void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, 
     m_pointerOnScreen = onScreen;
     m_pixel = pixel;
     m_pixelPercent = m_form->ZoomPercent();
-    m_pixelViewOrigin = m_form->Image1->mapToGlobal(QPoint(0, 0));
+    m_pixelViewOrigin = m_form->pictureView()->mapToGlobal(QPoint(0, 0));
     m_shiftHeld = modifiers.testFlag(Qt::ShiftModifier);
     refreshMagnifier();
 }
@@ -138,18 +138,18 @@ void PrecisionAids::stepPointer(int dx, int dy)
 
     // Scroll only when the pointer would leave the part of the pane in sight, with a little room so
     // the pixel's whole run of view pixels and some of its neighbours show.
-    QWidget *viewport = m_form->ScrollBox1->viewport();
+    QWidget *viewport = m_form->pictureArea()->viewport();
     const int run = std::max(1, (z + 99) / 100);
     const int mx = std::min(run + 16, viewport->width() / 4);
     const int my = std::min(run + 16, viewport->height() / 4);
-    const QPoint seenAt = m_form->Image1->mapTo(viewport, view);
+    const QPoint seenAt = m_form->pictureView()->mapTo(viewport, view);
     if (!viewport->rect().adjusted(mx, my, -mx, -my).contains(seenAt))
-        m_form->ScrollBox1->ensureVisible(view.x(), view.y(), mx, my);
+        m_form->pictureArea()->ensureVisible(view.x(), view.y(), mx, my);
 
     m_pixel = to;
     m_pixelPercent = z;
-    m_pixelViewOrigin = m_form->Image1->mapToGlobal(QPoint(0, 0));
-    const QPoint onScreen = m_form->Image1->mapToGlobal(view);
+    m_pixelViewOrigin = m_form->pictureView()->mapToGlobal(QPoint(0, 0));
+    const QPoint onScreen = m_form->pictureView()->mapToGlobal(view);
     // Below 100% neighbouring pixels can share a view position; the pointer then stays put, and
     // no move comes back from it.
     if (onScreen != m_pointerOnScreen) {
@@ -158,12 +158,12 @@ void PrecisionAids::stepPointer(int dx, int dy)
             m_pendingWarps.push_back(onScreen);
             if (m_pendingWarps.size() > kMaxPendingWarps)
                 m_pendingWarps.pop_front();
-            QCursor::setPos(m_form->Image1->screen(), onScreen);
+            QCursor::setPos(m_form->pictureView()->screen(), onScreen);
         }
     }
     if (!qln::canMovePointer()) {
         // The desktop's pointer stays where the user left it; the drawn one shows the pixel.
-        if (auto *sprite = m_form->Image1->findChild<PointerSprite *>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto *sprite = m_form->pictureView()->findChild<PointerSprite *>(QString(), Qt::FindDirectChildrenOnly))
             sprite->showKeyPointer(view);
     }
     showStatusTexts(QGuiApplication::keyboardModifiers());

@@ -1,8 +1,6 @@
 #include "StartupTipsUnit.h"
 
 #include "BuildInfo.h"
-#include "HelpUnit.h"
-#include "unit1.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -223,17 +221,6 @@ QStringList TStartupTipsForm::tipLines(int number)
     return { QString(), QStringLiteral("                                        TIP"), QString(), found->second };
 }
 
-TForm1 *TStartupTipsForm::mainForm() const
-{
-    return qobject_cast<TForm1 *>(parentWidget());
-}
-
-int &TStartupTipsForm::tipNumber()
-{
-    TForm1 *form = mainForm();
-    return form ? form->TipNumber : m_tipNumberWithoutMainWindow;
-}
-
 void TStartupTipsForm::FormCreate()
 {
     CloseButton->setFocus();
@@ -264,17 +251,12 @@ void TStartupTipsForm::CloseButtonClick()
 
 void TStartupTipsForm::HelpButtonClick()
 {
-    if (TForm1 *form = mainForm(); form && form->HelpForm)
-        form->HelpForm->showModally();
+    emit helpRequested();
 }
 
 void TStartupTipsForm::CheckBox1Click()
 {
-    const bool show = !CheckBox1->isChecked();
-    if (TForm1 *form = mainForm()) {
-        form->ShowTips = show;
-        form->UpdateStartupTips(show);
-    }
+    emit startupTipsChanged(!CheckBox1->isChecked());
 }
 
 bool TStartupTipsForm::CheckKeyPress(QChar key)
@@ -302,7 +284,7 @@ bool TStartupTipsForm::CheckKeyPress(QChar key)
 
 void TStartupTipsForm::ShowTip()
 {
-    int &number = tipNumber();
+    int &number = TipNumber;
     if (number < 1 || number > TipCount)
         number = 1;
     if (number == 1) {

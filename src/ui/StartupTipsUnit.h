@@ -5,10 +5,8 @@ class QCheckBox;
 class QFrame;
 class QPlainTextEdit;
 class QPushButton;
-class TForm1;
-
 // The startup tips window: one tip at a time from a fixed cycle of TipCount, the next one named by
-// the main window's TipNumber so the cycle carries on over restarts.
+// TipNumber, which the settings file keeps so the cycle carries on over restarts.
 class TStartupTipsForm : public QDialog
 {
     Q_OBJECT
@@ -24,6 +22,7 @@ public:
     QPushButton *NextTipButton = nullptr;
     QPushButton *CloseButton = nullptr;
     QPushButton *HelpButton = nullptr;
+    int TipNumber = 1; // the tip shown next
 
     // The lines of tip number (1 to TipCount), as the text boxes show them.
     static QStringList tipLines(int number);
@@ -40,13 +39,14 @@ public:
     // Shows tip TipNumber (1 for a number out of range) and moves TipNumber on by one.
     void ShowTip();
 
+signals:
+    // The check box "do not show" was clicked: show says whether the tips open at start.
+    void startupTipsChanged(bool show);
+    // The Help button; whoever owns the help window shows it modally.
+    void helpRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    TForm1 *mainForm() const;
-    int &tipNumber();
-    int m_tipNumberWithoutMainWindow = 1;
 };

@@ -55,87 +55,31 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // ---- The one action list ----
-    QAction *FileNew1 = nullptr;
-    QAction *FileOpen1 = nullptr;
-    QAction *FileSave1 = nullptr;
-    QAction *FileSaveAs1 = nullptr;
-    QAction *FilePrint1 = nullptr;
-    QAction *FileExit1 = nullptr;
-    QAction *EditUndo1 = nullptr;
-    QAction *EditRedo1 = nullptr;
-    QAction *EditDelete1 = nullptr;
-    QAction *EditCut1 = nullptr;
-    QAction *EditCopy1 = nullptr;
-    QAction *EditPaste1 = nullptr;
-    QAction *ViewZoomIn1 = nullptr;
-    QAction *ViewZoomOut1 = nullptr;
-    std::array<QAction *, qln::kCursorStyleCount> OptionsCursor {}; // OptionsCursor0 .. OptionsCursor13
-    std::array<QAction *, qln::kMarkerStyleCount> OptionsPoint {}; // OptionsPoint1 .. OptionsPoint8 at 0 .. 7
-    QActionGroup *CursorGroup = nullptr;
-    QActionGroup *PointGroup = nullptr;
-    QAction *OptionsColor1 = nullptr;
-    QAction *OptionsSound1 = nullptr;
-    QAction *OptionsStartupTips = nullptr;
-    QAction *OptionsSetScale = nullptr;
-    QAction *HelpHelp1 = nullptr;
-    QAction *HelpSupport1 = nullptr;
-    QAction *HelpAbout1 = nullptr;
-
-    // ---- Menus, toolbar, controls ----
-    QMenu *FileMenu = nullptr;
-    QMenu *EditMenu = nullptr;
-    QMenu *ViewMenu = nullptr;
-    QMenu *OptionsMenu = nullptr;
-    QMenu *HelpMenu = nullptr;
-    QMenu *FileOpenRecentItem = nullptr; // File, Open Recent
-    qln::RecentPictures *RecentPictures1 = nullptr;
-    QMenu *OptionsCursorStyleItem = nullptr;
-    QMenu *OptionsPointStyleItem = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    QToolButton *ToolButton20 = nullptr; // Point Style, drops the "Point Style" submenu
-    QToolButton *ToolButton24 = nullptr; // Cursor Style, drops the "Cursor Style" submenu
-    QComboBox *ComboBox1 = nullptr;      // zoom list
-    QTableView *StringGrid1 = nullptr;   // coordinate list
-    QSplitter *Splitter1 = nullptr;
-    QScrollArea *ScrollBox1 = nullptr;
-    PictureView *Image1 = nullptr;
-    StatusLine *StatusLine1 = nullptr;
-    std::array<PanelLabel *, size_t(StatusPanel::Count)> StatusPanels {};
-
     // The other windows, created in the start-up order and kept for the run.
-    TAboutForm *AboutForm = nullptr;
-    TSetScaleForm *SetScaleForm = nullptr;
-    TProgressForm *ProgressForm = nullptr;
-    THelpForm *HelpForm = nullptr;
-    TStartupTipsForm *StartupTipsForm = nullptr;
     void attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
                        TStartupTipsForm *tips);
 
     // ---- The document: picture, points, calibrations, file names ----
     qln::Document &document() { return *m_document; }
     const qln::Document &document() const { return *m_document; }
-    QString LastDirectory;
-    QString SaveDirectory;
-    bool FirstPaint = true;
     // The picture named on the command line, opened at start as File Open would; empty: none.
-    QString CommandLineFile;
+    void setCommandLineFile(const QString &path) { CommandLineFile = path; }
+    // The picture view and the pane it scrolls in, for the placement aids that work on them.
+    PictureView *pictureView() const { return Image1; }
+    QScrollArea *pictureArea() const { return ScrollBox1; }
+    int32_t pointColor() const { return PointColor; }
+    // What the save dialogs remember between uses: the filters last chosen and the folder of the last
+    // coordinate file saved (empty at start: the dialog opens where the platform puts it).
+    struct SaveDialogMemory
+    {
+        QString SaveDialogFilter;
+        QString ImageSaveFilter;
+        QString SaveDirectory;
+    };
+    SaveDialogMemory &saveDialogMemory() { return m_saveDialogs; }
 
     // ---- Zoom ----
-    double ZoomFactor = 1.0;
     int ZoomPercent() const { return int(ZoomFactor * 100.0); }
-
-    // ---- Markers ----
-    int PointStyle = 1;      // 0 .. 7, the OptionsPoint action with index PointStyle is checked
-    int32_t PointColor = 255; // red in the lowest byte
-    QColor ColorDialogColor = Qt::black; // the colour dialog opens on the colour last chosen in it
-
-    // ---- Pointer ----
-    int CursorStyle = 8;
-
-    // ---- Tips ----
-    bool ShowTips = true;
-    int TipNumber = 1;
 
     // ---- Status line ----
     void setPanelText(StatusPanel panel, const QString &text);
@@ -223,8 +167,6 @@ public:
     void ToolButton24Click();
 
     // ---- Output ----
-    QString SaveDialogFilter; // the save dialogs keep the filter last chosen; empty: the first
-    QString ImageSaveFilter;
     // whatStays finishes "The points were not saved, so ...", shown when the user chose to save but the
     // points did not reach a file and no failure was reported already.
     bool QuerySave(const QString &whatStays = QStringLiteral("they are kept"));
@@ -260,15 +202,9 @@ public:
     void showStartupTipsIfOn();
 
     // ---- Precision placement: the magnifier while Shift is held, points placed from the keyboard ----
-    Magnifier *Magnifier1 = nullptr;
-    PrecisionAids *Precision = nullptr;
     void setupPrecisionAids();
 
     // ---- Chart axes: every point read as a value of the chart's own axes ----
-    QAction *OptionsChartAxes = nullptr;
-    QAction *EditCopyList1 = nullptr;
-    QLabel *ChartValuePanel = nullptr; // StatusPanels[ChartValues]
-    ChartAxesDialog *ChartAxesForm = nullptr; // made when first opened, then kept
     void OptionsChartAxesExecute();
     // The list as text for a spreadsheet: pixel X and Y, and the values while axes are applied.
     void EditCopyList1Execute();
@@ -283,6 +219,79 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Tests and benchmarks reach the window's parts through TForm1Access (TForm1Access.h).
+    friend class TForm1Access;
+
+    // ---- Actions, menus, toolbar, controls (their designer names) ----
+    QAction *FileNew1 = nullptr;
+    QAction *FileOpen1 = nullptr;
+    QAction *FileSave1 = nullptr;
+    QAction *FileSaveAs1 = nullptr;
+    QAction *FilePrint1 = nullptr;
+    QAction *FileExit1 = nullptr;
+    QAction *EditUndo1 = nullptr;
+    QAction *EditRedo1 = nullptr;
+    QAction *EditDelete1 = nullptr;
+    QAction *EditCut1 = nullptr;
+    QAction *EditCopy1 = nullptr;
+    QAction *EditPaste1 = nullptr;
+    QAction *ViewZoomIn1 = nullptr;
+    QAction *ViewZoomOut1 = nullptr;
+    std::array<QAction *, qln::kCursorStyleCount> OptionsCursor {}; // OptionsCursor0 .. OptionsCursor13
+    std::array<QAction *, qln::kMarkerStyleCount> OptionsPoint {}; // OptionsPoint1 .. OptionsPoint8 at 0 .. 7
+    QActionGroup *CursorGroup = nullptr;
+    QActionGroup *PointGroup = nullptr;
+    QAction *OptionsColor1 = nullptr;
+    QAction *OptionsSound1 = nullptr;
+    QAction *OptionsStartupTips = nullptr;
+    QAction *OptionsSetScale = nullptr;
+    QAction *HelpHelp1 = nullptr;
+    QAction *HelpSupport1 = nullptr;
+    QAction *HelpAbout1 = nullptr;
+    QMenu *FileMenu = nullptr;
+    QMenu *EditMenu = nullptr;
+    QMenu *ViewMenu = nullptr;
+    QMenu *OptionsMenu = nullptr;
+    QMenu *HelpMenu = nullptr;
+    QMenu *FileOpenRecentItem = nullptr; // File, Open Recent
+    qln::RecentPictures *RecentPictures1 = nullptr;
+    QMenu *OptionsCursorStyleItem = nullptr;
+    QMenu *OptionsPointStyleItem = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *ToolButton20 = nullptr; // Point Style, drops the "Point Style" submenu
+    QToolButton *ToolButton24 = nullptr; // Cursor Style, drops the "Cursor Style" submenu
+    QComboBox *ComboBox1 = nullptr; // zoom list
+    QTableView *StringGrid1 = nullptr; // coordinate list
+    QSplitter *Splitter1 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    PictureView *Image1 = nullptr;
+    StatusLine *StatusLine1 = nullptr;
+    std::array<PanelLabel *, size_t(StatusPanel::Count)> StatusPanels {};
+    TAboutForm *AboutForm = nullptr;
+    TSetScaleForm *SetScaleForm = nullptr;
+    TProgressForm *ProgressForm = nullptr;
+    THelpForm *HelpForm = nullptr;
+    TStartupTipsForm *StartupTipsForm = nullptr;
+    QString LastDirectory;
+    bool FirstPaint = true;
+    QString CommandLineFile;
+    double ZoomFactor = 1.0;
+    int PointStyle = 1; // 0 .. 7, the OptionsPoint action with index PointStyle is checked
+    int32_t PointColor = 255; // red in the lowest byte
+    QColor ColorDialogColor = Qt::black; // the colour dialog opens on the colour last chosen in it
+    int CursorStyle = 8;
+    bool ShowTips = true;
+    Magnifier *Magnifier1 = nullptr;
+    PrecisionAids *Precision = nullptr;
+    QAction *OptionsChartAxes = nullptr;
+    QAction *EditCopyList1 = nullptr;
+    QLabel *ChartValuePanel = nullptr; // StatusPanels[ChartValues]
+    ChartAxesDialog *ChartAxesForm = nullptr; // made when first opened, then kept
+    SaveDialogMemory m_saveDialogs;
+    int m_tipNumber = 1; // TipNumber while no tips window keeps it
+    // The tips window's TipNumber, the one the settings file keeps.
+    int &tipNumber();
+
     void createActions();
     void createMenus();
     void createToolBar();

@@ -60,6 +60,12 @@ void TForm1::connectHelpButtons()
                 Qt::UniqueConnection);
         connect(SetScaleForm, &TSetScaleForm::okPressed, this, &TForm1::UpdateStatusBar, Qt::UniqueConnection);
     }
+    if (StartupTipsForm) {
+        connect(StartupTipsForm, &TStartupTipsForm::helpRequested, this, &TForm1::ShowHelpWindowModally,
+            Qt::UniqueConnection);
+        connect(StartupTipsForm, &TStartupTipsForm::startupTipsChanged, this, &TForm1::UpdateStartupTips,
+            Qt::UniqueConnection);
+    }
 }
 
 void TForm1::HelpSupport1Execute()
@@ -96,4 +102,10 @@ void TForm1::showStartupTipsIfOn()
 {
     if (OptionsStartupTips->isChecked() && StartupTipsForm)
         StartupTipsForm->exec();
+}
+
+int &TForm1::tipNumber()
+{
+    // The tips window keeps the number; a window without one (tests) keeps its own.
+    return StartupTipsForm ? StartupTipsForm->TipNumber : m_tipNumber;
 }

@@ -32,8 +32,8 @@ void reportFailure(TForm1 &form, const QString &path, const QString &reason)
 std::vector<qln::ColorValue> markerColors(const TForm1 &form)
 {
     std::unordered_set<qln::ColorValue> seen;
-    if ((uint32_t(form.PointColor) >> 24) == 0)
-        seen.insert(form.PointColor);
+    if ((uint32_t(form.pointColor()) >> 24) == 0)
+        seen.insert(form.pointColor());
     const qln::Document &doc = form.document();
     const QImage &pic = doc.picture();
     for (int k = 0; k < doc.pointCount(); ++k) {
@@ -73,12 +73,12 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     QStringList filters;
     for (const qln::CoordinateFileKind *kind : kinds)
         filters += QString::fromLatin1(kind->filter);
-    QString filter = filters.contains(form.SaveDialogFilter) ? form.SaveDialogFilter : filters.first();
+    QString filter = filters.contains(form.saveDialogMemory().SaveDialogFilter) ? form.saveDialogMemory().SaveDialogFilter : filters.first();
     // The file this document wrote last is saved again without a question; any other is asked about.
     const QString wroteLast = other ? QString() : form.document().coordinateFileName();
     QString start = !wroteLast.isEmpty() && wroteLast != QStringLiteral("untitled")
         ? wroteLast
-        : qln::proposedCoordinateFile(other ? QString() : form.document().pictureFileName(), form.SaveDirectory,
+        : qln::proposedCoordinateFile(other ? QString() : form.document().pictureFileName(), form.saveDialogMemory().SaveDirectory,
             QString::fromLatin1(kinds[size_t(std::max(0, int(filters.indexOf(filter))))]->suffix));
     QString path;
     const qln::CoordinateFileKind *kind = nullptr;
@@ -88,7 +88,7 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
         if (typed.isEmpty())
             return;
         const int entry = std::max(0, int(filters.indexOf(filter)));
-        form.SaveDialogFilter = filters[entry];
+        form.saveDialogMemory().SaveDialogFilter = filters[entry];
         kind = &qln::coordinateKindForName(typed, *kinds[size_t(entry)], kinds, &path);
         const bool same = !wroteLast.isEmpty() && QFileInfo(path).absoluteFilePath() == wroteLast;
         if (!QFileInfo::exists(path) || same || replaceAllowed(form, path))
@@ -107,14 +107,14 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     form.recovery().pointsSaved();
     const QFileInfo info(path);
     form.document().setCoordinateFileName(info.absoluteFilePath());
-    form.SaveDirectory = info.absolutePath();
+    form.saveDialogMemory().SaveDirectory = info.absolutePath();
 }
 
 void savePictureFile(TForm1 &form, SaveOutcome &outcome)
 {
     const QStringList filters = qln::pictureSaveFilters();
-    QString filter = filters.contains(form.ImageSaveFilter) ? form.ImageSaveFilter : filters.first();
-    QString start = form.SaveDirectory;
+    QString filter = filters.contains(form.saveDialogMemory().ImageSaveFilter) ? form.saveDialogMemory().ImageSaveFilter : filters.first();
+    QString start = form.saveDialogMemory().SaveDirectory;
     QString path;
     const qln::PictureFileKind *kind = nullptr;
     for (;;) {
@@ -123,7 +123,7 @@ void savePictureFile(TForm1 &form, SaveOutcome &outcome)
         if (typed.isEmpty())
             return;
         const int entry = std::max(0, int(filters.indexOf(filter)));
-        form.ImageSaveFilter = filters[entry];
+        form.saveDialogMemory().ImageSaveFilter = filters[entry];
         kind = &qln::pictureKindForName(typed, qln::pictureFileKinds()[size_t(entry)], &path);
         // Saving the marked picture over its own scan would destroy the scan: always asked.
         if (!QFileInfo::exists(path) || replaceAllowed(form, path))

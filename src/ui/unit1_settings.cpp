@@ -52,7 +52,7 @@ void TForm1::ReadIniFile()
     prefs.cursorStyle = CursorStyle;
     prefs.pointStyle = PointStyle;
     prefs.pointColor = PointColor;
-    prefs.tipNumber = TipNumber;
+    prefs.tipNumber = tipNumber();
     qln::readSettings(ini, kSection, prefs, [this](qln::Preferences &p) {
         if (p.maximized)
             setWindowState(windowState() | Qt::WindowMaximized);
@@ -87,7 +87,7 @@ void TForm1::ReadIniFile()
     OptionsSound1->setChecked(prefs.sound);
     UpdateSound(OptionsSound1->isChecked());
     UpdateStartupTips(prefs.startupTips);
-    TipNumber = prefs.tipNumber;
+    tipNumber() = prefs.tipNumber;
 
     RecentPictures1->load(ini);
 }
@@ -119,7 +119,7 @@ void TForm1::WriteIniFile()
         prefs.pointColor = PointColor;
         prefs.sound = OptionsSound1->isChecked();
         prefs.startupTips = ShowTips;
-        prefs.tipNumber = TipNumber;
+        prefs.tipNumber = tipNumber();
         qln::writeSettings(*ini, kSection, prefs);
         RecentPictures1->save(*ini);
         // The user's configuration folder may not exist yet.

@@ -114,7 +114,7 @@ FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine,
     qputenv("XDG_STATE_HOME",
             QFile::encodeName(stateHome.isEmpty() ? dir.filePath(QStringLiteral("state")) : stateHome));
     windows = std::make_unique<AppWindows>();
-    form().CommandLineFile = parseCommandLine(commandLine).file;
+    ui(form()).CommandLineFile = parseCommandLine(commandLine).file;
     form().resize(1200, 800);
     form().show();
     // The start-up work runs after the first paint. A modal window opened by it (the tips, when the
@@ -128,9 +128,9 @@ FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine,
         }
     });
     watchdog.start();
-    QTest::qWaitFor([this] { return !form().FirstPaint && !QApplication::activeModalWidget(); }, 5000);
+    QTest::qWaitFor([this] { return !ui(form()).FirstPaint && !QApplication::activeModalWidget(); }, 5000);
     watchdog.stop();
-    EXPECT_FALSE(form().FirstPaint) << "the first paint never ran";
+    EXPECT_FALSE(ui(form()).FirstPaint) << "the first paint never ran";
 }
 
 FormHarness::~FormHarness()
@@ -149,25 +149,25 @@ void FormHarness::click(int viewX, int viewY, Qt::MouseButton button, Qt::Keyboa
 {
     // Sent by hand: QTest takes the point (0, 0) to mean the widget's centre.
     const QPointF pos(viewX, viewY);
-    const QPointF global = form().Image1->mapToGlobal(pos);
+    const QPointF global = ui(form()).Image1->mapToGlobal(pos);
     QMouseEvent press(QEvent::MouseButtonPress, pos, global, button, button, modifiers);
-    QCoreApplication::sendEvent(form().Image1, &press);
+    QCoreApplication::sendEvent(ui(form()).Image1, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, pos, global, button, Qt::NoButton, modifiers);
-    QCoreApplication::sendEvent(form().Image1, &release);
+    QCoreApplication::sendEvent(ui(form()).Image1, &release);
 }
 
 void FormHarness::move(int viewX, int viewY)
 {
-    QMouseEvent ev(QEvent::MouseMove, QPointF(viewX, viewY), form().Image1->mapToGlobal(QPointF(viewX, viewY)),
+    QMouseEvent ev(QEvent::MouseMove, QPointF(viewX, viewY), ui(form()).Image1->mapToGlobal(QPointF(viewX, viewY)),
         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().Image1, &ev);
+    QCoreApplication::sendEvent(ui(form()).Image1, &ev);
 }
 
 bool FormHarness::open(const QString &path)
 {
     dialogs.openPaths.push_back(path);
     const QString before = form().document().pictureFileName();
-    form().FileOpen1->trigger();
+    ui(form()).FileOpen1->trigger();
     return form().document().pictureFileName() != before;
 }
 

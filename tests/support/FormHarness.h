@@ -2,6 +2,7 @@
 // Drives the real main window offscreen: the six windows as the program makes them, a private
 // settings file, and scripted answers for every dialog.
 #include "AppWindows.h"
+#include "TForm1Access.h"
 #include "UserDialogs.h"
 #include "unit1.h"
 

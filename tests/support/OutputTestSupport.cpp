@@ -56,7 +56,7 @@ QPoint OutputHarness::recordMarked(int viewX, int viewY, ColorValue colour)
 bool OutputHarness::open(const QString &path)
 {
     rec.openPaths.push_back(path);
-    form().FileOpen1->trigger();
+    ui(form()).FileOpen1->trigger();
     return form().document().pictureFileName() == QFileInfo(path).absoluteFilePath();
 }
 

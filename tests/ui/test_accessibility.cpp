@@ -21,11 +21,12 @@ TEST(Accessibility, StatusPanelsCellsAndPictureExposeTheirTexts)
     h.click(30, 40);
     h.click(50, 60);
 
-    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(f.StatusPanels[size_t(StatusPanel::Points)]);
+    QAccessibleInterface *panel
+        = QAccessible::queryAccessibleInterface(ui(f).StatusPanels[size_t(StatusPanel::Points)]);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->text(QAccessible::Name), f.panelText(StatusPanel::Points));
 
-    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(f.StringGrid1);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(ui(f).StringGrid1);
     ASSERT_NE(grid, nullptr);
     QAccessibleTableInterface *table = grid->tableInterface();
     ASSERT_NE(table, nullptr);
@@ -37,7 +38,7 @@ TEST(Accessibility, StatusPanelsCellsAndPictureExposeTheirTexts)
     ASSERT_NE(yCell, nullptr);
     EXPECT_EQ(yCell->text(QAccessible::Name), QString::number(f.document().height() - 60));
 
-    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(f.Image1);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(ui(f).Image1);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->text(QAccessible::Name), QStringLiteral("Picture"));
     EXPECT_FALSE(view->text(QAccessible::Description).isEmpty());
@@ -48,7 +49,7 @@ TEST(Accessibility, ToolbarListColumnsAndUnitBoxAreNamed)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(f.ToolBar1);
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(ui(f).ToolBar1);
     ASSERT_NE(bar, nullptr);
     ASSERT_GT(bar->childCount(), 20);
     for (int i = 0; i < bar->childCount(); ++i) {
@@ -59,7 +60,7 @@ TEST(Accessibility, ToolbarListColumnsAndUnitBoxAreNamed)
                 << "toolbar child " << i << " " << (c->object() ? c->object()->metaObject()->className() : "");
     }
 
-    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(f.StringGrid1)->tableInterface();
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(ui(f).StringGrid1)->tableInterface();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->columnDescription(0), QStringLiteral("X"));
     EXPECT_EQ(table->columnDescription(1), QStringLiteral("Y"));
@@ -70,7 +71,7 @@ TEST(Accessibility, ToolbarListColumnsAndUnitBoxAreNamed)
         const auto labels = iface->relations(QAccessible::Label);
         return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
     };
-    EXPECT_EQ(labelOf(f.SetScaleForm->ComboBox1), QStringLiteral("Unit"));
-    EXPECT_EQ(labelOf(f.ComboBox1), QStringLiteral("Zoom"));
-    EXPECT_EQ(labelOf(f.SetScaleForm->LabeledEdit2), QStringLiteral("True Distance: "));
+    EXPECT_EQ(labelOf(ui(f).SetScaleForm->ComboBox1), QStringLiteral("Unit"));
+    EXPECT_EQ(labelOf(ui(f).ComboBox1), QStringLiteral("Zoom"));
+    EXPECT_EQ(labelOf(ui(f).SetScaleForm->LabeledEdit2), QStringLiteral("True Distance: "));
 }

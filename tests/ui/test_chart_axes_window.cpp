@@ -52,11 +52,11 @@ protected:
         record(101, 51);
         record(101, 451);
     }
-    ChartAxesDialog &dialog() { return *f.ChartAxesForm; }
+    ChartAxesDialog &dialog() { return *ui(f).ChartAxesForm; }
     void openDialog()
     {
-        f.OptionsChartAxes->trigger();
-        ASSERT_NE(f.ChartAxesForm, nullptr);
+        ui(f).OptionsChartAxes->trigger();
+        ASSERT_NE(ui(f).ChartAxesForm, nullptr);
     }
     void type(const QStringList &values, bool logY = false)
     {
@@ -77,21 +77,21 @@ protected:
 
 TEST_F(ChartAxesWindow, MenuItemsSitAfterScaleUnitsAndCopy)
 {
-    const QList<QAction *> options = f.OptionsMenu->actions();
-    const qsizetype scale = options.indexOf(f.OptionsSetScale);
+    const QList<QAction *> options = ui(f).OptionsMenu->actions();
+    const qsizetype scale = options.indexOf(ui(f).OptionsSetScale);
     ASSERT_GE(scale, 0);
     ASSERT_LT(scale + 1, options.size());
-    EXPECT_EQ(options[scale + 1], f.OptionsChartAxes);
-    EXPECT_EQ(f.OptionsChartAxes->text(), QStringLiteral("Chart &Axes..."));
-    const QList<QAction *> edit = f.EditMenu->actions();
-    const qsizetype copy = edit.indexOf(f.EditCopy1);
+    EXPECT_EQ(options[scale + 1], ui(f).OptionsChartAxes);
+    EXPECT_EQ(ui(f).OptionsChartAxes->text(), QStringLiteral("Chart &Axes..."));
+    const QList<QAction *> edit = ui(f).EditMenu->actions();
+    const qsizetype copy = edit.indexOf(ui(f).EditCopy1);
     ASSERT_GE(copy, 0);
-    EXPECT_EQ(edit[copy + 1], f.EditCopyList1);
-    EXPECT_EQ(f.EditCopyList1->text(), QStringLiteral("Copy &List"));
-    EXPECT_EQ(f.EditCopyList1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    EXPECT_EQ(edit[copy + 1], ui(f).EditCopyList1);
+    EXPECT_EQ(ui(f).EditCopyList1->text(), QStringLiteral("Copy &List"));
+    EXPECT_EQ(ui(f).EditCopyList1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     // Without axes nothing of them shows.
     EXPECT_EQ(columns(), 2);
-    EXPECT_FALSE(f.ChartValuePanel->isVisible());
+    EXPECT_FALSE(ui(f).ChartValuePanel->isVisible());
 }
 
 // The help's worked example, through the window: what it promises is what the list shows.
@@ -108,7 +108,7 @@ TEST_F(ChartAxesWindow, WorkedExampleOfTheHelpText)
     EXPECT_TRUE(dialog().OKButton->isEnabled());
     EXPECT_EQ(dialog().PixelLabels[1]->text(), QStringLiteral("601, 51"));
     EXPECT_EQ(dialog().PixelLabels[3]->text(), QStringLiteral("101, 451"));
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(dialog().PixelLabels[0]->text(), QStringLiteral("300, 300"));
     EXPECT_EQ(dialog().PixelLabels[3]->text(), QStringLiteral("101, 51"));
     record(101, 451);
@@ -125,12 +125,13 @@ TEST_F(ChartAxesWindow, WorkedExampleOfTheHelpText)
     EXPECT_EQ(h.gridText(5, 3), QStringLiteral("50,0"));
     EXPECT_EQ(h.gridText(1, 2), QStringLiteral("0,00")); // the first point was recorded before OK
     // The value columns are wide enough for their texts and the list shows all four.
-    const QHeaderView *header = f.StringGrid1->horizontalHeader();
-    EXPECT_GE(header->sectionSize(2), f.StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral("-4,00")));
-    EXPECT_GE(f.Splitter1->sizes()[0], header->sectionSize(0) + header->sectionSize(1) + 2 * header->sectionSize(2));
+    const QHeaderView *header = ui(f).StringGrid1->horizontalHeader();
+    EXPECT_GE(header->sectionSize(2), ui(f).StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral("-4,00")));
+    EXPECT_GE(
+        ui(f).Splitter1->sizes()[0], header->sectionSize(0) + header->sectionSize(1) + 2 * header->sectionSize(2));
 
     // Logarithmic Y: the same point reads 31.6 (the references are the last four points again).
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("1000") }, true);
     record(351, 251);
     EXPECT_EQ(h.gridText(5, 3), QStringLiteral("31,6"));
@@ -140,31 +141,32 @@ TEST_F(ChartAxesWindow, StatusPanelAndMagnifierShowTheValuesUnderThePointer)
 {
     recordReferences();
     apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
-    ASSERT_TRUE(f.ChartValuePanel->isVisible());
+    ASSERT_TRUE(ui(f).ChartValuePanel->isVisible());
     h.move(350, kHeight - 251); // list 351, 251
     EXPECT_EQ(f.panelText(StatusPanel::Cursor), QStringLiteral("351, 251  "));
-    EXPECT_EQ(f.ChartValuePanel->text(), QStringLiteral("x: 10,00  y: 50,0"));
+    EXPECT_EQ(ui(f).ChartValuePanel->text(), QStringLiteral("x: 10,00  y: 50,0"));
     // After the X/Y panel in the status line.
-    EXPECT_GT(f.ChartValuePanel->x(), f.StatusPanels[size_t(StatusPanel::Cursor)]->x());
-    EXPECT_GE(
-        f.ChartValuePanel->width(), f.ChartValuePanel->fontMetrics().horizontalAdvance(f.ChartValuePanel->text()));
+    EXPECT_GT(ui(f).ChartValuePanel->x(), ui(f).StatusPanels[size_t(StatusPanel::Cursor)]->x());
+    EXPECT_GE(ui(f).ChartValuePanel->width(),
+        ui(f).ChartValuePanel->fontMetrics().horizontalAdvance(ui(f).ChartValuePanel->text()));
 
     QMouseEvent shiftMove(QEvent::MouseMove, QPointF(350, kHeight - 251),
-        f.Image1->mapToGlobal(QPointF(350, kHeight - 251)), Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
-    QCoreApplication::sendEvent(f.Image1, &shiftMove);
-    ASSERT_TRUE(f.Magnifier1->isVisible());
-    EXPECT_EQ(f.Magnifier1->caption(), QStringLiteral("X: 351  Y: 251"));
-    EXPECT_EQ(f.Magnifier1->valueLine(), QStringLiteral("x: 10,00  y: 50,0"));
-    EXPECT_GE(f.Magnifier1->width(), f.Magnifier1->fontMetrics().horizontalAdvance(f.Magnifier1->valueLine()));
+        ui(f).Image1->mapToGlobal(QPointF(350, kHeight - 251)), Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(ui(f).Image1, &shiftMove);
+    ASSERT_TRUE(ui(f).Magnifier1->isVisible());
+    EXPECT_EQ(ui(f).Magnifier1->caption(), QStringLiteral("X: 351  Y: 251"));
+    EXPECT_EQ(ui(f).Magnifier1->valueLine(), QStringLiteral("x: 10,00  y: 50,0"));
+    EXPECT_GE(
+        ui(f).Magnifier1->width(), ui(f).Magnifier1->fontMetrics().horizontalAdvance(ui(f).Magnifier1->valueLine()));
 
     // Remove: pixels only again, the panel and the columns go, the magnifier has one line.
     openDialog();
     QTest::mouseClick(dialog().RemoveButton, Qt::LeftButton);
     EXPECT_EQ(f.document().chartAxes(), nullptr);
     EXPECT_EQ(columns(), 2);
-    EXPECT_FALSE(f.ChartValuePanel->isVisible());
-    QCoreApplication::sendEvent(f.Image1, &shiftMove);
-    EXPECT_EQ(f.Magnifier1->valueLine(), QString());
+    EXPECT_FALSE(ui(f).ChartValuePanel->isVisible());
+    QCoreApplication::sendEvent(ui(f).Image1, &shiftMove);
+    EXPECT_EQ(ui(f).Magnifier1->valueLine(), QString());
 }
 
 TEST_F(ChartAxesWindow, RefusalCancelAndUndoOfTheReferences)
@@ -185,7 +187,7 @@ TEST_F(ChartAxesWindow, RefusalCancelAndUndoOfTheReferences)
     apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
     ASSERT_NE(f.document().chartAxes(), nullptr);
     for (int i = 0; i < 4; ++i)
-        f.EditUndo1->trigger();
+        ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().pointCount(), 0);
     EXPECT_NE(f.document().chartAxes(), nullptr);
     record(601, 451);
@@ -205,14 +207,14 @@ TEST_F(ChartAxesWindow, NewOpenPasteAndDropEndTheAxes)
             = writeBmp(patternPicture(640, kHeight), h.dir.path(), QStringLiteral("next%1.bmp").arg(int(start)));
         switch (start) {
         case Start::New:
-            f.FileNew1->trigger();
+            ui(f).FileNew1->trigger();
             break;
         case Start::Open:
             ASSERT_TRUE(h.open(path));
             break;
         case Start::Paste:
             QGuiApplication::clipboard()->setImage(patternPicture(640, kHeight));
-            f.EditPaste1->trigger();
+            ui(f).EditPaste1->trigger();
             break;
         case Start::Drop: {
             QMimeData mime;
@@ -227,7 +229,7 @@ TEST_F(ChartAxesWindow, NewOpenPasteAndDropEndTheAxes)
         }
         EXPECT_EQ(f.document().chartAxes(), nullptr) << int(start);
         EXPECT_EQ(columns(), 2) << int(start);
-        EXPECT_FALSE(f.ChartValuePanel->isVisible()) << int(start);
+        EXPECT_FALSE(ui(f).ChartValuePanel->isVisible()) << int(start);
         EXPECT_EQ(h.dialogs.unexpected, 0);
         if (f.document().height() != kHeight)
             ASSERT_TRUE(h.open(path)); // the blank page has another size; the helpers need the chart's
@@ -245,7 +247,7 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
 {
     recordReferences();
     // Without axes: the four pixel formats only (both dialogs cancelled).
-    f.FileSave1->trigger();
+    ui(f).FileSave1->trigger();
     ASSERT_EQ(h.dialogs.saveFilterLists.size(), 2u);
     EXPECT_EQ(h.dialogs.saveFilterLists[0].size(), 4);
 
@@ -256,7 +258,7 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
     h.dialogs.saveFilterLists.clear();
     h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("values")) };
     h.dialogs.saveFilters = { csvFilter };
-    f.FileSave1->trigger();
+    ui(f).FileSave1->trigger();
     ASSERT_EQ(h.dialogs.saveFilterLists.size(), 2u);
     const QStringList offered = h.dialogs.saveFilterLists[0];
     ASSERT_EQ(offered.size(), 6);
@@ -265,7 +267,7 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
     EXPECT_EQ(offered[5], tabFilter);
     h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("values-tab")) };
     h.dialogs.saveFilters = { tabFilter };
-    f.FileSave1->trigger();
+    ui(f).FileSave1->trigger();
 
     // Read back: a name typed without extension took the format's own.
     const QStringList csv
@@ -284,17 +286,17 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
 TEST_F(ChartAxesWindow, CopyListPutsTheListAsTextWithoutTouchingCopy)
 {
     recordReferences();
-    f.EditCopyList1->trigger();
+    ui(f).EditCopyList1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("X\tY\n101\t51\n601\t51\n101\t51\n101\t451\n"));
     apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
     record(351, 251);
-    f.EditCopyList1->trigger();
+    ui(f).EditCopyList1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
         QStringLiteral(
             "X\tY\tx\ty\n101\t51\t0,00\t0,0\n601\t51\t20,00\t0,0\n101\t51\t0,00\t0,0\n101\t451\t0,00\t100,0\n"
             "351\t251\t10,00\t50,0\n"));
     // Copy still copies the picture.
-    f.EditCopy1->trigger();
+    ui(f).EditCopy1->trigger();
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(QImage::fromData(copied->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB888),

@@ -40,7 +40,7 @@ protected:
 // Every cell's text fits its column, and every column fits the list: nothing is hidden sideways.
 void expectWholeCells(TForm1 &f, const char *where)
 {
-    QTableView *grid = f.StringGrid1;
+    QTableView *grid = ui(f).StringGrid1;
     const QFontMetrics fm = grid->fontMetrics();
     const int columns = grid->model()->columnCount();
     int right = 0;
@@ -73,17 +73,17 @@ TEST_P(ListFont, ColumnsHoldFiveDigitValuesAndTheSplitterWidensThem)
         expectWholeCells(f, size.width() > size.height() ? "wide picture" : "tall picture");
     }
     // Dragging the splitter right gives the columns the room, alike.
-    const int before0 = f.StringGrid1->columnWidth(0);
-    const int before1 = f.StringGrid1->columnWidth(1);
-    const QList<int> sizes = f.Splitter1->sizes();
-    f.Splitter1->setSizes({ sizes[0] + 120, sizes[1] - 120 });
+    const int before0 = ui(f).StringGrid1->columnWidth(0);
+    const int before1 = ui(f).StringGrid1->columnWidth(1);
+    const QList<int> sizes = ui(f).Splitter1->sizes();
+    ui(f).Splitter1->setSizes({ sizes[0] + 120, sizes[1] - 120 });
     QCoreApplication::processEvents();
-    EXPECT_GE(f.StringGrid1->columnWidth(0), before0 + 50);
-    EXPECT_GE(f.StringGrid1->columnWidth(1), before1 + 50);
-    EXPECT_LE(std::abs(f.StringGrid1->columnWidth(0) - f.StringGrid1->columnWidth(1)), std::abs(before0 - before1) + 1);
+    EXPECT_GE(ui(f).StringGrid1->columnWidth(0), before0 + 50);
+    EXPECT_GE(ui(f).StringGrid1->columnWidth(1), before1 + 50);
+    EXPECT_LE(std::abs(ui(f).StringGrid1->columnWidth(0) - ui(f).StringGrid1->columnWidth(1)), std::abs(before0 - before1) + 1);
     expectWholeCells(f, "widened");
     // The list cannot be dragged narrower than its columns need.
-    f.Splitter1->setSizes({ 20, sizes[0] + sizes[1] - 20 });
+    ui(f).Splitter1->setSizes({ 20, sizes[0] + sizes[1] - 20 });
     QCoreApplication::processEvents();
     expectWholeCells(f, "narrowed");
 }
@@ -98,7 +98,7 @@ TEST(CoordinateList, ShowsWholeRowsWithTheNewestAtTheBottom)
     TForm1 &f = h.form();
     f.showNormal();
     f.setWindowState(Qt::WindowNoState);
-    QTableView *grid = f.StringGrid1;
+    QTableView *grid = ui(f).StringGrid1;
     for (const int height : { 500, 509, 517, 526 }) {
         f.resize(900, height);
         QCoreApplication::processEvents();
@@ -114,7 +114,7 @@ TEST(CoordinateList, ShowsWholeRowsWithTheNewestAtTheBottom)
         EXPECT_EQ(grid->rowViewportPosition(last) + row, grid->viewport()->height())
             << "the newest row is the bottom one at height " << height;
         EXPECT_EQ(last - top + 1, visible) << height;
-        f.EditUndo1->trigger();
+        ui(f).EditUndo1->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(grid->rowViewportPosition(grid->rowAt(0)), 0) << "after undo at height " << height;
         EXPECT_EQ(grid->rowViewportPosition(last - 1) + row, grid->viewport()->height()) << height;
@@ -129,8 +129,8 @@ TEST(CoordinateList, ANewPictureStartsAtItsTopLeftCorner)
     QImage big(2000, 1800, QImage::Format_RGB888);
     big.fill(Qt::white);
     ASSERT_TRUE(h.open(writeBmp(big, h.dir.path(), QStringLiteral("one.bmp"))));
-    QScrollBar *hbar = f.ScrollBox1->horizontalScrollBar();
-    QScrollBar *vbar = f.ScrollBox1->verticalScrollBar();
+    QScrollBar *hbar = ui(f).ScrollBox1->horizontalScrollBar();
+    QScrollBar *vbar = ui(f).ScrollBox1->verticalScrollBar();
     const auto scrollAway = [&] {
         hbar->setValue(493);
         vbar->setValue(377);

@@ -19,7 +19,7 @@ namespace {
 void expectListOnScreenIsCurrent(TForm1 &f, const char *when)
 {
     QCoreApplication::processEvents();
-    QWidget *viewport = f.StringGrid1->viewport();
+    QWidget *viewport = ui(f).StringGrid1->viewport();
     const QPoint at = viewport->mapTo(&f, QPoint(0, 0));
     const QImage shown = f.screen()
                              ->grabWindow(f.winId(), at.x(), at.y(), viewport->width(), viewport->height())
@@ -35,14 +35,14 @@ TEST(CoordinateListRepaint, RowsAddedOneByOneLookAsIfTheListWereDrawnWhole)
     FormHarness h;
     TForm1 &f = h.form();
     ASSERT_TRUE(h.open(writeBmp(patternPicture(400, 300), h.dir.path(), QStringLiteral("p.bmp"))));
-    const int visibleRows = f.StringGrid1->viewport()->height() / 18;
+    const int visibleRows = ui(f).StringGrid1->viewport()->height() / 18;
     for (int i = 0; i < visibleRows + 15; ++i) {
         h.click(5 + (i * 37) % 390, 5 + (i * 23) % 290);
         QCoreApplication::processEvents();
         if (i == 3 || i >= visibleRows - 2)
             expectListOnScreenIsCurrent(f, "recording");
     }
-    ASSERT_GT(f.StringGrid1->verticalScrollBar()->value(), 0) << "the list must have scrolled";
+    ASSERT_GT(ui(f).StringGrid1->verticalScrollBar()->value(), 0) << "the list must have scrolled";
     expectListOnScreenIsCurrent(f, "after scrolling");
     // With the value columns, undo, and recording again after an undo.
     qln::ChartAxesReference r;
@@ -51,23 +51,23 @@ TEST(CoordinateListRepaint, RowsAddedOneByOneLookAsIfTheListWereDrawnWhole)
     f.document().setChartAxes(*qln::ChartAxes::make(r));
     expectListOnScreenIsCurrent(f, "axes applied");
     for (int i = 0; i < 5; ++i)
-        f.EditUndo1->trigger();
+        ui(f).EditUndo1->trigger();
     expectListOnScreenIsCurrent(f, "undo");
     for (int i = 0; i < 8; ++i) {
         h.click(7 + i * 11, 9 + i * 7);
         expectListOnScreenIsCurrent(f, "recording with values");
     }
     // Redo puts undone rows back at the end the same way.
-    f.EditUndo1->trigger();
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     for (int i = 0; i < 2; ++i) {
-        f.EditRedo1->trigger();
+        ui(f).EditRedo1->trigger();
         expectListOnScreenIsCurrent(f, "redo");
     }
     // Back to an empty list.
     f.document().removeChartAxes();
-    while (f.EditUndo1->isEnabled())
-        f.EditUndo1->trigger();
+    while (ui(f).EditUndo1->isEnabled())
+        ui(f).EditUndo1->trigger();
     expectListOnScreenIsCurrent(f, "all undone");
 }
 

@@ -41,28 +41,28 @@ TEST_P(CursorStyle, UpdateCursorSetsPointerCheckMarkAndImages)
     f.UpdateCursor(c.style == 8 ? 0 : 8); // start from some other style
     f.UpdateCursor(c.style);
 
-    EXPECT_EQ(f.CursorStyle, c.style);
-    EXPECT_EQ(f.CursorGroup->checkedAction(), f.OptionsCursor[size_t(c.style)]);
+    EXPECT_EQ(ui(f).CursorStyle, c.style);
+    EXPECT_EQ(ui(f).CursorGroup->checkedAction(), ui(f).OptionsCursor[size_t(c.style)]);
     int checked = 0;
-    for (QAction *a : f.OptionsCursorStyleItem->actions())
+    for (QAction *a : ui(f).OptionsCursorStyleItem->actions())
         checked += a->isChecked();
     EXPECT_EQ(checked, 1);
 
-    const QIcon menuIcon = f.OptionsCursorStyleItem->menuAction()->icon();
+    const QIcon menuIcon = ui(f).OptionsCursorStyleItem->menuAction()->icon();
     if (c.image < 0) {
         EXPECT_TRUE(menuIcon.isNull());
-        EXPECT_TRUE(f.ToolButton24->icon().isNull());
-        EXPECT_FALSE(f.Image1->testAttribute(Qt::WA_SetCursor)) << "the desktop's own pointer";
+        EXPECT_TRUE(ui(f).ToolButton24->icon().isNull());
+        EXPECT_FALSE(ui(f).Image1->testAttribute(Qt::WA_SetCursor)) << "the desktop's own pointer";
     } else {
         const QImage expected = iconImage(qln::imageListIcon(c.image));
         EXPECT_FALSE(expected.isNull());
         EXPECT_EQ(iconImage(menuIcon), expected);
-        EXPECT_EQ(iconImage(f.ToolButton24->icon()), expected);
-        EXPECT_EQ(f.Image1->cursor().shape(), c.pointer);
+        EXPECT_EQ(iconImage(ui(f).ToolButton24->icon()), expected);
+        EXPECT_EQ(ui(f).Image1->cursor().shape(), c.pointer);
     }
     if (c.pointer == Qt::BitmapCursor)
-        EXPECT_EQ(f.Image1->cursor().hotSpot(), c.style <= 2 ? QPoint(10, 7) : QPoint(15, 15));
-    EXPECT_FALSE(f.StringGrid1->testAttribute(Qt::WA_SetCursor)) << "only the picture changes its pointer";
+        EXPECT_EQ(ui(f).Image1->cursor().hotSpot(), c.style <= 2 ? QPoint(10, 7) : QPoint(15, 15));
+    EXPECT_FALSE(ui(f).StringGrid1->testAttribute(Qt::WA_SetCursor)) << "only the picture changes its pointer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CursorStyle,
@@ -76,23 +76,23 @@ TEST(CursorStyles, TheToolbarButtonWithoutAnImageKeepsItsSizeAndShowsNoText)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    QWidget *next = f.ToolBar1->widgetForAction(f.OptionsSetScale);
+    QWidget *next = ui(f).ToolBar1->widgetForAction(ui(f).OptionsSetScale);
     ASSERT_NE(next, nullptr);
     const auto settle = [&] {
-        f.ToolBar1->layout()->activate();
+        ui(f).ToolBar1->layout()->activate();
         QCoreApplication::processEvents();
     };
     f.UpdateCursor(8);
     settle();
-    const QSize withImage = f.ToolButton24->size();
+    const QSize withImage = ui(f).ToolButton24->size();
     const int nextX = next->x();
     f.UpdateCursor(0);
     settle();
-    EXPECT_EQ(f.ToolButton24->size(), withImage);
+    EXPECT_EQ(ui(f).ToolButton24->size(), withImage);
     EXPECT_EQ(next->x(), nextX);
-    EXPECT_EQ(f.ToolButton24->accessibleName(), QStringLiteral("Cursor Style"));
+    EXPECT_EQ(ui(f).ToolButton24->accessibleName(), QStringLiteral("Cursor Style"));
     // Nothing dark is drawn on the button: no caption, no image.
-    const QImage shot = f.ToolButton24->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = ui(f).ToolButton24->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int dark = 0;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width() - 14; ++x) // the drop-down arrow at the right edge is drawn
@@ -103,11 +103,11 @@ TEST(CursorStyles, TheToolbarButtonWithoutAnImageKeepsItsSizeAndShowsNoText)
 TEST(CursorStyles, BeforeTheSettingsTheWindowShowsItsDesignState)
 {
     TForm1 f; // never shown, so the settings are not read
-    EXPECT_EQ(f.CursorGroup->checkedAction(), f.OptionsCursor[1]);
+    EXPECT_EQ(ui(f).CursorGroup->checkedAction(), ui(f).OptionsCursor[1]);
     const QImage whiteArrow = iconImage(qln::imageListIcon(31));
-    EXPECT_EQ(iconImage(f.ToolButton24->icon()), whiteArrow);
-    EXPECT_EQ(iconImage(f.OptionsCursorStyleItem->menuAction()->icon()), whiteArrow);
-    EXPECT_FALSE(f.Image1->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(iconImage(ui(f).ToolButton24->icon()), whiteArrow);
+    EXPECT_EQ(iconImage(ui(f).OptionsCursorStyleItem->menuAction()->icon()), whiteArrow);
+    EXPECT_FALSE(ui(f).Image1->testAttribute(Qt::WA_SetCursor));
 }
 
 TEST(CursorStyles, MenuCaptionsHintsAndImages)
@@ -116,20 +116,20 @@ TEST(CursorStyles, MenuCaptionsHintsAndImages)
     TForm1 &f = h.form();
     const char *const captions[] = { "Default", "White Arrow", "Black Arrow", "Small Cross", "Large Cross", "Small x",
         "Large X", "Crosshair 1", "Crosshair 2", "Crosshair 3", "White Cross", "Black Cross", "White X", "Black X" };
-    const QList<QAction *> items = f.OptionsCursorStyleItem->actions();
+    const QList<QAction *> items = ui(f).OptionsCursorStyleItem->actions();
     ASSERT_EQ(items.size(), 14);
     for (int i = 0; i < 14; ++i) {
-        EXPECT_EQ(items[i], f.OptionsCursor[size_t(i)]);
+        EXPECT_EQ(items[i], ui(f).OptionsCursor[size_t(i)]);
         EXPECT_EQ(items[i]->text(), QString::fromUtf8(captions[i]));
         EXPECT_EQ(items[i]->statusTip(), QStringLiteral("Change cursor to ") + QString::fromUtf8(captions[i]));
         EXPECT_EQ(items[i]->icon().isNull(), i == 0);
     }
-    EXPECT_EQ(f.OptionsMenu->actions().first(), f.OptionsCursorStyleItem->menuAction());
-    EXPECT_EQ(f.OptionsCursorStyleItem->menuAction()->statusTip(), QStringLiteral("Change style of screen cursor"));
+    EXPECT_EQ(ui(f).OptionsMenu->actions().first(), ui(f).OptionsCursorStyleItem->menuAction());
+    EXPECT_EQ(ui(f).OptionsCursorStyleItem->menuAction()->statusTip(), QStringLiteral("Change style of screen cursor"));
     // Choosing from the menu goes through the action.
-    f.OptionsCursor[5]->trigger();
-    EXPECT_EQ(f.CursorStyle, 5);
-    EXPECT_TRUE(f.OptionsCursor[5]->isChecked());
+    ui(f).OptionsCursor[5]->trigger();
+    EXPECT_EQ(ui(f).CursorStyle, 5);
+    EXPECT_TRUE(ui(f).OptionsCursor[5]->isChecked());
 }
 
 TEST(CursorStyles, StyleStaysThroughANewDocumentAndZoom)
@@ -137,12 +137,12 @@ TEST(CursorStyles, StyleStaysThroughANewDocumentAndZoom)
     FormHarness h;
     TForm1 &f = h.form();
     f.UpdateCursor(2);
-    f.FileNew1->trigger();
-    f.ViewZoomIn1->trigger();
-    EXPECT_EQ(f.CursorStyle, 2);
-    EXPECT_EQ(f.Image1->cursor().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(f.Image1->cursor().hotSpot(), QPoint(10, 7));
-    EXPECT_TRUE(f.OptionsCursor[2]->isChecked());
+    ui(f).FileNew1->trigger();
+    ui(f).ViewZoomIn1->trigger();
+    EXPECT_EQ(ui(f).CursorStyle, 2);
+    EXPECT_EQ(ui(f).Image1->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(ui(f).Image1->cursor().hotSpot(), QPoint(10, 7));
+    EXPECT_TRUE(ui(f).OptionsCursor[2]->isChecked());
 }
 
 TEST(CursorStyles, ClickOnTheButtonDropsTheMenu)
@@ -151,10 +151,10 @@ TEST(CursorStyles, ClickOnTheButtonDropsTheMenu)
     TForm1 &f = h.form();
     bool shown = false;
     QTimer::singleShot(50, [&] {
-        shown = f.OptionsCursorStyleItem->isVisible();
-        f.OptionsCursorStyleItem->close();
+        shown = ui(f).OptionsCursorStyleItem->isVisible();
+        ui(f).OptionsCursorStyleItem->close();
     });
-    f.ToolButton24->click();
+    ui(f).ToolButton24->click();
     EXPECT_TRUE(shown);
 }
 
@@ -164,9 +164,9 @@ TEST(CursorStyles, ARestingPointerTakesTheNewShapeAtOnce)
     TForm1 &f = h.form();
     f.UpdateCursor(0);
     const QPoint at(120, 90);
-    QCursor::setPos(f.Image1->mapToGlobal(at));
+    QCursor::setPos(ui(f).Image1->mapToGlobal(at));
     QTest::qWait(20);
-    auto shown = [&] { return f.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto shown = [&] { return ui(f).Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     EXPECT_EQ(shown().pixel(at), qRgb(255, 255, 255));
 
     f.UpdateCursor(3); // Small Cross: inverting, so the view draws it over the white page

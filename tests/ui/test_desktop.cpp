@@ -72,8 +72,8 @@ TEST(CommandLineFile, AGoodPictureOpensAsFileOpenWould)
     EXPECT_TRUE(f.document().pictureLoaded());
     EXPECT_EQ(f.document().picture(), patternPicture(64, 48));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QLN -  %1   64 x 48").arg(path));
-    EXPECT_EQ(f.LastDirectory, pictures.path());
-    EXPECT_EQ(f.RecentPictures1->paths(), QStringList { path });
+    EXPECT_EQ(ui(f).LastDirectory, pictures.path());
+    EXPECT_EQ(ui(f).RecentPictures1->paths(), QStringList { path });
     EXPECT_TRUE(h.dialogs.informed.isEmpty());
 }
 
@@ -93,7 +93,7 @@ TEST(CommandLineFile, ABrokenPictureIsReportedAndTheBlankPageStays)
     EXPECT_EQ(f.document().pictureFileName(), QStringLiteral("untitled"));
     EXPECT_FALSE(f.document().pictureLoaded());
     EXPECT_EQ(f.document().width(), f.document().blankPageSize().width());
-    EXPECT_TRUE(f.RecentPictures1->paths().isEmpty());
+    EXPECT_TRUE(ui(f).RecentPictures1->paths().isEmpty());
 }
 
 // The usual desktop keys, sent where the keyboard focus is at start.
@@ -124,19 +124,19 @@ TEST_F(DesktopKeys, EachKeyDoesItsCommand)
         QAction *action;
     };
     const KeyRow rows[] = {
-        { Qt::Key_O, Qt::ControlModifier, f.FileOpen1 },
-        { Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, f.FileSaveAs1 },
-        { Qt::Key_S, Qt::ControlModifier, f.FileSave1 },
-        { Qt::Key_F1, Qt::NoModifier, f.HelpHelp1 },
-        { Qt::Key_Plus, Qt::ControlModifier, f.ViewZoomIn1 },
-        { Qt::Key_Equal, Qt::ControlModifier, f.ViewZoomIn1 },
-        { Qt::Key_Minus, Qt::ControlModifier, f.ViewZoomOut1 },
-        { Qt::Key_Q, Qt::ControlModifier, f.FileExit1 },
+        { Qt::Key_O, Qt::ControlModifier, ui(f).FileOpen1 },
+        { Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, ui(f).FileSaveAs1 },
+        { Qt::Key_S, Qt::ControlModifier, ui(f).FileSave1 },
+        { Qt::Key_F1, Qt::NoModifier, ui(f).HelpHelp1 },
+        { Qt::Key_Plus, Qt::ControlModifier, ui(f).ViewZoomIn1 },
+        { Qt::Key_Equal, Qt::ControlModifier, ui(f).ViewZoomIn1 },
+        { Qt::Key_Minus, Qt::ControlModifier, ui(f).ViewZoomOut1 },
+        { Qt::Key_Q, Qt::ControlModifier, ui(f).FileExit1 },
     };
     QList<QAction *> watched;
     for (const KeyRow &row : rows)
         watched << row.action;
-    double zoom = f.ZoomFactor;
+    double zoom = ui(f).ZoomFactor;
     for (const KeyRow &row : rows) {
         const std::string what = QKeySequence(row.key | row.modifiers).toString().toStdString();
         f.activateWindow();
@@ -144,15 +144,15 @@ TEST_F(DesktopKeys, EachKeyDoesItsCommand)
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (QAction *a : watched)
             spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
-        press(f.StringGrid1, row.key, row.modifiers);
+        press(ui(f).StringGrid1, row.key, row.modifiers);
         for (int i = 0; i < watched.size(); ++i)
             EXPECT_EQ(spies[size_t(i)]->count(), watched[i] == row.action ? 1 : 0)
                 << what << " and " << watched[i]->text().toStdString();
-        if (row.action == f.ViewZoomIn1 || row.action == f.ViewZoomOut1) {
-            zoom += row.action == f.ViewZoomIn1 ? 0.25 : -0.25;
-            EXPECT_EQ(f.ZoomFactor, zoom) << what;
+        if (row.action == ui(f).ViewZoomIn1 || row.action == ui(f).ViewZoomOut1) {
+            zoom += row.action == ui(f).ViewZoomIn1 ? 0.25 : -0.25;
+            EXPECT_EQ(ui(f).ZoomFactor, zoom) << what;
         }
-        if (row.action == f.HelpHelp1) {
+        if (row.action == ui(f).HelpHelp1) {
             EXPECT_TRUE(h.windows->help->isVisible()) << "F1: the help window";
             h.windows->help->close();
         }
@@ -177,7 +177,7 @@ const int kMainWindowKeys[][2] = {
 
 TEST_F(DesktopKeys, TheScaleDialogKeepsItsKeys)
 {
-    f.OptionsSetScale->trigger();
+    ui(f).OptionsSetScale->trigger();
     TSetScaleForm &d = *h.windows->scale;
     d.activateWindow();
     // A dialog counts as active while its parent is; the keys must really go to the dialog.
@@ -187,7 +187,7 @@ TEST_F(DesktopKeys, TheScaleDialogKeepsItsKeys)
         press(d.LabeledEdit2, k[0], Qt::KeyboardModifiers(k[1]));
     EXPECT_TRUE(h.dialogs.lastOpenFilters.isEmpty());
     EXPECT_TRUE(h.dialogs.saveTitles.isEmpty());
-    EXPECT_EQ(f.ZoomFactor, 1.0);
+    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
     EXPECT_FALSE(h.windows->help->isVisible());
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(d.isVisible());
@@ -204,7 +204,7 @@ TEST_F(DesktopKeys, TheScaleDialogKeepsItsKeys)
 TEST_F(DesktopKeys, TheTipsWindowKeepsItsKeys)
 {
     TStartupTipsForm &t = *h.windows->tips;
-    f.TipNumber = 2;
+    ui(f).TipNumber = 2;
     t.show();
     t.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &t; }));
@@ -214,22 +214,22 @@ TEST_F(DesktopKeys, TheTipsWindowKeepsItsKeys)
         press(target, k[0], Qt::KeyboardModifiers(k[1]));
     EXPECT_TRUE(h.dialogs.lastOpenFilters.isEmpty());
     EXPECT_TRUE(h.dialogs.saveTitles.isEmpty());
-    EXPECT_EQ(f.ZoomFactor, 1.0);
+    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
     EXPECT_FALSE(h.windows->help->isVisible());
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(t.isVisible());
-    EXPECT_EQ(f.TipNumber, 3) << "none of them is a tips key";
+    EXPECT_EQ(ui(f).TipNumber, 3) << "none of them is a tips key";
     press(target, Qt::Key_N, Qt::NoModifier);
-    EXPECT_EQ(f.TipNumber, 4) << "N: next tip";
+    EXPECT_EQ(ui(f).TipNumber, 4) << "N: next tip";
     press(target, Qt::Key_C, Qt::NoModifier);
     EXPECT_FALSE(t.isVisible()) << "C: close";
 }
 
 QStringList recentMenuTexts(TForm1 &f)
 {
-    emit f.FileOpenRecentItem->aboutToShow();
+    emit ui(f).FileOpenRecentItem->aboutToShow();
     QStringList texts;
-    for (QAction *a : f.FileOpenRecentItem->actions())
+    for (QAction *a : ui(f).FileOpenRecentItem->actions())
         texts << (a->isEnabled() ? QString() : QStringLiteral("(off) ")) + a->text();
     return texts;
 }
@@ -244,7 +244,7 @@ TEST(OpenRecent, TheLastEightNewestFirstMissingOnesOffKeptInTheirOwnSection)
     {
         FormHarness h;
         TForm1 &f = h.form();
-        EXPECT_FALSE(f.FileOpenRecentItem->isEnabled()) << "nothing opened yet";
+        EXPECT_FALSE(ui(f).FileOpenRecentItem->isEnabled()) << "nothing opened yet";
         for (const QString &p : paths)
             ASSERT_TRUE(h.open(p));
         ASSERT_TRUE(h.open(paths[3])); // opened again: back to the top, not twice
@@ -259,10 +259,10 @@ TEST(OpenRecent, TheLastEightNewestFirstMissingOnesOffKeptInTheirOwnSection)
         // An entry opens its picture as File Open does, asking first when points would be lost.
         h.click(2, 2);
         h.dialogs.answers.push_back(QMessageBox::No);
-        f.FileOpenRecentItem->actions()[3]->trigger();
+        ui(f).FileOpenRecentItem->actions()[3]->trigger();
         EXPECT_EQ(f.document().pictureFileName(), paths[6]);
         EXPECT_EQ(h.dialogs.asked.size(), 1);
-        EXPECT_EQ(f.RecentPictures1->paths().first(), paths[6]);
+        EXPECT_EQ(ui(f).RecentPictures1->paths().first(), paths[6]);
         ASSERT_TRUE(f.close());
         QFile ini(h.iniPath());
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -279,7 +279,7 @@ TEST(OpenRecent, TheLastEightNewestFirstMissingOnesOffKeptInTheirOwnSection)
 
     // The next run reads it back; the file that went away stays listed, switched off.
     FormHarness again(iniText);
-    EXPECT_EQ(again.form().RecentPictures1->paths().size(), 8);
+    EXPECT_EQ(ui(again.form()).RecentPictures1->paths().size(), 8);
     EXPECT_EQ(recentMenuTexts(again.form())[2], QStringLiteral("(off) &3 ") + paths[8]);
 }
 

@@ -25,7 +25,7 @@ struct Marked
     {
         const QString path = writeBmp(patternPicture(120, 90), h.dir.path(), QStringLiteral("p.bmp"));
         EXPECT_TRUE(h.open(path));
-        h.form().OptionsSound1->setChecked(false);
+        ui(h.form()).OptionsSound1->setChecked(false);
         clean = h.form().document().picture().copy();
         for (const QPoint p : kSpots)
             h.click(p.x(), p.y());
@@ -37,14 +37,14 @@ struct Marked
     // Clicks the row's first cell in the list, with modifiers for Shift and Ctrl.
     void clickRow(int row, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QTableView *grid = f().StringGrid1;
+        QTableView *grid = ui(f()).StringGrid1;
         const QRect cell = grid->visualRect(grid->model()->index(row, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, cell.center());
     }
     QList<int> selectedRows()
     {
         QList<int> rows;
-        for (const QModelIndex &i : h.form().StringGrid1->selectionModel()->selectedRows())
+        for (const QModelIndex &i : ui(h.form()).StringGrid1->selectionModel()->selectedRows())
             rows.push_back(i.row());
         std::sort(rows.begin(), rows.end());
         return rows;
@@ -70,22 +70,22 @@ TEST(EditPoints, RedoAndDeleteSitInTheEditMenuAfterUndoWithTheirKeysAndNoButtons
 {
     FormHarness h;
     TForm1 &f = h.form();
-    const QList<QAction *> edit = f.EditMenu->actions();
+    const QList<QAction *> edit = ui(f).EditMenu->actions();
     ASSERT_GE(edit.size(), 2);
-    EXPECT_EQ(edit[0], f.EditUndo1);
-    EXPECT_EQ(edit[1], f.EditRedo1);
-    EXPECT_TRUE(edit.contains(f.EditDelete1));
-    EXPECT_EQ(f.EditRedo1->text(), QStringLiteral("&Redo"));
-    EXPECT_EQ(f.EditRedo1->toolTip(), QStringLiteral("Redo"));
-    EXPECT_EQ(f.EditRedo1->statusTip(), QStringLiteral("Record again the point last undone"));
-    EXPECT_EQ(f.EditRedo1->shortcuts(),
+    EXPECT_EQ(edit[0], ui(f).EditUndo1);
+    EXPECT_EQ(edit[1], ui(f).EditRedo1);
+    EXPECT_TRUE(edit.contains(ui(f).EditDelete1));
+    EXPECT_EQ(ui(f).EditRedo1->text(), QStringLiteral("&Redo"));
+    EXPECT_EQ(ui(f).EditRedo1->toolTip(), QStringLiteral("Redo"));
+    EXPECT_EQ(ui(f).EditRedo1->statusTip(), QStringLiteral("Record again the point last undone"));
+    EXPECT_EQ(ui(f).EditRedo1->shortcuts(),
         (QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")) }));
-    EXPECT_EQ(f.EditDelete1->text(), QStringLiteral("&Delete Points"));
-    EXPECT_EQ(f.EditDelete1->shortcut(), QKeySequence(Qt::Key_Delete));
-    EXPECT_FALSE(f.ToolBar1->actions().contains(f.EditRedo1));
-    EXPECT_FALSE(f.ToolBar1->actions().contains(f.EditDelete1));
-    EXPECT_FALSE(f.EditRedo1->isEnabled());
-    EXPECT_FALSE(f.EditDelete1->isEnabled());
+    EXPECT_EQ(ui(f).EditDelete1->text(), QStringLiteral("&Delete Points"));
+    EXPECT_EQ(ui(f).EditDelete1->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_FALSE(ui(f).ToolBar1->actions().contains(ui(f).EditRedo1));
+    EXPECT_FALSE(ui(f).ToolBar1->actions().contains(ui(f).EditDelete1));
+    EXPECT_FALSE(ui(f).EditRedo1->isEnabled());
+    EXPECT_FALSE(ui(f).EditDelete1->isEnabled());
 }
 
 TEST(EditPoints, RedoFromTheMenuAndBothKeysRecordsTheUndonePointsAgain)
@@ -94,77 +94,77 @@ TEST(EditPoints, RedoFromTheMenuAndBothKeysRecordsTheUndonePointsAgain)
     TForm1 &f = m.f();
     const QString lastY = m.h.gridText(5, 1);
     for (int i = 0; i < 3; ++i)
-        f.EditUndo1->trigger();
+        ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().pointCount(), 3);
-    ASSERT_TRUE(f.EditRedo1->isEnabled());
-    f.EditRedo1->trigger();
-    QTest::keyClick(f.StringGrid1, Qt::Key_Y, Qt::ControlModifier);
-    QTest::keyClick(f.StringGrid1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(ui(f).EditRedo1->isEnabled());
+    ui(f).EditRedo1->trigger();
+    QTest::keyClick(ui(f).StringGrid1, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(ui(f).StringGrid1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(f.document().pointCount(), 6);
     EXPECT_EQ(f.document().picture(), m.full);
     EXPECT_EQ(m.h.gridText(5, 1), lastY);
     EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 6"));
-    EXPECT_FALSE(f.EditRedo1->isEnabled());
+    EXPECT_FALSE(ui(f).EditRedo1->isEnabled());
 
     // Undoing every point disables Undo, not Redo; a new point ends Redo.
-    while (f.EditUndo1->isEnabled())
-        f.EditUndo1->trigger();
+    while (ui(f).EditUndo1->isEnabled())
+        ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().picture(), m.clean);
-    EXPECT_TRUE(f.EditRedo1->isEnabled());
-    f.EditRedo1->trigger();
-    EXPECT_TRUE(f.EditUndo1->isEnabled());
+    EXPECT_TRUE(ui(f).EditRedo1->isEnabled());
+    ui(f).EditRedo1->trigger();
+    EXPECT_TRUE(ui(f).EditUndo1->isEnabled());
     m.h.click(5, 5);
-    EXPECT_FALSE(f.EditRedo1->isEnabled());
-    QTest::keyClick(f.StringGrid1, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_FALSE(ui(f).EditRedo1->isEnabled());
+    QTest::keyClick(ui(f).StringGrid1, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(f.document().pointCount(), 2);
 
     // File New ends it too.
-    f.EditUndo1->trigger();
-    ASSERT_TRUE(f.EditRedo1->isEnabled());
+    ui(f).EditUndo1->trigger();
+    ASSERT_TRUE(ui(f).EditRedo1->isEnabled());
     m.h.dialogs.answers.push_back(QMessageBox::No);
-    f.FileNew1->trigger();
-    EXPECT_FALSE(f.EditRedo1->isEnabled());
+    ui(f).FileNew1->trigger();
+    EXPECT_FALSE(ui(f).EditRedo1->isEnabled());
 }
 
 TEST(EditPoints, DeleteKeyAndMenuDeleteTheRowsPickedByClickShiftAndCtrl)
 {
     Marked m;
     TForm1 &f = m.f();
-    EXPECT_FALSE(f.EditDelete1->isEnabled()) << "nothing picked yet";
+    EXPECT_FALSE(ui(f).EditDelete1->isEnabled()) << "nothing picked yet";
     m.clickRow(1);
     m.clickRow(3, Qt::ShiftModifier);
     m.clickRow(5, Qt::ControlModifier);
     EXPECT_EQ(m.selectedRows(), (QList<int> { 1, 2, 3, 5 }));
-    EXPECT_TRUE(f.EditDelete1->isEnabled());
+    EXPECT_TRUE(ui(f).EditDelete1->isEnabled());
     const QString keptX = m.h.gridText(4, 0);
 
-    QTest::keyClick(f.StringGrid1, Qt::Key_Delete);
+    QTest::keyClick(ui(f).StringGrid1, Qt::Key_Delete);
     EXPECT_EQ(f.document().pointCount(), 2);
     EXPECT_EQ(f.document().picture(), recordedAlone(m.clean, { kSpots[0], kSpots[4] }));
     EXPECT_EQ(m.h.gridText(1, 0), keptX);
     EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 2"));
     EXPECT_TRUE(m.selectedRows().isEmpty());
-    EXPECT_FALSE(f.EditDelete1->isEnabled());
+    EXPECT_FALSE(ui(f).EditDelete1->isEnabled());
 
     // Undo puts them back, pixel for pixel; then it undoes the last point as always.
-    ASSERT_TRUE(f.EditUndo1->isEnabled());
-    f.EditUndo1->trigger();
+    ASSERT_TRUE(ui(f).EditUndo1->isEnabled());
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().pointCount(), 6);
     EXPECT_EQ(f.document().picture(), m.full);
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().pointCount(), 5);
     EXPECT_EQ(
         f.document().picture(), recordedAlone(m.clean, std::vector<QPoint>(std::begin(kSpots), std::end(kSpots) - 1)));
 
     // The menu command, on every point: the list empties and Undo still brings them back.
-    f.StringGrid1->selectAll();
-    ASSERT_TRUE(f.EditDelete1->isEnabled());
-    f.EditDelete1->trigger();
+    ui(f).StringGrid1->selectAll();
+    ASSERT_TRUE(ui(f).EditDelete1->isEnabled());
+    ui(f).EditDelete1->trigger();
     EXPECT_EQ(f.document().pointCount(), 0);
     EXPECT_EQ(f.document().picture(), m.clean);
     EXPECT_EQ(f.document().points()->rowCount(), 1);
-    EXPECT_TRUE(f.EditUndo1->isEnabled());
-    f.EditUndo1->trigger();
+    EXPECT_TRUE(ui(f).EditUndo1->isEnabled());
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().pointCount(), 5);
 }
 
@@ -172,7 +172,7 @@ TEST(EditPoints, PickedRowsLookPickedAndTheEmptyRowCannotBePicked)
 {
     Marked m;
     TForm1 &f = m.f();
-    QTableView *grid = f.StringGrid1;
+    QTableView *grid = ui(f).StringGrid1;
     m.clickRow(2);
     QApplication::processEvents();
     const QImage shot = grid->viewport()->grab().toImage();
@@ -183,9 +183,9 @@ TEST(EditPoints, PickedRowsLookPickedAndTheEmptyRowCannotBePicked)
     EXPECT_NE(inside(2), inside(1)) << "a picked row shows as picked";
     EXPECT_EQ(inside(1), inside(3)) << "the others look alike";
 
-    while (f.EditUndo1->isEnabled())
-        f.EditUndo1->trigger();
+    while (ui(f).EditUndo1->isEnabled())
+        ui(f).EditUndo1->trigger();
     m.clickRow(0);
     EXPECT_TRUE(m.selectedRows().isEmpty()) << "the one empty row holds no point";
-    EXPECT_FALSE(f.EditDelete1->isEnabled());
+    EXPECT_FALSE(ui(f).EditDelete1->isEnabled());
 }

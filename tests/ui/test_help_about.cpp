@@ -4,6 +4,7 @@
 #include "HelpUnit.h"
 #include "SetScale.h"
 #include "StartupTipsUnit.h"
+#include "TForm1Access.h"
 #include "aboutunit.h"
 #include "unit1.h"
 
@@ -54,7 +55,7 @@ protected:
 TEST_F(HelpAboutTest, HelpOpensTheHelpFileOfTheCurrentFolderOrElseTheHelpWindow)
 {
     // No help file anywhere: the built-in window, modeless, and nothing handed to the desktop.
-    form().HelpHelp1->trigger();
+    ui(form()).HelpHelp1->trigger();
     EXPECT_TRUE(help().isVisible());
     EXPECT_FALSE(help().isModal());
     EXPECT_TRUE(shell.opened.empty());
@@ -62,7 +63,7 @@ TEST_F(HelpAboutTest, HelpOpensTheHelpFileOfTheCurrentFolderOrElseTheHelpWindow)
 
     // A help file in the current folder goes to the desktop's viewer, and the window stays shut.
     putHelpFile(folder.path());
-    form().HelpHelp1->trigger();
+    ui(form()).HelpHelp1->trigger();
     ASSERT_EQ(shell.opened.size(), 1u);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(QDir(folder.path()).absoluteFilePath(QStringLiteral("qln.chm"))));
     EXPECT_FALSE(help().isVisible());
@@ -70,7 +71,7 @@ TEST_F(HelpAboutTest, HelpOpensTheHelpFileOfTheCurrentFolderOrElseTheHelpWindow)
     // After the open dialog moved the current folder elsewhere, the file beside the old one is not looked at.
     QTemporaryDir pictures;
     ASSERT_TRUE(QDir::setCurrent(pictures.path()));
-    form().HelpHelp1->trigger();
+    ui(form()).HelpHelp1->trigger();
     EXPECT_EQ(shell.opened.size(), 1u);
     EXPECT_TRUE(help().isVisible());
 }
@@ -113,7 +114,7 @@ TEST(HelpHandOver, TheBuiltInWindowOpensWhenTheDesktopsOpenerFails)
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         windows.help->close();
-        windows.form->HelpHelp1->trigger();
+        ui(*windows.form).HelpHelp1->trigger();
         EXPECT_EQ(windows.help->isVisible(), row.windowShown) << row.opener;
         QFile args(argsFile);
         ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << "the opener ran: " << row.opener;
@@ -137,7 +138,7 @@ TEST_F(HelpAboutTest, HelpButtonsOfTheScaleAndTipsWindowsShowTheHelpWindowModall
     windows.scale->HelpButton->click();
     windows.tips->HelpButton->click();
     form().ShowHelp(); // with the help file present this goes to the desktop, not to the window
-    form().HelpForm->show(); // open without being modal: the button still shows it modally
+    ui(form()).HelpForm->show(); // open without being modal: the button still shows it modally
     windows.tips->HelpButton->click();
     EXPECT_EQ(modal, (std::vector<bool> { true, true, true }));
     EXPECT_EQ(shell.opened.size(), 1u);
@@ -297,8 +298,8 @@ TEST_F(HelpAboutTest, AboutAndSupportShowTheSameModalBox)
         modal.push_back(w->isModal());
         w->close();
     });
-    form().HelpAbout1->trigger();
-    form().HelpSupport1->trigger();
+    ui(form()).HelpAbout1->trigger();
+    ui(form()).HelpSupport1->trigger();
     ASSERT_EQ(watcher.seen.size(), 2u);
     EXPECT_EQ(watcher.seen[0], &about());
     EXPECT_EQ(watcher.seen[1], &about());

@@ -60,8 +60,8 @@ TEST(MainWindow, FirstPaintShowsABlankUntitledDocument)
     EXPECT_EQ(panels,
         (QStringList { QStringLiteral("Radius: "), QStringLiteral("Distance: "), QStringLiteral("Points: "),
                                    QStringLiteral(" ")}));
-    EXPECT_FALSE(f.EditUndo1->isEnabled());
-    for (QAction *a : {f.FileSave1, f.FileSaveAs1, f.FilePrint1, f.ViewZoomIn1, f.ViewZoomOut1})
+    EXPECT_FALSE(ui(f).EditUndo1->isEnabled());
+    for (QAction *a : { ui(f).FileSave1, ui(f).FileSaveAs1, ui(f).FilePrint1, ui(f).ViewZoomIn1, ui(f).ViewZoomOut1 })
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(f.document().points()->rowCount(), 1);
     EXPECT_EQ(f.document().pointCount(), 0);
@@ -80,22 +80,22 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
         (QStringList { QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
                                   QStringLiteral("&Options"), QStringLiteral("&Help")}));
     QStringList file;
-    for (QAction *a : f.FileMenu->actions())
+    for (QAction *a : ui(f).FileMenu->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(file,
         (QStringList { QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("Open &Recent"),
             QStringLiteral("&Save..."), QStringLiteral("Save &As..."), QStringLiteral("-"), QStringLiteral("&Print..."),
             QStringLiteral("-"), QStringLiteral("E&xit") }));
     // Tooltip is the short hint, the status tip the long one; shortcuts as designed.
-    EXPECT_EQ(f.FileNew1->toolTip(), QStringLiteral("New"));
-    EXPECT_EQ(f.FileNew1->statusTip(), QStringLiteral("Create a new file"));
-    EXPECT_EQ(f.FileNew1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(f.EditUndo1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
-    EXPECT_EQ(f.FileSaveAs1->toolTip(), QStringLiteral("Save as"));
-    EXPECT_EQ(f.FileMenu->menuAction()->statusTip(), QStringLiteral("File commands"));
+    EXPECT_EQ(ui(f).FileNew1->toolTip(), QStringLiteral("New"));
+    EXPECT_EQ(ui(f).FileNew1->statusTip(), QStringLiteral("Create a new file"));
+    EXPECT_EQ(ui(f).FileNew1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(ui(f).EditUndo1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(ui(f).FileSaveAs1->toolTip(), QStringLiteral("Save as"));
+    EXPECT_EQ(ui(f).FileMenu->menuAction()->statusTip(), QStringLiteral("File commands"));
     // Separators of the toolbar: New Open Save | Print | Cut Copy Paste | Undo | ZoomIn ZoomOut list | ...
     QStringList bar;
-    for (QAction *a : f.ToolBar1->actions())
+    for (QAction *a : ui(f).ToolBar1->actions())
         bar << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
     EXPECT_EQ(bar.mid(0, 15).join(QLatin1Char(' ')),
               QStringLiteral("New Open Save | Print | Cut Copy Paste | Undo | Zoom in Zoom out "));
@@ -120,9 +120,9 @@ TEST(MainWindow, MenuCheckMarksArePlainlyVisible)
         std::function<void(bool)> check;
     };
     const Row rows[] = {
-        { f.OptionsMenu, f.OptionsStartupTips, [&](bool on) { f.OptionsStartupTips->setChecked(on); } },
-        { f.OptionsCursorStyleItem, f.OptionsCursor[8], [&](bool on) { f.UpdateCursor(on ? 8 : 3); } },
-        { f.OptionsPointStyleItem, f.OptionsPoint[2], [&](bool on) { f.UpdatePointStyle(on ? 2 : 4); } },
+        { ui(f).OptionsMenu, ui(f).OptionsStartupTips, [&](bool on) { ui(f).OptionsStartupTips->setChecked(on); } },
+        { ui(f).OptionsCursorStyleItem, ui(f).OptionsCursor[8], [&](bool on) { f.UpdateCursor(on ? 8 : 3); } },
+        { ui(f).OptionsPointStyleItem, ui(f).OptionsPoint[2], [&](bool on) { f.UpdatePointStyle(on ? 2 : 4); } },
     };
     for (const Row &row : rows) {
         row.menu->adjustSize();
@@ -161,7 +161,7 @@ TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
     EXPECT_EQ(f.document().width(), 640);
     EXPECT_EQ(f.document().height(), 480);
     EXPECT_TRUE(f.document().pictureLoaded());
-    EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
+    EXPECT_EQ(ui(f).LastDirectory, QDir::toNativeSeparators(h.dir.path()));
 
     struct Case
     {
@@ -180,7 +180,7 @@ TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
         ++row;
     }
     EXPECT_EQ(f.document().pointCount(), 3);
-    EXPECT_TRUE(f.EditUndo1->isEnabled());
+    EXPECT_TRUE(ui(f).EditUndo1->isEnabled());
     // The middle button records nothing.
     clickPixel(h, 10, 10, Qt::MiddleButton);
     EXPECT_EQ(f.document().pointCount(), 3);
@@ -200,18 +200,18 @@ TEST(MainWindow, UndoRestoresThePictureByteForByte)
     EXPECT_NE(f.document().picture(), before) << "markers are drawn into the picture";
     // Undo by the right button, the action (menu, toolbar, Ctrl+Z) and the shortcut.
     clickPixel(h, 5, 5, Qt::RightButton);
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    QTest::keyClick(f.StringGrid1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ui(f).StringGrid1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.document().pointCount(), 3);
-    while (f.EditUndo1->isEnabled())
-        f.EditUndo1->trigger();
+    while (ui(f).EditUndo1->isEnabled())
+        ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().pointCount(), 0);
     EXPECT_EQ(f.document().picture(), before);
     EXPECT_EQ(f.document().points()->rowCount(), 1);
     EXPECT_EQ(h.gridText(0, 0), QString());
-    for (QAction *a : {f.FileSave1, f.FileSaveAs1, f.FilePrint1})
+    for (QAction *a : { ui(f).FileSave1, ui(f).FileSaveAs1, ui(f).FilePrint1 })
         EXPECT_TRUE(a->isEnabled());
     // With no points the right button does nothing.
     clickPixel(h, 5, 5, Qt::RightButton);
@@ -228,7 +228,7 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
     clickPixel(h, 20, 20);
     const QImage marked = f.document().picture().copy();
     const QString title = f.windowTitle();
-    const QString lastDir = f.LastDirectory;
+    const QString lastDir = ui(f).LastDirectory;
 
     QDir().mkpath(h.dir.filePath(QStringLiteral("other")));
     struct Bad
@@ -251,19 +251,19 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
         h.dialogs.informed.clear();
         h.dialogs.answers.push_back(QMessageBox::No); // the save question before the points go
         h.dialogs.openPaths.push_back(path);
-        f.FileOpen1->trigger();
+        ui(f).FileOpen1->trigger();
         EXPECT_EQ(f.document().picture(), marked) << b.name;
         EXPECT_EQ(f.document().pointCount(), 2) << b.name;
         EXPECT_EQ(f.windowTitle(), title) << b.name;
-        EXPECT_EQ(f.LastDirectory, lastDir) << b.name;
+        EXPECT_EQ(ui(f).LastDirectory, lastDir) << b.name;
         EXPECT_EQ(f.document().pictureFileName(), QFileInfo(good).absoluteFilePath()) << b.name;
         ASSERT_EQ(h.dialogs.informed.size(), 1) << b.name;
         EXPECT_TRUE(h.dialogs.informed.first().contains(QFileInfo(path).fileName())) << b.name;
-        EXPECT_TRUE(f.EditUndo1->isEnabled());
+        EXPECT_TRUE(ui(f).EditUndo1->isEnabled());
     }
     // The points still undo onto their own picture.
-    f.EditUndo1->trigger();
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().picture(), patternPicture(64, 48));
 }
 
@@ -315,7 +315,7 @@ TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    f.FileOpen1->trigger(); // cancelled
+    ui(f).FileOpen1->trigger(); // cancelled
     EXPECT_EQ(h.dialogs.lastOpenFilters,
               (QStringList{QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
                            QStringLiteral("JPG Image Files (*.jpg)"), QStringLiteral("JPEG Image Files (*.jpeg)"),
@@ -324,7 +324,7 @@ TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
     EXPECT_EQ(f.windowTitle().left(17), QStringLiteral("QLN -  untitled  "));
     const QString path = writeBmp(patternPicture(8, 8), h.dir.path(), QStringLiteral("a.bmp"));
     ASSERT_TRUE(h.open(path));
-    f.FileOpen1->trigger();
+    ui(f).FileOpen1->trigger();
     EXPECT_EQ(h.dialogs.lastOpenDir, QDir::toNativeSeparators(h.dir.path()));
 }
 
@@ -335,38 +335,38 @@ TEST(MainWindow, FileNewResetsTheDocumentAndKeepsThePreferences)
     const QString path = writeBmp(patternPicture(320, 200), h.dir.path(), QStringLiteral("n.bmp"));
     ASSERT_TRUE(h.open(path));
     clickPixel(h, 10, 10);
-    f.OptionsSound1->trigger(); // sound off
-    const int style = f.PointStyle;
-    const int32_t color = f.PointColor;
-    const int cursor = f.CursorStyle;
+    ui(f).OptionsSound1->trigger(); // sound off
+    const int style = ui(f).PointStyle;
+    const int32_t color = ui(f).PointColor;
+    const int cursor = ui(f).CursorStyle;
     f.document().setScaleSet(true);
     f.document().setScale({ 2.5L, QStringLiteral("Inches") });
-    f.ZoomFactor = 2.0;
+    ui(f).ZoomFactor = 2.0;
     h.dialogs.answers.push_back(QMessageBox::No); // do not save the point
-    f.FileNew1->trigger();
+    ui(f).FileNew1->trigger();
     EXPECT_EQ(f.document().pointCount(), 0);
-    EXPECT_FALSE(f.EditUndo1->isEnabled());
+    EXPECT_FALSE(ui(f).EditUndo1->isEnabled());
     EXPECT_EQ(f.document().picture().size(),
         QSize(f.document().blankPageSize().width(), f.document().blankPageSize().height()));
     EXPECT_EQ(f.document().width(), f.document().blankPageSize().width());
     EXPECT_EQ(f.windowTitle(),
         caption(
             QStringLiteral("untitled"), f.document().blankPageSize().width(), f.document().blankPageSize().height()));
-    EXPECT_EQ(f.ZoomFactor, 1.0);
+    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
     EXPECT_EQ(f.document().scale().factor, 1.0L);
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
     EXPECT_FALSE(f.document().scaleSet());
     EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: "));
     // What File New leaves alone.
     EXPECT_TRUE(f.document().pictureLoaded());
-    EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
-    EXPECT_FALSE(f.OptionsSound1->isChecked());
-    EXPECT_EQ(f.PointStyle, style);
-    EXPECT_EQ(f.PointColor, color);
-    EXPECT_EQ(f.CursorStyle, cursor);
+    EXPECT_EQ(ui(f).LastDirectory, QDir::toNativeSeparators(h.dir.path()));
+    EXPECT_FALSE(ui(f).OptionsSound1->isChecked());
+    EXPECT_EQ(ui(f).PointStyle, style);
+    EXPECT_EQ(ui(f).PointColor, color);
+    EXPECT_EQ(ui(f).CursorStyle, cursor);
     // The blank page keeps the size measured at the first paint.
     f.resize(500, 400);
-    f.FileNew1->trigger();
+    ui(f).FileNew1->trigger();
     EXPECT_EQ(f.document().picture().size(),
         QSize(f.document().blankPageSize().width(), f.document().blankPageSize().height()));
 }
@@ -385,7 +385,7 @@ TEST(MainWindow, DroppedPictureFileOpensLikeFileOpen)
     QCoreApplication::sendEvent(&f, &drop);
     QTest::qWaitFor([&] { return f.document().pictureLoaded(); }, 2000);
     EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path), 90, 70));
-    EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
+    EXPECT_EQ(ui(f).LastDirectory, QDir::toNativeSeparators(h.dir.path()));
     EXPECT_EQ(f.document().picture(), patternPicture(90, 70));
     // Text drops are not pictures.
     QMimeData text;
@@ -400,16 +400,16 @@ TEST(MainWindow, NewRowsScrollIntoViewAtTheBottom)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    const int visible = f.StringGrid1->viewport()->height() / 18;
+    const int visible = ui(f).StringGrid1->viewport()->height() / 18;
     ASSERT_GT(visible, 2);
     for (int i = 0; i < visible + 5; ++i)
         clickPixel(h, 10 + i, 10);
-    QScrollBar *bar = f.StringGrid1->verticalScrollBar();
+    QScrollBar *bar = ui(f).StringGrid1->verticalScrollBar();
     EXPECT_EQ(bar->value(), f.document().pointCount() - visible);
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(bar->value(), f.document().pointCount() - visible);
     while (f.document().pointCount() > 1)
-        f.EditUndo1->trigger();
+        ui(f).EditUndo1->trigger();
     EXPECT_EQ(bar->value(), 0);
 }
 
@@ -418,13 +418,13 @@ TEST(MainWindow, ProgressWindowFollowsTheNotices)
     FormHarness h;
     TForm1 &f = h.form();
     f.MyPictureProgress(qln::ProgressStage::Starting, 0, QStringLiteral("Reading"));
-    ASSERT_TRUE(f.ProgressForm);
-    EXPECT_TRUE(f.ProgressForm->isVisible());
-    EXPECT_EQ(f.ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
+    ASSERT_TRUE(ui(f).ProgressForm);
+    EXPECT_TRUE(ui(f).ProgressForm->isVisible());
+    EXPECT_EQ(ui(f).ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
     f.MyPictureProgress(qln::ProgressStage::Running, 40, QStringLiteral("Decoding"));
-    EXPECT_EQ(f.ProgressForm->ProgressBar1->value(), 40);
-    EXPECT_EQ(f.ProgressForm->Label1->text(), QStringLiteral("Decoding"));
+    EXPECT_EQ(ui(f).ProgressForm->ProgressBar1->value(), 40);
+    EXPECT_EQ(ui(f).ProgressForm->Label1->text(), QStringLiteral("Decoding"));
     f.MyPictureProgress(qln::ProgressStage::Ending, 77, QStringLiteral("Done"));
-    EXPECT_EQ(f.ProgressForm->ProgressBar1->value(), 100);
-    EXPECT_FALSE(f.ProgressForm->isVisible());
+    EXPECT_EQ(ui(f).ProgressForm->ProgressBar1->value(), 100);
+    EXPECT_FALSE(ui(f).ProgressForm->isVisible());
 }

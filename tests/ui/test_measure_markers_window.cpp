@@ -40,9 +40,9 @@ int countNear(const QImage &img, QRgb colour, int x, int y, bool *allNear)
 // The test library reads a press at (0, 0) as one at the widget's middle: send this one by hand.
 void pressAtOrigin(TForm1 &f)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), f.Image1->mapToGlobal(QPointF(0, 0)), Qt::LeftButton,
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), ui(f).Image1->mapToGlobal(QPointF(0, 0)), Qt::LeftButton,
         Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.Image1, &press);
+    QCoreApplication::sendEvent(ui(f).Image1, &press);
 }
 
 // Remembers the colour each dialog opened on and answers from the queue.
@@ -61,39 +61,39 @@ TEST(MarkersWindow, DesignStateAndStyleActions)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    EXPECT_EQ(f.PointStyle, 1);
-    EXPECT_EQ(f.PointColor, 255);
-    EXPECT_TRUE(f.OptionsPoint[1]->isChecked());
-    EXPECT_EQ(iconImage(f.ToolButton20->icon()), iconImage(qln::imageListIcon(23)));
-    EXPECT_EQ(iconImage(f.OptionsColor1->icon()).pixel(8, 8), qRgb(255, 0, 0));
-    EXPECT_EQ(f.OptionsPointStyleItem->title(), QStringLiteral("Point Style"));
-    EXPECT_EQ(f.OptionsPointStyleItem->actions().size(), 8);
+    EXPECT_EQ(ui(f).PointStyle, 1);
+    EXPECT_EQ(ui(f).PointColor, 255);
+    EXPECT_TRUE(ui(f).OptionsPoint[1]->isChecked());
+    EXPECT_EQ(iconImage(ui(f).ToolButton20->icon()), iconImage(qln::imageListIcon(23)));
+    EXPECT_EQ(iconImage(ui(f).OptionsColor1->icon()).pixel(8, 8), qRgb(255, 0, 0));
+    EXPECT_EQ(ui(f).OptionsPointStyleItem->title(), QStringLiteral("Point Style"));
+    EXPECT_EQ(ui(f).OptionsPointStyleItem->actions().size(), 8);
 
     const char *captions[]
         = { "Single", "Small +", "Large +", "Small x", "Large X", "Sm Block", "Lg Block", "Diamond" };
     for (int i = 0; i < 8; ++i) {
-        QAction *a = f.OptionsPoint[size_t(i)];
+        QAction *a = ui(f).OptionsPoint[size_t(i)];
         EXPECT_EQ(a->text(), QString::fromLatin1(captions[i]));
-        EXPECT_EQ(a->actionGroup(), f.PointGroup);
-        EXPECT_EQ(f.OptionsPointStyleItem->actions().at(i), a) << "submenu in style order";
+        EXPECT_EQ(a->actionGroup(), ui(f).PointGroup);
+        EXPECT_EQ(ui(f).OptionsPointStyleItem->actions().at(i), a) << "submenu in style order";
         a->trigger();
-        EXPECT_EQ(f.PointStyle, i);
+        EXPECT_EQ(ui(f).PointStyle, i);
         for (int j = 0; j < 8; ++j)
-            EXPECT_EQ(f.OptionsPoint[size_t(j)]->isChecked(), i == j) << "style " << i << ", action " << j;
+            EXPECT_EQ(ui(f).OptionsPoint[size_t(j)]->isChecked(), i == j) << "style " << i << ", action " << j;
         const QImage expected = qln::markerStyleIcon(i, 16);
         EXPECT_EQ(iconImage(qln::imageListIcon(22 + i)), expected) << "slot " << 22 + i;
-        EXPECT_EQ(iconImage(f.ToolButton20->icon()), expected) << "style " << i;
-        EXPECT_EQ(iconImage(f.OptionsPointStyleItem->icon()), expected) << "style " << i;
+        EXPECT_EQ(iconImage(ui(f).ToolButton20->icon()), expected) << "style " << i;
+        EXPECT_EQ(iconImage(ui(f).OptionsPointStyleItem->icon()), expected) << "style " << i;
         EXPECT_EQ(iconImage(a->icon()), expected) << "style " << i;
     }
-    EXPECT_EQ(f.OptionsPoint[7]->toolTip(), QStringLiteral("Change screen point to Diamond"));
-    EXPECT_EQ(f.OptionsPoint[7]->statusTip(), QStringLiteral("Change screen point to Diamond"));
+    EXPECT_EQ(ui(f).OptionsPoint[7]->toolTip(), QStringLiteral("Change screen point to Diamond"));
+    EXPECT_EQ(ui(f).OptionsPoint[7]->statusTip(), QStringLiteral("Change screen point to Diamond"));
 
     // A stored style that names no pattern falls back to the default.
     for (int bad : { 8, 200, -1 }) {
         f.UpdatePointStyle(bad);
-        EXPECT_EQ(f.PointStyle, 1) << bad;
-        EXPECT_TRUE(f.OptionsPoint[1]->isChecked()) << bad;
+        EXPECT_EQ(ui(f).PointStyle, 1) << bad;
+        EXPECT_TRUE(ui(f).OptionsPoint[1]->isChecked()) << bad;
     }
 }
 
@@ -105,10 +105,10 @@ TEST(MarkersWindow, RestyledPointsDrawTheirOwnPatternAndUndoWithoutATrace)
     ASSERT_TRUE(h.open(path));
     const QImage before = f.document().picture().copy();
 
-    f.OptionsPoint[1]->trigger(); // Small +
+    ui(f).OptionsPoint[1]->trigger(); // Small +
     h.click(30, 30);
     const QImage afterCross = f.document().picture().copy();
-    f.OptionsPoint[7]->trigger(); // Diamond, overlapping the cross
+    ui(f).OptionsPoint[7]->trigger(); // Diamond, overlapping the cross
     h.click(32, 31);
     bool near = false;
     EXPECT_EQ(countNear(f.document().picture(), qRgb(255, 0, 0), 32, 31, &near), 13 + 3)
@@ -122,9 +122,9 @@ TEST(MarkersWindow, RestyledPointsDrawTheirOwnPatternAndUndoWithoutATrace)
                 changedOutside += f.document().picture().pixel(x, y) != afterCross.pixel(x, y);
     EXPECT_EQ(changedOutside, 0);
 
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().picture(), afterCross);
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().picture(), before);
 }
 
@@ -132,13 +132,13 @@ TEST(MarkersWindow, DiamondInTheDefaultColourSetsThirteenRedPixels)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    f.OptionsPoint[7]->trigger();
+    ui(f).OptionsPoint[7]->trigger();
     h.click(100, 80);
     bool near = false;
     EXPECT_EQ(countNear(f.document().picture(), qRgb(255, 0, 0), 100, 80, &near), 13);
     EXPECT_TRUE(near);
     // The large block on the corner pixel: only the quarter inside the picture.
-    f.OptionsPoint[6]->trigger();
+    ui(f).OptionsPoint[6]->trigger();
     pressAtOrigin(f);
     ASSERT_EQ(f.document().pointCount(), 2);
     int red = 0;
@@ -158,18 +158,18 @@ TEST(MarkersWindow, ColourDialogOpensOnTheLastChoiceAndCancelChangesNothing)
     qln::setUserDialogs(&dialogs);
 
     dialogs.colors.push_back(QColor(0, 128, 255));
-    f.OptionsColor1->trigger();
-    EXPECT_EQ(f.PointColor, 0xFF8000);
+    ui(f).OptionsColor1->trigger();
+    EXPECT_EQ(ui(f).PointColor, 0xFF8000);
     // The swatch follows at once, before any point is drawn.
-    const QImage swatch = iconImage(f.OptionsColor1->icon());
+    const QImage swatch = iconImage(ui(f).OptionsColor1->icon());
     EXPECT_EQ(swatch.pixel(0, 0), qRgb(0, 128, 255));
     EXPECT_EQ(swatch.pixel(15, 15), qRgb(0, 128, 255));
     EXPECT_EQ(iconImage(qln::imageListIcon(21)), swatch);
 
     f.UpdatePointColor(0x00FF00); // as the settings file would, not through the dialog
-    f.OptionsColor1->trigger(); // cancelled
-    EXPECT_EQ(f.PointColor, 0x00FF00);
-    EXPECT_EQ(iconImage(f.OptionsColor1->icon()).pixel(8, 8), qRgb(0, 255, 0));
+    ui(f).OptionsColor1->trigger(); // cancelled
+    EXPECT_EQ(ui(f).PointColor, 0x00FF00);
+    EXPECT_EQ(iconImage(ui(f).OptionsColor1->icon()).pixel(8, 8), qRgb(0, 255, 0));
 
     ASSERT_EQ(dialogs.openedOn.size(), 2);
     EXPECT_EQ(dialogs.openedOn[0], QColor(Qt::black)) << "black the first time";
@@ -184,16 +184,16 @@ TEST(MarkersWindow, StyleAndColourSurviveANewDocument)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    f.OptionsPoint[4]->trigger();
+    ui(f).OptionsPoint[4]->trigger();
     f.UpdatePointColor(0x123456);
     h.click(20, 20);
     h.dialogs.answers.push_back(QMessageBox::No);
-    f.FileNew1->trigger();
-    EXPECT_EQ(f.PointStyle, 4);
-    EXPECT_TRUE(f.OptionsPoint[4]->isChecked());
-    EXPECT_EQ(iconImage(f.ToolButton20->icon()), qln::markerStyleIcon(4, 16));
-    EXPECT_EQ(f.PointColor, 0x123456);
-    EXPECT_EQ(iconImage(f.OptionsColor1->icon()).pixel(8, 8), qRgb(0x56, 0x34, 0x12));
+    ui(f).FileNew1->trigger();
+    EXPECT_EQ(ui(f).PointStyle, 4);
+    EXPECT_TRUE(ui(f).OptionsPoint[4]->isChecked());
+    EXPECT_EQ(iconImage(ui(f).ToolButton20->icon()), qln::markerStyleIcon(4, 16));
+    EXPECT_EQ(ui(f).PointColor, 0x123456);
+    EXPECT_EQ(iconImage(ui(f).OptionsColor1->icon()).pixel(8, 8), qRgb(0x56, 0x34, 0x12));
 }
 
 TEST(MarkersWindow, SystemColourFromTheSettingsIsResolvedWhenDrawn)
@@ -210,16 +210,16 @@ TEST(MarkersWindow, TheButtonBodyDropsTheStyleMenu)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    EXPECT_EQ(f.ToolButton20->menu(), f.OptionsPointStyleItem);
+    EXPECT_EQ(ui(f).ToolButton20->menu(), ui(f).OptionsPointStyleItem);
     QWidget *shown = nullptr;
     QTimer::singleShot(50, [&] {
         shown = QApplication::activePopupWidget();
         if (shown)
             shown->close();
     });
-    QTest::mouseClick(f.ToolButton20, Qt::LeftButton, Qt::NoModifier, QPoint(4, f.ToolButton20->height() / 2));
+    QTest::mouseClick(ui(f).ToolButton20, Qt::LeftButton, Qt::NoModifier, QPoint(4, ui(f).ToolButton20->height() / 2));
     QTest::qWait(100);
-    EXPECT_EQ(shown, f.OptionsPointStyleItem);
+    EXPECT_EQ(shown, ui(f).OptionsPointStyleItem);
 }
 
 } // namespace

@@ -25,14 +25,14 @@ class ScaleDialogTest : public ::testing::Test
 protected:
     FormHarness h;
     TForm1 &f = h.form();
-    TSetScaleForm &d = *f.SetScaleForm;
+    TSetScaleForm &d = *ui(f).SetScaleForm;
 
     // Two points 250 pixels apart, then the dialog.
     void recordAndOpen()
     {
         h.click(20, 30);
         h.click(270, 30);
-        f.OptionsSetScale->trigger();
+        ui(f).OptionsSetScale->trigger();
     }
     // As a person types it: the old text selected and replaced key by key, then on to the next control.
     void typeUnit(const QString &unit)
@@ -212,7 +212,7 @@ TEST_F(ScaleDialogTest, UnitsAsTypedAndTheirSingulars)
     h.click(20, 30);
     h.click(270, 30);
     for (const Row &r : rows) {
-        f.OptionsSetScale->trigger();
+        ui(f).OptionsSetScale->trigger();
         calibrate(QStringLiteral("2"), QString::fromLatin1(r.unit));
         EXPECT_EQ(d.Label1->text(), QString::fromLatin1(r.line1));
         EXPECT_EQ(d.Label2->text(), QString::fromLatin1(r.line2));
@@ -228,7 +228,7 @@ TEST_F(ScaleDialogTest, ResetThenOKGoesBackToPixels)
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     ASSERT_EQ(f.document().scale().unit, QStringLiteral("Inches"));
 
-    f.OptionsSetScale->trigger();
+    ui(f).OptionsSetScale->trigger();
     EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  0.0080000 Inches per Pixel")) << "kept while set";
     d.LabeledEdit1->setText(QStringLiteral("999"));
     QTest::mouseClick(d.ResetButton, Qt::LeftButton);
@@ -262,7 +262,7 @@ TEST_F(ScaleDialogTest, NothingToCalculateInAFreshDocumentAppliesNothing)
         EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels")) << trueDistance.toStdString();
         EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"));
         h.dialogs.answers.push_back(QMessageBox::No);
-        f.FileNew1->trigger();
+        ui(f).FileNew1->trigger();
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(ScaleDialogTest, ResultsOfACancelledDialogApplyAtTheNextOK)
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"));
 
-    f.OptionsSetScale->trigger();
+    ui(f).OptionsSetScale->trigger();
     EXPECT_EQ(d.LabeledEdit2->text(), QString());
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Millimeters"));
@@ -289,14 +289,14 @@ TEST_F(ScaleDialogTest, ANewDocumentReturnsToPixelsAndKeepsTheDialogsUnit)
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     ASSERT_EQ(f.document().scale().unit, QStringLiteral("Yards"));
     h.dialogs.answers.push_back(QMessageBox::No);
-    f.FileNew1->trigger();
+    ui(f).FileNew1->trigger();
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
     EXPECT_FALSE(f.document().scaleSet());
     h.click(10, 10);
     h.click(10, 110);
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 100.00 Pixels"));
 
-    f.OptionsSetScale->trigger();
+    ui(f).OptionsSetScale->trigger();
     EXPECT_EQ(d.Label1->text(), kBlankResult);
     EXPECT_EQ(d.Label2->text(), kBlankResult);
     EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("Yards"));
@@ -308,11 +308,11 @@ TEST_F(ScaleDialogTest, ANewDocumentReturnsToPixelsAndKeepsTheDialogsUnit)
 
 TEST_F(ScaleDialogTest, OpenedBeforeAnyTwoPointsAndOpenedTwice)
 {
-    f.OptionsSetScale->trigger();
+    ui(f).OptionsSetScale->trigger();
     EXPECT_EQ(d.LabeledEdit1->text(), QStringLiteral("1.0000"));
     QTest::keyClicks(d.LabeledEdit2, QStringLiteral("3"));
     // Opening again while open refills it and keeps it the one window.
-    f.OptionsSetScale->trigger();
+    ui(f).OptionsSetScale->trigger();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.LabeledEdit2->text(), QString());
 }
@@ -354,7 +354,7 @@ TEST_F(ScaleDialogTest, NegativeAndOutOfRangeNumbers)
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: -2.0000E+0 Inches"));
 
     // A factor beyond the extended range could be neither shown nor applied: Calculate stops.
-    f.OptionsSetScale->trigger();
+    ui(f).OptionsSetScale->trigger();
     d.LabeledEdit1->setText(QStringLiteral("1e-4000"));
     calibrate(QStringLiteral("1e4000"), QStringLiteral("Feet"));
     EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  -8.0000E-3 Inches per Pixel"));

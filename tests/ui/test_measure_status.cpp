@@ -68,20 +68,20 @@ TEST(StatusLine, UndoFromThreePointsToTwoAndOne)
     for (const QPoint p : { QPoint(0, 0), QPoint(60, 0), QPoint(60, 80) })
         clickShifted(h, p);
     EXPECT_EQ(f.panelText(StatusPanel::Radius), QStringLiteral("Radius: 50.000 Pixels"));
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.panelText(StatusPanel::Radius), QStringLiteral("Radius: "));
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 60.000 Pixels"));
     EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 2"));
     EXPECT_EQ(f.document().lastDistance(), 60.0L);
     EXPECT_EQ(f.CalculateDistance(), 60.0L);
     // Below two points the distance panel empties but the last distance is kept for the scale dialog.
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: "));
     EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 1"));
     EXPECT_EQ(f.document().lastDistance(), 60.0L);
     EXPECT_EQ(f.CalculateDistance(), 0.0L);
     EXPECT_EQ(f.GetRadiusString(), QString());
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 0"));
 }
 
@@ -121,7 +121,7 @@ TEST(StatusLine, LastDistanceOutlivesTheDocument)
     clickShifted(h, { 0, 0 });
     clickShifted(h, { 3, 4 });
     h.dialogs.answers.push_back(QMessageBox::No);
-    f.FileNew1->trigger();
+    ui(f).FileNew1->trigger();
     EXPECT_EQ(f.document().pointCount(), 0);
     EXPECT_EQ(f.document().lastDistance(), 5.0L);
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: "));

@@ -32,88 +32,88 @@ protected:
     }
     void choose(int index)
     {
-        f.ComboBox1->setCurrentIndex(index);
-        emit f.ComboBox1->activated(index); // what a choice in the open list sends
+        ui(f).ComboBox1->setCurrentIndex(index);
+        emit ui(f).ComboBox1->activated(index); // what a choice in the open list sends
     }
     // The state the three controls and the view must agree on.
     void expectShowing(int percent)
     {
         EXPECT_EQ(f.ZoomPercent(), percent);
-        EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("%1%").arg(percent));
-        EXPECT_EQ(f.Image1->zoomPercent(), percent);
-        EXPECT_EQ(f.ViewZoomIn1->isEnabled(), percent < 400) << percent;
-        EXPECT_EQ(f.ViewZoomOut1->isEnabled(), percent > 25) << percent;
+        EXPECT_EQ(ui(f).ComboBox1->currentText(), QStringLiteral("%1%").arg(percent));
+        EXPECT_EQ(ui(f).Image1->zoomPercent(), percent);
+        EXPECT_EQ(ui(f).ViewZoomIn1->isEnabled(), percent < 400) << percent;
+        EXPECT_EQ(ui(f).ViewZoomOut1->isEnabled(), percent > 25) << percent;
     }
 };
 
 TEST_F(ZoomTest, TheListHoldsTheTenLevels)
 {
     QStringList items;
-    for (int i = 0; i < f.ComboBox1->count(); ++i)
-        items << f.ComboBox1->itemText(i);
+    for (int i = 0; i < ui(f).ComboBox1->count(); ++i)
+        items << ui(f).ComboBox1->itemText(i);
     EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("25% 50% 75% 100% 125% 150% 200% 250% 300% 400%"));
-    EXPECT_FALSE(f.ComboBox1->isEditable());
-    EXPECT_EQ(f.ComboBox1->maxVisibleItems(), 10);
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 3);
+    EXPECT_FALSE(ui(f).ComboBox1->isEditable());
+    EXPECT_EQ(ui(f).ComboBox1->maxVisibleItems(), 10);
+    EXPECT_EQ(ui(f).ComboBox1->currentIndex(), 3);
     // The desktop's usual zoom keys; the keys themselves are tried in the desktop key tests.
-    EXPECT_EQ(f.ViewZoomIn1->shortcuts(),
+    EXPECT_EQ(ui(f).ViewZoomIn1->shortcuts(),
         (QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+=")) }));
-    EXPECT_EQ(f.ViewZoomOut1->shortcuts(), QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+-")) });
+    EXPECT_EQ(ui(f).ViewZoomOut1->shortcuts(), QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+-")) });
 }
 
 TEST_F(ZoomTest, StepsInAndOutWithTheirEnabledStates)
 {
     openPicture(200, 100);
     for (int percent : { 125, 150, 200, 250, 300, 400 }) {
-        f.ViewZoomIn1->trigger();
+        ui(f).ViewZoomIn1->trigger();
         expectShowing(percent);
     }
     f.ViewZoomIn1Execute(); // at the top nothing happens, even called directly
     expectShowing(400);
     for (int percent : { 300, 250, 200, 150, 125, 100, 75, 50, 25 }) {
-        f.ViewZoomOut1->trigger();
+        ui(f).ViewZoomOut1->trigger();
         expectShowing(percent);
-        EXPECT_EQ(f.Image1->size(), QSize(qRound(200 * percent / 100.0), qRound(100 * percent / 100.0)));
+        EXPECT_EQ(ui(f).Image1->size(), QSize(qRound(200 * percent / 100.0), qRound(100 * percent / 100.0)));
     }
     f.ViewZoomOut1Execute();
     expectShowing(25);
 
     // A new picture always starts at 100% with both commands on.
-    f.ViewZoomIn1->trigger();
-    f.ViewZoomIn1->trigger();
-    f.ViewZoomIn1->trigger();
+    ui(f).ViewZoomIn1->trigger();
+    ui(f).ViewZoomIn1->trigger();
+    ui(f).ViewZoomIn1->trigger();
     openPicture(60, 40);
-    EXPECT_EQ(f.ZoomFactor, 1.0);
-    EXPECT_EQ(f.ComboBox1->currentText(), QStringLiteral("100%"));
-    EXPECT_TRUE(f.ViewZoomIn1->isEnabled());
-    EXPECT_TRUE(f.ViewZoomOut1->isEnabled());
-    EXPECT_EQ(f.Image1->size(), QSize(60, 40));
+    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
+    EXPECT_EQ(ui(f).ComboBox1->currentText(), QStringLiteral("100%"));
+    EXPECT_TRUE(ui(f).ViewZoomIn1->isEnabled());
+    EXPECT_TRUE(ui(f).ViewZoomOut1->isEnabled());
+    EXPECT_EQ(ui(f).Image1->size(), QSize(60, 40));
 }
 
 TEST_F(ZoomTest, ChoosingFromTheListAndTheFocusRule)
 {
     openPicture(200, 100);
-    f.ComboBox1->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), f.ComboBox1);
+    ui(f).ComboBox1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui(f).ComboBox1);
     choose(3); // the level already shown
-    EXPECT_EQ(f.ZoomFactor, 1.0);
-    EXPECT_EQ(QApplication::focusWidget(), f.ComboBox1) << "nothing changed, the focus stays";
+    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
+    EXPECT_EQ(QApplication::focusWidget(), ui(f).ComboBox1) << "nothing changed, the focus stays";
     choose(6);
     expectShowing(200);
-    EXPECT_EQ(QApplication::focusWidget(), f.StringGrid1);
-    f.ViewZoomIn1->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), ui(f).StringGrid1);
+    ui(f).ViewZoomIn1->trigger();
     expectShowing(250);
 
     // The keyboard on the list is a choice too.
-    f.ComboBox1->setFocus();
-    QTest::keyClick(f.ComboBox1, Qt::Key_Up);
+    ui(f).ComboBox1->setFocus();
+    QTest::keyClick(ui(f).ComboBox1, Qt::Key_Up);
     expectShowing(200);
-    EXPECT_EQ(QApplication::focusWidget(), f.StringGrid1);
+    EXPECT_EQ(QApplication::focusWidget(), ui(f).StringGrid1);
 
     // No selection leaves the zoom alone.
-    f.ComboBox1->setCurrentIndex(-1);
-    emit f.ComboBox1->activated(-1);
-    EXPECT_EQ(f.ZoomFactor, 2.0);
+    ui(f).ComboBox1->setCurrentIndex(-1);
+    emit ui(f).ComboBox1->activated(-1);
+    EXPECT_EQ(ui(f).ZoomFactor, 2.0);
 }
 
 TEST_F(ZoomTest, ViewSizesRoundHalvesToEven)
@@ -128,7 +128,7 @@ TEST_F(ZoomTest, ViewSizesRoundHalvesToEven)
     for (const Row r :
         { Row { 1, { 50, 38 } }, Row { 5, { 152, 112 } }, Row { 0, { 25, 19 } }, Row { 9, { 404, 300 } } }) {
         choose(r.index);
-        EXPECT_EQ(f.Image1->size(), r.size) << r.index;
+        EXPECT_EQ(ui(f).Image1->size(), r.size) << r.index;
     }
 }
 
@@ -136,20 +136,20 @@ TEST_F(ZoomTest, TheMiddleOfThePaneStaysInPlace)
 {
     openPicture(1000, 300);
     // A pane 552 pixels wide overall, as in the worked example.
-    const int total = f.Splitter1->width() - f.Splitter1->handleWidth();
-    f.Splitter1->setSizes({ total - 552, 552 });
+    const int total = ui(f).Splitter1->width() - ui(f).Splitter1->handleWidth();
+    ui(f).Splitter1->setSizes({ total - 552, 552 });
     QApplication::processEvents();
-    ASSERT_EQ(f.ScrollBox1->width(), 552);
-    QScrollBar *bar = f.ScrollBox1->horizontalScrollBar();
+    ASSERT_EQ(ui(f).ScrollBox1->width(), 552);
+    QScrollBar *bar = ui(f).ScrollBox1->horizontalScrollBar();
     ASSERT_EQ(bar->value(), 0);
 
-    f.ViewZoomIn1->trigger(); // 100% -> 125%: round(1250 / 1000 * (0 + 276) - 276)
+    ui(f).ViewZoomIn1->trigger(); // 100% -> 125%: round(1250 / 1000 * (0 + 276) - 276)
     EXPECT_EQ(bar->value(), 69);
 
     // Scrolled fully left, zooming out gives a negative position: the bar stays at 0.
     bar->setValue(0);
-    f.ViewZoomOut1->trigger();
-    f.ViewZoomOut1->trigger(); // 125% -> 100% -> 75%: round(750 / 1000 * 276 - 276) = -69
+    ui(f).ViewZoomOut1->trigger();
+    ui(f).ViewZoomOut1->trigger(); // 125% -> 100% -> 75%: round(750 / 1000 * 276 - 276) = -69
     EXPECT_EQ(bar->value(), 0);
     expectShowing(75);
 
@@ -199,8 +199,8 @@ TEST_F(ZoomTest, ClicksRecordPicturePixelsWithTheTextsOf100Percent)
 TEST_F(ZoomTest, ControlWheelZoomsAboutThePointer)
 {
     openPicture(3000, 2400);
-    QScrollBar *hbar = f.ScrollBox1->horizontalScrollBar();
-    QScrollBar *vbar = f.ScrollBox1->verticalScrollBar();
+    QScrollBar *hbar = ui(f).ScrollBox1->horizontalScrollBar();
+    QScrollBar *vbar = ui(f).ScrollBox1->verticalScrollBar();
     hbar->setValue(400);
     vbar->setValue(300);
     ASSERT_EQ(hbar->value(), 400);
@@ -213,10 +213,10 @@ TEST_F(ZoomTest, ControlWheelZoomsAboutThePointer)
     ASSERT_EQ(start, QPointF(630, 470));
     const auto wheel = [&](int delta) {
         const QPointF at = QPointF(pointer) + QPointF(hbar->value(), vbar->value()); // on the picture view
-        QWheelEvent ev(at, f.Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+        QWheelEvent ev(at, ui(f).Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
             Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&ev);
-        qApp->notify(f.Image1, &ev);
+        qApp->notify(ui(f).Image1, &ev);
     };
     for (const int delta : { 120, 120, 120, 120, -120, -120, -120, -120, -120, -120, 120 }) {
         wheel(delta);
@@ -228,9 +228,9 @@ TEST_F(ZoomTest, ControlWheelZoomsAboutThePointer)
 
     // The menu keeps the specified arithmetic about the middle of the pane.
     const int sx = hbar->value();
-    const int vw = f.Image1->width();
-    const int half = f.ScrollBox1->width() / 2;
-    f.ViewZoomIn1->trigger();
+    const int vw = ui(f).Image1->width();
+    const int half = ui(f).ScrollBox1->width() / 2;
+    ui(f).ViewZoomIn1->trigger();
     const double want = 3000 * 1.0 / vw * (sx + half) - half;
     EXPECT_NEAR(hbar->value(), want, 0.5);
 }
@@ -240,11 +240,11 @@ TEST_F(ZoomTest, ControlWheelZoomsAndThePlainWheelScrolls)
     openPicture(3000, 3000);
     auto wheel = [this](int delta, Qt::KeyboardModifiers mods) {
         const QPointF at(40, 40);
-        QWheelEvent ev(
-            at, f.Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QWheelEvent ev(at, ui(f).Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+            Qt::NoScrollPhase, false);
         // As from the window system: only such events travel on to the pane when the view ignores them.
         QSpontaneKeyEvent::setSpontaneous(&ev);
-        qApp->notify(f.Image1, &ev);
+        qApp->notify(ui(f).Image1, &ev);
     };
     wheel(120, Qt::ControlModifier);
     expectShowing(125);
@@ -256,10 +256,10 @@ TEST_F(ZoomTest, ControlWheelZoomsAndThePlainWheelScrolls)
     expectShowing(250);
     wheel(-120, Qt::ControlModifier);
     expectShowing(200);
-    const int before = f.ScrollBox1->verticalScrollBar()->value();
+    const int before = ui(f).ScrollBox1->verticalScrollBar()->value();
     wheel(-120, Qt::NoModifier);
     expectShowing(200);
-    EXPECT_GT(f.ScrollBox1->verticalScrollBar()->value(), before) << "the plain wheel still scrolls";
+    EXPECT_GT(ui(f).ScrollBox1->verticalScrollBar()->value(), before) << "the plain wheel still scrolls";
 }
 
 } // namespace

@@ -35,8 +35,8 @@ TEST(OpenDialog, StartsInTheNearestExistingFolderWithAnEmptyName)
     for (const Row &row : { Row { base, base }, Row { h.dir.filePath(QStringLiteral("gone")), base },
              Row { h.dir.filePath(QStringLiteral("gone/deeper/still")), base }, Row { bmp, base },
              Row { QString(), QString() } }) {
-        f.LastDirectory = row.lastDirectory;
-        f.FileOpen1->trigger(); // the scripted dialog cancels
+        ui(f).LastDirectory = row.lastDirectory;
+        ui(f).FileOpen1->trigger(); // the scripted dialog cancels
         EXPECT_EQ(h.dialogs.lastOpenDir, row.start) << row.lastDirectory.toStdString();
     }
 

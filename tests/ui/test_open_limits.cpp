@@ -102,7 +102,7 @@ TEST(OpenLimits, PasteOfAnOwnPicturePastTheSideLimitIsRefused)
     QImage wide(qln::kMaxPictureSide + 1, 1, QImage::Format_Mono);
     wide.fill(1);
     QGuiApplication::clipboard()->setImage(wide);
-    f.EditPaste1->trigger();
+    ui(f).EditPaste1->trigger();
     ASSERT_EQ(h.dialogs.informed.size(), 1);
     EXPECT_TRUE(h.dialogs.informed[0].contains(QLocale().toString(qln::kMaxPictureSide)))
         << h.dialogs.informed[0].toStdString();
@@ -111,7 +111,7 @@ TEST(OpenLimits, PasteOfAnOwnPicturePastTheSideLimitIsRefused)
     QImage fits(qln::kMaxPictureSide, 1, QImage::Format_Mono);
     fits.fill(0);
     QGuiApplication::clipboard()->setImage(fits);
-    f.EditPaste1->trigger();
+    ui(f).EditPaste1->trigger();
     EXPECT_EQ(f.document().picture().size(), QSize(qln::kMaxPictureSide, 1));
 }
 

@@ -130,7 +130,7 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
 
     const QImage before = h.form().document().picture();
     const QString captionBefore = h.form().windowTitle();
-    h.form().EditPaste1->trigger();
+    ui(h.form()).EditPaste1->trigger();
 
     EXPECT_TRUE(h.rec.askCalls.empty()) << "no points, no question";
     switch (c.says) {
@@ -166,8 +166,8 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
     EXPECT_EQ(colourOf(pic, pic.width() - 2, pic.height() - 2), right);
     EXPECT_TRUE(h.form().document().pictureLoaded());
     EXPECT_EQ(h.form().document().width(), c.pastedSize.width());
-    EXPECT_EQ(h.form().Image1->size(), c.pastedSize);
-    EXPECT_TRUE(h.form().FilePrint1->isEnabled());
+    EXPECT_EQ(ui(h.form()).Image1->size(), c.pastedSize);
+    EXPECT_TRUE(ui(h.form()).FilePrint1->isEnabled());
     EXPECT_EQ(h.form().panelText(StatusPanel::Points), QStringLiteral("Points: "));
 }
 
@@ -199,7 +199,7 @@ TEST(Paste, WithPointsAsksFirstAndCancelKeepsEverything)
     QGuiApplication::clipboard()->setImage(halves(50, 50));
     const QImage before = h.form().document().picture();
     h.rec.answers = { QMessageBox::Cancel };
-    h.form().EditPaste1->trigger();
+    ui(h.form()).EditPaste1->trigger();
     EXPECT_EQ(h.rec.askCalls.size(), 1u);
     EXPECT_EQ(h.form().document().picture(), before);
     EXPECT_EQ(h.form().document().pointCount(), 1);
@@ -219,12 +219,12 @@ TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
     const QPoint p = h.recordMarked(50, 60, kRed);
     const QImage before = h.form().document().picture().copy(); // a copy of its own, so sharing shows
     for (int i = 0; i < 8 && h.form().ZoomPercent() < 400; ++i)
-        h.form().ViewZoomIn1->trigger();
+        ui(h.form()).ViewZoomIn1->trigger();
     ASSERT_EQ(h.form().ZoomPercent(), 400);
-    ASSERT_EQ(h.form().Image1->size(), QSize(800, 600));
+    ASSERT_EQ(ui(h.form()).Image1->size(), QSize(800, 600));
     const QString x = h.gridText(0, 0), y = h.gridText(0, 1);
 
-    (GetParam() ? h.form().EditCut1 : h.form().EditCopy1)->trigger();
+    (GetParam() ? ui(h.form()).EditCut1 : ui(h.form()).EditCopy1)->trigger();
 
     // PNG bytes and nothing that holds the picture's pixels: the document keeps the only copy, so the next
     // click draws in place.
@@ -251,12 +251,12 @@ TEST(CopyThenPaste, GivesBackThePictureAsCopied)
     ASSERT_TRUE(h.open(bmp));
     h.recordMarked(40, 50, kRed);
     const QImage copied = h.form().document().picture().copy();
-    h.form().EditCopy1->trigger();
+    ui(h.form()).EditCopy1->trigger();
     h.recordMarked(100, 90, kRed);
     ASSERT_NE(h.form().document().picture(), copied);
 
     h.rec.answers = { QMessageBox::No };
-    h.form().EditPaste1->trigger();
+    ui(h.form()).EditPaste1->trigger();
     EXPECT_TRUE(h.rec.informed.isEmpty()) << h.rec.informed.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(h.form().document().picture(), copied);
     EXPECT_EQ(h.form().document().pointCount(), 0);
@@ -282,20 +282,20 @@ TEST(CopyProgress, BigPictureShowsTheProgressWindowWhileItIsEncoded)
 {
     OutputHarness h;
     TForm1 &f = h.form();
-    ASSERT_NE(f.ProgressForm, nullptr);
+    ASSERT_NE(ui(f).ProgressForm, nullptr);
     ShowWatcher watcher;
-    f.ProgressForm->installEventFilter(&watcher);
+    ui(f).ProgressForm->installEventFilter(&watcher);
 
-    f.EditCopy1->trigger(); // the blank page: quick, no window
+    ui(f).EditCopy1->trigger(); // the blank page: quick, no window
     EXPECT_TRUE(watcher.shownTitles.isEmpty());
 
     QImage big(4000, 3000, QImage::Format_RGB888);
     big.fill(Qt::white);
     f.CopyPictureToImage(std::move(big), qln::PictureSource());
-    f.EditCopy1->trigger();
+    ui(f).EditCopy1->trigger();
     EXPECT_EQ(watcher.shownTitles, QStringList { QStringLiteral("Copying Image") });
-    EXPECT_FALSE(f.ProgressForm->isVisible());
-    EXPECT_EQ(f.ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
+    EXPECT_FALSE(ui(f).ProgressForm->isVisible());
+    EXPECT_EQ(ui(f).ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
     EXPECT_EQ(QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"))).size(),
         QSize(4000, 3000));
 }

@@ -116,7 +116,7 @@ TEST(PrintList, LinesAtTheirPixelRowsAndFieldsOfSeven)
     h.rec.answers = { QMessageBox::Yes, QMessageBox::No };
     h.rec.printerAnswers = { true };
     const QString dateBefore = qln::PrintDateTimeLine(QDateTime::currentDateTime(), QLocale());
-    h.form().FilePrint1->trigger();
+    ui(h.form()).FilePrint1->trigger();
     const QString dateAfter = qln::PrintDateTimeLine(QDateTime::currentDateTime(), QLocale());
 
     ASSERT_EQ(jobs.files.size(), 1);
@@ -162,7 +162,7 @@ TEST(PrintList, LongListGoesOnOverPagesWithTitleAndDate)
     addPoints(h, texts);
     h.rec.answers = { QMessageBox::Yes, QMessageBox::No };
     h.rec.printerAnswers = { true };
-    h.form().FilePrint1->trigger();
+    ui(h.form()).FilePrint1->trigger();
 
     ASSERT_EQ(jobs.files.size(), 1);
     const auto pages = readPdfWords(jobs.files[0]);
@@ -212,12 +212,12 @@ TEST_P(PrintQuestions, OfferEachJobByItsOwnQuestionAndDialog)
         ASSERT_TRUE(
             h.open(qln::test::writeBmp(qln::test::patternPicture(40, 30), h.dir.path(), QStringLiteral("a.bmp"))));
     if (c.newAfterOpen)
-        h.form().FileNew1->trigger();
+        ui(h.form()).FileNew1->trigger();
     for (int i = 0; i < c.points; ++i)
         h.recordMarked(5 + 3 * i, 5, 0x0000FF);
     h.rec.answers.assign(c.answers.begin(), c.answers.end());
     h.rec.printerAnswers.assign(c.printerAnswers.begin(), c.printerAnswers.end());
-    h.form().FilePrint1->trigger();
+    ui(h.form()).FilePrint1->trigger();
 
     EXPECT_EQ(h.rec.asked, c.asked);
     for (const auto &a : h.rec.askCalls) {
@@ -273,7 +273,7 @@ TEST(PrintImage, WholePictureInOneTransferFittedToTheTopLeft)
     ASSERT_TRUE(h.open(qln::test::writeBmp(halves, h.dir.path(), QStringLiteral("wide.bmp"))));
     h.rec.answers = { QMessageBox::Yes };
     h.rec.printerAnswers = { true };
-    h.form().FilePrint1->trigger();
+    ui(h.form()).FilePrint1->trigger();
     ASSERT_EQ(jobs.files.size(), 1);
 
     // One picture at its own 400 x 100 pixels: the printer layer does the scaling.
@@ -324,7 +324,7 @@ TEST(PrintImage, MarkersKeepTheirExactColoursInThePrintedFile)
     ASSERT_EQ(marked.pixel(60, 40), qRgb(255, 0, 0));
     h.rec.answers = { QMessageBox::No, QMessageBox::Yes };
     h.rec.printerAnswers = { true };
-    h.form().FilePrint1->trigger();
+    ui(h.form()).FilePrint1->trigger();
     ASSERT_EQ(jobs.files.size(), 1);
 
     const QString list = run(QStringLiteral("pdfimages"), { QStringLiteral("-list"), jobs.files[0] });
@@ -352,7 +352,7 @@ TEST(PrintErrors, PrinterFailureIsShownAndEndsTheOperation)
     };
     h.rec.answers = { QMessageBox::Yes };
     h.rec.printerAnswers = { true };
-    h.form().FilePrint1->trigger();
+    ui(h.form()).FilePrint1->trigger();
     EXPECT_EQ(h.rec.asked, QStringList { kListQuestion }) << "the image job is not offered after a failure";
     ASSERT_EQ(h.rec.informed.size(), 1);
     EXPECT_TRUE(h.rec.informed[0].contains(QStringLiteral("out.pdf"))) << h.rec.informed[0].toStdString();

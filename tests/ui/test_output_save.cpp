@@ -57,7 +57,7 @@ TEST_P(SaveCoordinates, WritesTheListTextsInTheChosenFormat)
 
     h.rec.savePaths = { h.dir.filePath(QString::fromLatin1(c.fileName)) };
     h.rec.saveFilters = { kCoordinateFilters[c.entry] };
-    (c.viaSaveAs ? h.form().FileSaveAs1 : h.form().FileSave1)->trigger();
+    (c.viaSaveAs ? ui(h.form()).FileSaveAs1 : ui(h.form()).FileSave1)->trigger();
 
     ASSERT_EQ(h.rec.saveCalls.size(), 2u) << "both dialogs are shown every time";
     const qln::test::SaveCall &coord = h.rec.saveCalls[0];
@@ -99,7 +99,7 @@ TEST(SaveSequence, CancelledCoordinatesStillOfferThePicture)
     const QPoint p = h.recordMarked(40, 30, kRed);
     h.rec.savePaths = { QString(), h.dir.filePath(QStringLiteral("only.bmp")) };
     h.rec.saveFilters = { QString(), kPictureFilters[1] };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     ASSERT_EQ(h.rec.saveCalls.size(), 2u);
     EXPECT_EQ(QDir(h.dir.path()).entryList({ QStringLiteral("*.txt"), QStringLiteral("*.bmp") }, QDir::Files),
         QStringList { QStringLiteral("only.bmp") });
@@ -117,14 +117,14 @@ TEST(SaveSequence, NextSaveOpensOnTheLastFileWithItsFilter)
     const QString first = h.dir.filePath(QStringLiteral("first.dxf"));
     h.rec.savePaths = { first };
     h.rec.saveFilters = { kCoordinateFilters[3] };
-    h.form().FileSave1->trigger();
-    h.form().FileSaveAs1->trigger();
+    ui(h.form()).FileSave1->trigger();
+    ui(h.form()).FileSaveAs1->trigger();
     ASSERT_EQ(h.rec.saveCalls.size(), 4u);
     EXPECT_EQ(h.rec.saveCalls[0].startPath, QStringLiteral("untitled.txt")) << "no folder chosen yet: a name only";
     EXPECT_EQ(h.rec.saveCalls[1].startPath, h.dir.path()) << "the picture goes beside the coordinates";
     EXPECT_EQ(h.rec.saveCalls[2].startPath, first);
     EXPECT_EQ(h.rec.saveCalls[2].offeredFilter, kCoordinateFilters[3]);
-    EXPECT_EQ(h.form().SaveDirectory, h.dir.path());
+    EXPECT_EQ(ui(h.form()).SaveDirectory, h.dir.path());
 }
 
 struct PictureCase
@@ -154,7 +154,7 @@ TEST_P(SavePicture, CarriesTheMarkersInTheirColours)
 
     h.rec.savePaths = { QString(), h.dir.filePath(QString::fromLatin1(c.typed)) };
     h.rec.saveFilters = { QString(), kPictureFilters[c.entry] };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     ASSERT_TRUE(h.rec.informed.isEmpty()) << h.rec.informed.join(QLatin1Char('\n')).toStdString();
 
     const QString path = h.dir.filePath(QString::fromLatin1(c.written));
@@ -234,17 +234,17 @@ TEST_P(DiscardPoints, AsksOnlyWithPointsAndGoesOnOnlyWhenTheyAreSafe)
     bool wentOn = false;
     switch (c.flow) {
     case Flow::New:
-        h.form().FileNew1->trigger();
+        ui(h.form()).FileNew1->trigger();
         wentOn = h.form().document().pointCount() == 0;
         break;
     case Flow::Open:
         h.rec.openPaths = { bmp };
-        h.form().FileOpen1->trigger();
+        ui(h.form()).FileOpen1->trigger();
         wentOn = h.rec.openPaths.empty();
         EXPECT_EQ(wentOn, h.form().document().pictureFileName() == bmp);
         break;
     case Flow::Paste:
-        h.form().EditPaste1->trigger();
+        ui(h.form()).EditPaste1->trigger();
         wentOn = h.form().document().picture().size() == QSize(33, 22);
         break;
     case Flow::Close:
@@ -326,10 +326,10 @@ TEST_P(FailedSave, KeepsTheOldFileAndNamesFileAndReason)
     h.rec.answers = { QMessageBox::Yes }; // replace the file that is there
     if (GetParam() == Fault::ReadOnlyFolder) {
         qln::test::ReadOnlyFolder guard(target.path());
-        h.form().FileSave1->trigger();
+        ui(h.form()).FileSave1->trigger();
     } else {
         qln::test::FileSizeLimit guard(16 * 1024);
-        h.form().FileSave1->trigger();
+        ui(h.form()).FileSave1->trigger();
     }
     EXPECT_EQ(fileBytes(path), QByteArray("old points\n"));
     ASSERT_EQ(h.rec.informed.size(), 1);
@@ -362,7 +362,7 @@ TEST(FullDiskSave, ExitKeepsTheWindowThePointsAndTheOldFile)
     disk.fill(0);
     h.rec.answers = { QMessageBox::Yes, QMessageBox::Yes }; // save first, and replace old.txt
     h.rec.savePaths = { path };
-    h.form().FileExit1->trigger();
+    ui(h.form()).FileExit1->trigger();
     EXPECT_TRUE(h.form().isVisible()) << "the points are not on disk, so the window must stay";
     EXPECT_EQ(h.form().document().pointCount(), 30);
     EXPECT_EQ(fileBytes(path), old);
@@ -374,7 +374,7 @@ TEST(FullDiskSave, ExitKeepsTheWindowThePointsAndTheOldFile)
     disk.empty();
     h.rec.answers = { QMessageBox::Yes, QMessageBox::Yes };
     h.rec.savePaths = { path };
-    h.form().FileExit1->trigger();
+    ui(h.form()).FileExit1->trigger();
     EXPECT_FALSE(h.form().isVisible());
     EXPECT_EQ(fileBytes(path).count('\n'), 30);
 }

@@ -99,7 +99,7 @@ void expectKept(FormHarness &h, const WithPoint &before)
     EXPECT_EQ(f.document().pointCount(), 1);
     EXPECT_EQ(f.windowTitle(), before.title);
     EXPECT_EQ(f.document().source().kind, qln::PictureSource::Kind::File);
-    EXPECT_TRUE(f.EditUndo1->isEnabled());
+    EXPECT_TRUE(ui(f).EditUndo1->isEnabled());
 }
 
 QString encrypt(FormHarness &h, const QString &user)
@@ -120,7 +120,7 @@ QString encrypt(FormHarness &h, const QString &user)
 TEST(PdfOpen, FileOpenOffersPdfAfterTheSpecifiedFilters)
 {
     FormHarness h;
-    h.form().FileOpen1->trigger(); // cancelled
+    ui(h.form()).FileOpen1->trigger(); // cancelled
     const QStringList filters = h.dialogs.lastOpenFilters;
     ASSERT_EQ(filters.size(), 7);
     EXPECT_EQ(filters[5], QStringLiteral("All Files (*)"));
@@ -132,12 +132,12 @@ TEST(PdfOpen, TheChosenPageBecomesThePictureAsAnOpenedPictureDoes)
     FormHarness h;
     TForm1 &f = h.form();
     const WithPoint before = openBmpWithPoint(h);
-    f.ZoomFactor = 2.0;
+    ui(f).ZoomFactor = 2.0;
     const QString path = writePdf(h.dir.filePath(QStringLiteral("chart.pdf")), kThree, false);
     h.dialogs.openPaths.push_back(path);
     h.dialogs.answers.push_back(QMessageBox::No); // the point need not be saved
     PageAnswer answer(2, 144);
-    f.FileOpen1->trigger();
+    ui(f).FileOpen1->trigger();
     EXPECT_EQ(answer.shown, 1);
     EXPECT_TRUE(h.dialogs.informed.isEmpty()) << h.dialogs.informed.join(QLatin1Char('\n')).toStdString();
     const qln::Document &doc = f.document();
@@ -150,12 +150,12 @@ TEST(PdfOpen, TheChosenPageBecomesThePictureAsAnOpenedPictureDoes)
     EXPECT_EQ(doc.source().page, 2);
     EXPECT_EQ(doc.source().dpi, 144);
     EXPECT_TRUE(doc.pictureLoaded());
-    EXPECT_EQ(f.LastDirectory, QDir::toNativeSeparators(h.dir.path()));
+    EXPECT_EQ(ui(f).LastDirectory, QDir::toNativeSeparators(h.dir.path()));
     // InitSettings ran: no points, zoom and scale reset, status line as after any open.
     EXPECT_EQ(doc.pointCount(), 0);
-    EXPECT_FALSE(f.EditUndo1->isEnabled());
-    EXPECT_TRUE(f.FileSave1->isEnabled());
-    EXPECT_EQ(f.ZoomFactor, 1.0);
+    EXPECT_FALSE(ui(f).EditUndo1->isEnabled());
+    EXPECT_TRUE(ui(f).FileSave1->isEnabled());
+    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
     EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: "));
     // Points are recorded on it as on any picture.
     h.click(1210, 810);
@@ -173,9 +173,9 @@ TEST(PdfOpen, APdfDropOpensThroughThePageDialogAndProgressShowsWhileItRenders)
     QList<int> seenValues;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (f.ProgressForm && f.ProgressForm->isVisible()) {
+        if (ui(f).ProgressForm && ui(f).ProgressForm->isVisible()) {
             seenVisible = true;
-            seenValues << f.ProgressForm->ProgressBar1->value();
+            seenValues << ui(f).ProgressForm->ProgressBar1->value();
         }
     });
     sampler.start(0);
@@ -195,7 +195,7 @@ TEST(PdfOpen, APdfDropOpensThroughThePageDialogAndProgressShowsWhileItRenders)
     EXPECT_TRUE(seenVisible);
     EXPECT_TRUE(std::any_of(seenValues.begin(), seenValues.end(), [](int v) { return v > 0 && v < 100; }))
         << seenValues.size();
-    EXPECT_FALSE(f.ProgressForm->isVisible());
+    EXPECT_FALSE(ui(f).ProgressForm->isVisible());
 }
 
 TEST(PdfOpen, CancellingThePageDialogKeepsTheDocument)
@@ -205,7 +205,7 @@ TEST(PdfOpen, CancellingThePageDialogKeepsTheDocument)
     h.dialogs.openPaths.push_back(writePdf(h.dir.filePath(QStringLiteral("c.pdf")), kThree, false));
     h.dialogs.answers.push_back(QMessageBox::No);
     PageAnswer cancel(0, 0);
-    h.form().FileOpen1->trigger();
+    ui(h.form()).FileOpen1->trigger();
     EXPECT_EQ(cancel.shown, 1);
     expectKept(h, before);
     EXPECT_TRUE(h.dialogs.informed.isEmpty());
@@ -246,7 +246,7 @@ TEST(PdfOpen, DamagedEmptyAndLockedFilesAreRefusedNamingFileAndReason)
             h.dialogs.passwords.push_back(p);
         h.dialogs.openPaths.push_back(path);
         h.dialogs.answers.push_back(QMessageBox::No);
-        h.form().FileOpen1->trigger();
+        ui(h.form()).FileOpen1->trigger();
         EXPECT_EQ(h.dialogs.passwordPrompts.size(), qsizetype(c.passwords.size()));
         EXPECT_TRUE(h.dialogs.passwords.empty());
         ASSERT_EQ(h.dialogs.informed.size(), 1);
@@ -264,7 +264,7 @@ TEST(PdfOpen, TheRightPasswordOpensAfterAWrongOne)
     h.dialogs.passwords = { QStringLiteral("Secret"), QStringLiteral("secret") };
     h.dialogs.openPaths.push_back(path);
     PageAnswer answer(3, 72);
-    h.form().FileOpen1->trigger();
+    ui(h.form()).FileOpen1->trigger();
     EXPECT_TRUE(h.dialogs.informed.isEmpty()) << h.dialogs.informed.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(h.dialogs.passwordPrompts.size(), 2);
     EXPECT_TRUE(h.dialogs.passwordPrompts[0].contains(QStringLiteral("locked.pdf")));
@@ -293,9 +293,9 @@ TEST(PdfOpen, FromTheCommandLineAndOpenRecentThroughThePageDialog)
     EXPECT_TRUE(h.dialogs.informed.isEmpty()) << h.dialogs.informed.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(f.document().picture().size(), QSize(600, 400));
     EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path) + QStringLiteral(", page 3"), 600, 400));
-    EXPECT_EQ(f.RecentPictures1->paths(), QStringList { path });
+    EXPECT_EQ(ui(f).RecentPictures1->paths(), QStringList { path });
     // Chosen again from Open Recent, the file asks for its page again.
-    f.FileNew1->trigger();
+    ui(f).FileNew1->trigger();
     answer.emplace(1, 72);
     f.OpenPictureFileAsked(path);
     EXPECT_EQ(answer->shown, 1);

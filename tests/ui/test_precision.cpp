@@ -35,32 +35,32 @@ void openPattern(FormHarness &h, int w, int ht)
 
 void setZoom(TForm1 &f, int percent)
 {
-    f.ZoomFactor = percent / 100.0;
+    ui(f).ZoomFactor = percent / 100.0;
     f.ScaleImage();
-    ASSERT_EQ(f.Image1->zoomPercent(), percent);
+    ASSERT_EQ(ui(f).Image1->zoomPercent(), percent);
     // Zoom keeps the middle of the pane; the tests work from the picture's top-left corner.
-    f.ScrollBox1->horizontalScrollBar()->setValue(0);
-    f.ScrollBox1->verticalScrollBar()->setValue(0);
+    ui(f).ScrollBox1->horizontalScrollBar()->setValue(0);
+    ui(f).ScrollBox1->verticalScrollBar()->setValue(0);
     QCoreApplication::processEvents();
 }
 
 void moveTo(TForm1 &f, QPoint view, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QMouseEvent ev(
-        QEvent::MouseMove, QPointF(view), f.Image1->mapToGlobal(QPointF(view)), Qt::NoButton, Qt::NoButton, modifiers);
-    QCoreApplication::sendEvent(f.Image1, &ev);
+    QMouseEvent ev(QEvent::MouseMove, QPointF(view), ui(f).Image1->mapToGlobal(QPointF(view)), Qt::NoButton,
+        Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(ui(f).Image1, &ev);
 }
 
 void leavePicture(TForm1 &f)
 {
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(f.Image1, &leave);
+    QCoreApplication::sendEvent(ui(f).Image1, &leave);
 }
 
 // Keys go to the coordinate list, which has the focus after start-up; the aids must take them from there.
 void key(TForm1 &f, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(f.StringGrid1, k, modifiers);
+    QTest::keyClick(ui(f).StringGrid1, k, modifiers);
     QCoreApplication::processEvents();
 }
 
@@ -113,13 +113,13 @@ TEST_P(MagnifierAtZoom, ShowsThePicturesOwnPixelsOutlinedWithTheTextsAClickRecor
     const QPoint pixel(40, 28);
     moveTo(f, viewOf(pixel, z), Qt::ShiftModifier);
 
-    ASSERT_TRUE(f.Magnifier1->isVisible());
-    EXPECT_EQ(f.Magnifier1->pixel(), pixel);
-    EXPECT_EQ(f.Magnifier1->caption(), QStringLiteral("X: 41  Y: 172"));
+    ASSERT_TRUE(ui(f).Magnifier1->isVisible());
+    EXPECT_EQ(ui(f).Magnifier1->pixel(), pixel);
+    EXPECT_EQ(ui(f).Magnifier1->caption(), QStringLiteral("X: 41  Y: 172"));
     EXPECT_EQ(f.panelText(StatusPanel::Cursor), QStringLiteral("41, 172  "));
-    expectCellsShowPicture(*f.Magnifier1, f.document().picture(), pixel);
-    const QImage shot = f.Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint centreCell = f.Magnifier1->contentRect().topLeft()
+    expectCellsShowPicture(*ui(f).Magnifier1, f.document().picture(), pixel);
+    const QImage shot = ui(f).Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint centreCell = ui(f).Magnifier1->contentRect().topLeft()
         + QPoint(qln::kMagnifierReach, qln::kMagnifierReach) * qln::kMagnifierZoom;
     EXPECT_EQ(shot.pixel(centreCell), qln::kMagnifierRingInner);
     EXPECT_EQ(shot.pixel(centreCell - QPoint(1, 1)), qln::kMagnifierRingOuter);
@@ -129,9 +129,9 @@ TEST_P(MagnifierAtZoom, ShowsThePicturesOwnPixelsOutlinedWithTheTextsAClickRecor
     h.click(viewOf(pixel, z).x(), viewOf(pixel, z).y(), Qt::LeftButton, Qt::ShiftModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.document().pointCount(), 1);
-    ASSERT_TRUE(f.Magnifier1->isVisible());
-    expectCellsShowPicture(*f.Magnifier1, f.document().picture(), pixel);
-    EXPECT_NE(f.Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
+    ASSERT_TRUE(ui(f).Magnifier1->isVisible());
+    expectCellsShowPicture(*ui(f).Magnifier1, f.document().picture(), pixel);
+    EXPECT_NE(ui(f).Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, MagnifierAtZoom, ::testing::Values(100, 400, 25));
@@ -142,31 +142,31 @@ TEST(Magnifier, ComesWithShiftOverThePictureAndGoesWithShiftOrThePointer)
     TForm1 &f = h.form();
     openPattern(h, 300, 200);
     moveTo(f, { 50, 50 });
-    EXPECT_FALSE(f.Magnifier1->isVisible());
-    QTest::keyPress(f.StringGrid1, Qt::Key_Shift);
-    EXPECT_TRUE(f.Magnifier1->isVisible());
-    QTest::keyRelease(f.StringGrid1, Qt::Key_Shift);
-    EXPECT_FALSE(f.Magnifier1->isVisible());
+    EXPECT_FALSE(ui(f).Magnifier1->isVisible());
+    QTest::keyPress(ui(f).StringGrid1, Qt::Key_Shift);
+    EXPECT_TRUE(ui(f).Magnifier1->isVisible());
+    QTest::keyRelease(ui(f).StringGrid1, Qt::Key_Shift);
+    EXPECT_FALSE(ui(f).Magnifier1->isVisible());
 
-    QTest::keyPress(f.StringGrid1, Qt::Key_Shift);
-    ASSERT_TRUE(f.Magnifier1->isVisible());
+    QTest::keyPress(ui(f).StringGrid1, Qt::Key_Shift);
+    ASSERT_TRUE(ui(f).Magnifier1->isVisible());
     leavePicture(f);
-    EXPECT_FALSE(f.Magnifier1->isVisible());
-    QTest::keyRelease(f.StringGrid1, Qt::Key_Shift);
-    QTest::keyPress(f.StringGrid1, Qt::Key_Shift);
-    EXPECT_FALSE(f.Magnifier1->isVisible()) << "Shift away from the picture";
-    QTest::keyRelease(f.StringGrid1, Qt::Key_Shift);
+    EXPECT_FALSE(ui(f).Magnifier1->isVisible());
+    QTest::keyRelease(ui(f).StringGrid1, Qt::Key_Shift);
+    QTest::keyPress(ui(f).StringGrid1, Qt::Key_Shift);
+    EXPECT_FALSE(ui(f).Magnifier1->isVisible()) << "Shift away from the picture";
+    QTest::keyRelease(ui(f).StringGrid1, Qt::Key_Shift);
 
     // Moving with Shift held shows it; a move without Shift (released elsewhere) hides it.
     moveTo(f, { 60, 60 }, Qt::ShiftModifier);
-    EXPECT_TRUE(f.Magnifier1->isVisible());
+    EXPECT_TRUE(ui(f).Magnifier1->isVisible());
     moveTo(f, { 61, 60 });
-    EXPECT_FALSE(f.Magnifier1->isVisible());
+    EXPECT_FALSE(ui(f).Magnifier1->isVisible());
     // Beyond the picture's right edge inside a wider pane there is nothing to magnify.
-    ASSERT_GT(f.ScrollBox1->viewport()->width(), 310);
-    f.Image1->resize(320, 200);
+    ASSERT_GT(ui(f).ScrollBox1->viewport()->width(), 310);
+    ui(f).Image1->resize(320, 200);
     moveTo(f, { 310, 60 }, Qt::ShiftModifier);
-    EXPECT_FALSE(f.Magnifier1->isVisible());
+    EXPECT_FALSE(ui(f).Magnifier1->isVisible());
 }
 
 TEST(Magnifier, StaysOnTheScreenBesideThePointerNearTheRightAndBottomEdges)
@@ -175,8 +175,8 @@ TEST(Magnifier, StaysOnTheScreenBesideThePointerNearTheRightAndBottomEdges)
     TForm1 &f = h.form();
     openPattern(h, 3000, 2000);
     const QRect screen = f.screen()->availableGeometry();
-    QWidget *viewport = f.ScrollBox1->viewport();
-    const QSize size = f.Magnifier1->size();
+    QWidget *viewport = ui(f).ScrollBox1->viewport();
+    const QSize size = ui(f).Magnifier1->size();
 
     struct Row
     {
@@ -192,14 +192,14 @@ TEST(Magnifier, StaysOnTheScreenBesideThePointerNearTheRightAndBottomEdges)
     for (const Row &r : rows) {
         const QPoint inVp((r.inViewport.x() < 0 ? viewport->width() : 0) + r.inViewport.x(),
             (r.inViewport.y() < 0 ? viewport->height() : 0) + r.inViewport.y());
-        const QPoint view = f.Image1->mapFrom(viewport, inVp);
-        const QPoint pointer = f.Image1->mapToGlobal(view);
+        const QPoint view = ui(f).Image1->mapFrom(viewport, inVp);
+        const QPoint pointer = ui(f).Image1->mapToGlobal(view);
         // Only meaningful where the window reaches the screen's edges, as a maximised one does.
         ASSERT_EQ(r.flippedX, screen.right() - pointer.x() < size.width() + qln::kPointerReach + 4);
         ASSERT_EQ(r.flippedY, screen.bottom() - pointer.y() < size.height() + qln::kPointerReach + 4);
         moveTo(f, view, Qt::ShiftModifier);
-        ASSERT_TRUE(f.Magnifier1->isVisible());
-        const QRect g = f.Magnifier1->frameGeometry();
+        ASSERT_TRUE(ui(f).Magnifier1->isVisible());
+        const QRect g = ui(f).Magnifier1->frameGeometry();
         EXPECT_TRUE(screen.contains(g)) << inVp.x() << "," << inVp.y();
         EXPECT_FALSE(g.intersects(qln::pointerBox(pointer))) << inVp.x() << "," << inVp.y();
         EXPECT_EQ(g.right() < pointer.x(), r.flippedX);
@@ -239,13 +239,13 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
     int points = 0;
     for (const Row &r : rows) {
         moveTo(f, viewOf(start, z));
-        ASSERT_EQ(f.Precision->pointerPixel(), start);
+        ASSERT_EQ(ui(f).Precision->pointerPixel(), start);
         for (int i = 0; i < r.presses; ++i)
             key(f, r.key, r.mods);
         const QPoint want = start + r.delta;
-        EXPECT_EQ(f.Precision->pointerPixel(), want) << r.key << " x" << r.presses;
+        EXPECT_EQ(ui(f).Precision->pointerPixel(), want) << r.key << " x" << r.presses;
         EXPECT_EQ(f.panelText(StatusPanel::Cursor), statusOf(f, want));
-        const QPoint v = f.Precision->pointerViewPos();
+        const QPoint v = ui(f).Precision->pointerViewPos();
         if (z >= 100)
             EXPECT_EQ(QPoint(qln::pictureFromView(v.x(), z), qln::pictureFromView(v.y(), z)), want);
         key(f, Qt::Key_Space);
@@ -260,7 +260,7 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
     key(f, Qt::Key_Left, Qt::ShiftModifier);
     key(f, Qt::Key_Up);
     key(f, Qt::Key_Up);
-    EXPECT_EQ(f.Precision->pointerPixel(), QPoint(0, 0));
+    EXPECT_EQ(ui(f).Precision->pointerPixel(), QPoint(0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, ArrowKeysAtZoom, ::testing::Values(25, 100, 400));
@@ -291,16 +291,16 @@ TEST_P(SpaceAtZoom, RecordsTheSameRowPixelsAndStatusAsAClickOnThatPixel)
     h.click(second.x(), second.y());
     const QStringList byClick = snapshot();
     const QImage pictureByClick = f.document().picture().copy();
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     ASSERT_EQ(f.document().pointCount(), 1);
 
     moveTo(f, second);
     key(f, Qt::Key_Space);
     EXPECT_EQ(snapshot(), byClick);
     EXPECT_EQ(f.document().picture(), pictureByClick);
-    EXPECT_TRUE(f.EditUndo1->isEnabled());
+    EXPECT_TRUE(ui(f).EditUndo1->isEnabled());
     // Undo takes a keyboard point away like any other.
-    f.EditUndo1->trigger();
+    ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().pointCount(), 1);
 }
 
@@ -314,22 +314,22 @@ TEST(PrecisionKeys, DoWhatTheyDidWhileThePointerIsAwayFromThePicture)
     h.click(10, 10);
     h.click(20, 20);
     h.click(30, 30);
-    f.StringGrid1->setFocus();
-    f.StringGrid1->setCurrentIndex(f.document().points()->index(0, 0));
+    ui(f).StringGrid1->setFocus();
+    ui(f).StringGrid1->setCurrentIndex(f.document().points()->index(0, 0));
 
     leavePicture(f);
     key(f, Qt::Key_Down);
-    EXPECT_EQ(f.StringGrid1->currentIndex().row(), 1) << "the list should have had the key";
+    EXPECT_EQ(ui(f).StringGrid1->currentIndex().row(), 1) << "the list should have had the key";
     key(f, Qt::Key_Space);
     EXPECT_EQ(f.document().pointCount(), 3);
 
     moveTo(f, { 100, 100 });
     key(f, Qt::Key_Down);
-    EXPECT_EQ(f.StringGrid1->currentIndex().row(), 1) << "over the picture the key moves the pointer";
-    EXPECT_EQ(f.Precision->pointerPixel(), QPoint(100, 101));
+    EXPECT_EQ(ui(f).StringGrid1->currentIndex().row(), 1) << "over the picture the key moves the pointer";
+    EXPECT_EQ(ui(f).Precision->pointerPixel(), QPoint(100, 101));
     // With Ctrl the arrows are not ours.
     key(f, Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(f.Precision->pointerPixel(), QPoint(100, 101));
+    EXPECT_EQ(ui(f).Precision->pointerPixel(), QPoint(100, 101));
 }
 
 TEST(PrecisionKeys, ScrollThePaneWhenThePointerWouldLeaveItsVisiblePart)
@@ -338,22 +338,22 @@ TEST(PrecisionKeys, ScrollThePaneWhenThePointerWouldLeaveItsVisiblePart)
     TForm1 &f = h.form();
     openPattern(h, 2000, 1500);
     setZoom(f, 400);
-    QWidget *viewport = f.ScrollBox1->viewport();
-    QScrollBar *hbar = f.ScrollBox1->horizontalScrollBar();
-    QScrollBar *vbar = f.ScrollBox1->verticalScrollBar();
+    QWidget *viewport = ui(f).ScrollBox1->viewport();
+    QScrollBar *hbar = ui(f).ScrollBox1->horizontalScrollBar();
+    QScrollBar *vbar = ui(f).ScrollBox1->verticalScrollBar();
     hbar->setValue(0);
     vbar->setValue(0);
-    const QPoint start = f.Image1->mapFrom(viewport, QPoint(viewport->width() - 3, viewport->height() - 3));
+    const QPoint start = ui(f).Image1->mapFrom(viewport, QPoint(viewport->width() - 3, viewport->height() - 3));
     moveTo(f, start);
-    const QPoint pixel = f.Precision->pointerPixel();
+    const QPoint pixel = ui(f).Precision->pointerPixel();
     for (int i = 0; i < 5; ++i) {
         key(f, Qt::Key_Right);
         key(f, Qt::Key_Down);
     }
-    EXPECT_EQ(f.Precision->pointerPixel(), pixel + QPoint(5, 5));
+    EXPECT_EQ(ui(f).Precision->pointerPixel(), pixel + QPoint(5, 5));
     EXPECT_GT(hbar->value(), 0);
     EXPECT_GT(vbar->value(), 0);
-    const QPoint seen = f.Image1->mapTo(viewport, f.Precision->pointerViewPos());
+    const QPoint seen = ui(f).Image1->mapTo(viewport, ui(f).Precision->pointerViewPos());
     EXPECT_TRUE(viewport->rect().contains(seen)) << seen.x() << "," << seen.y();
 
     // Moving inside the part in sight does not scroll.

@@ -25,11 +25,11 @@ QStringList recoveryFiles(const QString &stateHome)
 // Points in three styles and two colours, so a restore that loses either shows in the pixels.
 void recordMixed(FormHarness &h)
 {
-    h.form().OptionsPoint[2]->trigger();
+    ui(h.form()).OptionsPoint[2]->trigger();
     h.click(10, 10);
     h.form().UpdatePointColor(0x00C000);
     h.click(12, 11);
-    h.form().OptionsPoint[6]->trigger();
+    ui(h.form()).OptionsPoint[6]->trigger();
     h.click(30, 20);
     h.click(31, 22);
 }
@@ -46,7 +46,7 @@ Ended endedWithPoints(const QString &stateHome)
     Ended e;
     FormHarness a(kIni, {}, stateHome);
     QGuiApplication::clipboard()->setImage(qln::test::patternPicture(60, 40));
-    a.form().EditPaste1->trigger();
+    ui(a.form()).EditPaste1->trigger();
     recordMixed(a);
     a.form().document().setScale({ 0.25L, QStringLiteral("Inches") });
     EXPECT_TRUE(QTest::qWaitFor([&] { return recoveryFiles(stateHome).size() == 1; }, 1500))
@@ -77,7 +77,7 @@ TEST(RecoveryWindow, YesRebuildsTheDocumentExactly)
     EXPECT_EQ(b.form().document().scale().factor, 0.25L);
     EXPECT_EQ(b.form().document().scale().unit, QStringLiteral("Inches"));
     EXPECT_EQ(b.form().windowTitle(), QStringLiteral("QLN -  60 x 40"));
-    EXPECT_TRUE(b.form().EditUndo1->isEnabled());
+    EXPECT_TRUE(ui(b.form()).EditUndo1->isEnabled());
     // This window's own file holds the points now; the ended one's is gone.
     const QStringList files = recoveryFiles(state.path());
     ASSERT_EQ(files.size(), 1);
@@ -85,7 +85,7 @@ TEST(RecoveryWindow, YesRebuildsTheDocumentExactly)
 
     // Undo after the restore gives back the pasted picture's own pixels.
     for (int i = 0; i < 4; ++i)
-        b.form().EditUndo1->trigger();
+        ui(b.form()).EditUndo1->trigger();
     EXPECT_EQ(b.form().document().picture(), qln::test::patternPicture(60, 40).convertToFormat(QImage::Format_RGB888));
 }
 
@@ -120,7 +120,7 @@ TEST(RecoveryWindow, ClosingOrSavingLeavesNoRecoveryFile)
     b.form().recovery().writeNow();
     ASSERT_EQ(recoveryFiles(state.path()).size(), 1u);
     b.dialogs.savePaths = { b.dir.filePath(QStringLiteral("pts.txt")) };
-    b.form().FileSave1->trigger();
+    ui(b.form()).FileSave1->trigger();
     EXPECT_TRUE(recoveryFiles(state.path()).isEmpty()) << "the points are in a file now";
     QTest::qWait(qln::RecoveryKeeper::kDelayMs + 300);
     EXPECT_TRUE(recoveryFiles(state.path()).isEmpty());
@@ -136,7 +136,7 @@ TEST(RecoveryWindow, PictureGoneOffersTheCoordinateFileInstead)
     {
         FormHarness a(kIni, {}, state.path());
         a.dialogs.openPaths = { bmp };
-        a.form().FileOpen1->trigger();
+        ui(a.form()).FileOpen1->trigger();
         a.click(4, 4);
         a.click(20, 9);
         a.form().recovery().writeNow();

@@ -43,11 +43,11 @@ TEST(SaveDialogs, ProposedCoordinateNameBelongsToTheCurrentDocument)
     ASSERT_TRUE(h.open(photo));
     h.recordMarked(5, 5, kRed);
     h.rec.savePaths = { h.dir.filePath(QStringLiteral("photo_pts.txt")) };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     ASSERT_TRUE(QFile::exists(h.dir.filePath(QStringLiteral("photo_pts.txt"))));
 
     const auto proposed = [&h] {
-        h.form().FileSave1->trigger();
+        ui(h.form()).FileSave1->trigger();
         return h.rec.saveCalls[h.rec.saveCalls.size() - 2].startPath;
     };
     EXPECT_EQ(proposed(), h.dir.filePath(QStringLiteral("photo_pts.txt"))) << "the file this document wrote";
@@ -57,11 +57,11 @@ TEST(SaveDialogs, ProposedCoordinateNameBelongsToTheCurrentDocument)
     EXPECT_EQ(proposed(), h.dir.filePath(QStringLiteral("second.txt")));
 
     QGuiApplication::clipboard()->setImage(qln::test::patternPicture(20, 20));
-    h.form().EditPaste1->trigger();
+    ui(h.form()).EditPaste1->trigger();
     EXPECT_EQ(proposed(), h.dir.filePath(QStringLiteral("untitled.txt")));
 
     ASSERT_TRUE(h.open(photo));
-    h.form().FileNew1->trigger();
+    ui(h.form()).FileNew1->trigger();
     EXPECT_EQ(proposed(), h.dir.filePath(QStringLiteral("untitled.txt")));
     EXPECT_EQ(fileBytes(h.dir.filePath(QStringLiteral("photo_pts.txt"))).count('\n'), 1) << "never touched again";
 }
@@ -76,7 +76,7 @@ TEST(SaveDialogs, CoordinateFileOfAnotherIsReplacedOnlyAfterYes)
     // No: back to the same dialog with the name kept; then cancelled, the file is as it was.
     h.rec.savePaths = { other, QString() };
     h.rec.answers = { QMessageBox::No };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     ASSERT_EQ(h.rec.askCalls.size(), 1u);
     EXPECT_EQ(h.rec.askCalls[0].title, QStringLiteral("Confirm"));
     EXPECT_EQ(h.rec.askCalls[0].text, replaceQuestion(QStringLiteral("other.txt")));
@@ -89,13 +89,13 @@ TEST(SaveDialogs, CoordinateFileOfAnotherIsReplacedOnlyAfterYes)
     // Yes replaces it; saving the same file again, now this document's, asks nothing.
     h.rec.savePaths = { other };
     h.rec.answers = { QMessageBox::Yes };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     EXPECT_EQ(fileBytes(other).count('\n'), 1);
     EXPECT_FALSE(fileBytes(other).startsWith("keep"));
     h.recordMarked(9, 9, kRed);
     const size_t asked = h.rec.askCalls.size();
     h.rec.savePaths = { other };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     EXPECT_EQ(h.rec.askCalls.size(), asked) << "re-saving the list is meant to be quick";
     EXPECT_EQ(fileBytes(other).count('\n'), 2);
 }
@@ -111,7 +111,7 @@ TEST(SaveDialogs, PictureOverAnExistingFileIsAlwaysAskedAbout)
 
     h.rec.savePaths = { QString(), scan, QString() };
     h.rec.answers = { QMessageBox::No };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     EXPECT_EQ(fileBytes(scan), original) << "the scan must survive";
     ASSERT_EQ(h.rec.saveCalls.size(), 3u);
     EXPECT_EQ(h.rec.saveCalls[2].title, QStringLiteral("Save Image File"));
@@ -122,11 +122,11 @@ TEST(SaveDialogs, PictureOverAnExistingFileIsAlwaysAskedAbout)
     // A marked picture saved before is asked about too.
     const QString marked = h.dir.filePath(QStringLiteral("marked.bmp"));
     h.rec.savePaths = { QString(), marked };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     ASSERT_TRUE(QFile::exists(marked));
     h.rec.savePaths = { QString(), marked };
     h.rec.answers = { QMessageBox::Yes };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     EXPECT_EQ(h.rec.askCalls.size(), 2u);
     EXPECT_EQ(h.rec.askCalls.back().text, replaceQuestion(QStringLiteral("marked.bmp")));
 }
@@ -137,7 +137,7 @@ TEST(SaveDialogs, TypedExtensionsGiveTheirFormat)
     h.recordMarked(5, 5, kRed);
     h.rec.savePaths = { h.dir.filePath(QStringLiteral("typed.dxf")), h.dir.filePath(QStringLiteral("x.png")) };
     h.rec.saveFilters = { QStringLiteral("Text File (space delimted) (*.txt)"), QStringLiteral("JPG Image (*.jpg)") };
-    h.form().FileSave1->trigger();
+    ui(h.form()).FileSave1->trigger();
     EXPECT_TRUE(fileBytes(h.dir.filePath(QStringLiteral("typed.dxf"))).startsWith("  0\nSECTION\n"));
     EXPECT_FALSE(QFile::exists(h.dir.filePath(QStringLiteral("x.png"))));
     EXPECT_EQ(QImageReader(h.dir.filePath(QStringLiteral("x.png.jpg"))).format(), QByteArray("jpeg"));
@@ -162,7 +162,7 @@ TEST(PrintDialogs, PictureJobProposesItsOwnFileAndExistingFilesAreAskedAbout)
     };
     h.rec.answers = { QMessageBox::Yes, QMessageBox::Yes };
     h.rec.printerAnswers = { true, true };
-    h.form().FilePrint1->trigger();
+    ui(h.form()).FilePrint1->trigger();
     ASSERT_EQ(offered.size(), 2);
     EXPECT_EQ(offered[1], h.dir.filePath(QStringLiteral("list-picture.pdf")));
     EXPECT_TRUE(fileBytes(list).startsWith("%PDF"));
@@ -173,7 +173,7 @@ TEST(PrintDialogs, PictureJobProposesItsOwnFileAndExistingFilesAreAskedAbout)
     h.rec.askCalls.clear();
     h.rec.answers = { QMessageBox::Yes, QMessageBox::No, QMessageBox::No };
     h.rec.printerAnswers = { true, false };
-    h.form().FilePrint1->trigger();
+    ui(h.form()).FilePrint1->trigger();
     ASSERT_GE(offered.size(), 3);
     EXPECT_EQ(offered[2], list);
     ASSERT_GE(h.rec.askCalls.size(), 2u);

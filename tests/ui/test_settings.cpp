@@ -43,7 +43,7 @@ public:
         m_closer.start();
         windows = std::make_unique<qln::AppWindows>();
         form().show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !form().FirstPaint; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !ui(form()).FirstPaint; }, 5000));
     }
     ~SettingsRun()
     {
@@ -103,13 +103,13 @@ TEST(Settings, WithoutAFileTheDefaultsApplyAndAllTwelveKeysAreWritten)
     SettingsRun run(std::nullopt);
     TForm1 &f = run.form();
     EXPECT_TRUE(isMaximized(f));
-    EXPECT_EQ(f.LastDirectory, DocumentsFolder::path());
-    EXPECT_EQ(f.CursorStyle, 8);
-    EXPECT_TRUE(f.OptionsCursor[8]->isChecked());
-    EXPECT_EQ(f.PointStyle, 1);
-    EXPECT_EQ(f.PointColor, 255);
-    EXPECT_TRUE(f.OptionsSound1->isChecked());
-    EXPECT_TRUE(f.ShowTips);
+    EXPECT_EQ(ui(f).LastDirectory, DocumentsFolder::path());
+    EXPECT_EQ(ui(f).CursorStyle, 8);
+    EXPECT_TRUE(ui(f).OptionsCursor[8]->isChecked());
+    EXPECT_EQ(ui(f).PointStyle, 1);
+    EXPECT_EQ(ui(f).PointColor, 255);
+    EXPECT_TRUE(ui(f).OptionsSound1->isChecked());
+    EXPECT_TRUE(ui(f).ShowTips);
 
     const QRect bounds = f.frameGeometry();
     const QString expected = QStringLiteral("[SETTINGS]\nMAXIMIZED=1\nWINDOW TOP=%1\nWINDOW LEFT=%2\nWINDOW WIDTH=%3\n"
@@ -120,7 +120,7 @@ TEST(Settings, WithoutAFileTheDefaultsApplyAndAllTwelveKeysAreWritten)
                                  .arg(bounds.width())
                                  .arg(bounds.height())
                                  .arg(DocumentsFolder::path())
-                                 .arg(f.TipNumber);
+                                 .arg(ui(f).TipNumber);
     EXPECT_EQ(QString::fromUtf8(run.closeAndRead()).toStdString(), expected.toStdString());
     EXPECT_TRUE(run.dialogs.informed.isEmpty());
 }
@@ -173,47 +173,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStart,
             { L("MAXIMIZED=0"), L("WINDOW TOP=30"), L("WINDOW LEFT=40"), L("WINDOW WIDTH=610"),
                 L("WINDOW HEIGHT=500") } },
         StartCase { "PointStyleKeepsTheLowByte", "[SETTINGS]\nPOINT STYLE=257\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_EQ(f.PointStyle, 1); }, { L("POINT STYLE=1") } },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).PointStyle, 1); }, { L("POINT STYLE=1") } },
         StartCase { "PointStyleLowByteInRange", "[SETTINGS]\npoint style=$103\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_EQ(f.PointStyle, 3); }, { L("point style=3") } },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).PointStyle, 3); }, { L("point style=3") } },
         StartCase { "PointStyleOutOfRangeIsSmallPlus", "[SETTINGS]\nPOINT STYLE=9\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_EQ(f.PointStyle, 1); }, { L("POINT STYLE=1") } },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).PointStyle, 1); }, { L("POINT STYLE=1") } },
         StartCase { "PointColorMinusOneAsRead", "[SETTINGS]\nPOINT COLOR=-1\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_EQ(f.PointColor, -1); }, { L("POINT COLOR=-1") } },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).PointColor, -1); }, { L("POINT COLOR=-1") } },
         StartCase { "PointColorInHex", "[SETTINGS]\nPOINT COLOR=0xFF0000\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_EQ(f.PointColor, 0xFF0000); }, { L("POINT COLOR=16711680") } },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).PointColor, 0xFF0000); }, { L("POINT COLOR=16711680") } },
         StartCase { "CursorOutOfRangeIsCrosshair2", "[SETTINGS]\nCURSOR=99\nSTARTUP TIPS=0\n",
             [](TForm1 &f) {
-                EXPECT_EQ(f.CursorStyle, 8);
-                EXPECT_TRUE(f.OptionsCursor[8]->isChecked());
+                EXPECT_EQ(ui(f).CursorStyle, 8);
+                EXPECT_TRUE(ui(f).OptionsCursor[8]->isChecked());
             },
             { L("CURSOR=8") } },
         StartCase { "NegativeCursorIsCrosshair2", "[SETTINGS]\nCURSOR=-1\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_EQ(f.CursorStyle, 8); }, { L("CURSOR=8") } },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).CursorStyle, 8); }, { L("CURSOR=8") } },
         StartCase { "LowerCaseCursorKey", "[settings]\ncursor=3\nstartup tips=0\n",
             [](TForm1 &f) {
-                EXPECT_EQ(f.CursorStyle, 3);
-                EXPECT_TRUE(f.OptionsCursor[3]->isChecked());
+                EXPECT_EQ(ui(f).CursorStyle, 3);
+                EXPECT_TRUE(ui(f).OptionsCursor[3]->isChecked());
             },
             { L("cursor=3") } },
         StartCase { "SoundAsAWordIsOn", "[SETTINGS]\nSOUND=off\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_TRUE(f.OptionsSound1->isChecked()); }, { L("SOUND=1") } },
+            [](TForm1 &f) { EXPECT_TRUE(ui(f).OptionsSound1->isChecked()); }, { L("SOUND=1") } },
         StartCase { "SoundOff", "[SETTINGS]\nSOUND=0\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_FALSE(f.OptionsSound1->isChecked()); }, { L("SOUND=0") } },
+            [](TForm1 &f) { EXPECT_FALSE(ui(f).OptionsSound1->isChecked()); }, { L("SOUND=0") } },
         StartCase { "TipsOffAndTipNumberAsRead", "[SETTINGS]\nSTARTUP TIPS=0\nTIP NUMBER=0\n",
             [](TForm1 &f) {
-                EXPECT_FALSE(f.ShowTips);
-                EXPECT_FALSE(f.OptionsStartupTips->isChecked());
-                EXPECT_EQ(f.TipNumber, 0);
+                EXPECT_FALSE(ui(f).ShowTips);
+                EXPECT_FALSE(ui(f).OptionsStartupTips->isChecked());
+                EXPECT_EQ(ui(f).TipNumber, 0);
             },
             { L("STARTUP TIPS=0"), L("TIP NUMBER=0") } },
         StartCase { "EmptyDirectoryStaysEmpty", "[SETTINGS]\nDIRECTORY=\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_EQ(f.LastDirectory, QString()); }, { L("DIRECTORY=") } },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).LastDirectory, QString()); }, { L("DIRECTORY=") } },
         StartCase { "MissingFolderIsUsedUnchanged", "[SETTINGS]\nDIRECTORY=/no/such/folder\nSTARTUP TIPS=0\n",
-            [](TForm1 &f) { EXPECT_EQ(f.LastDirectory, L("/no/such/folder")); }, { L("DIRECTORY=/no/such/folder") } },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).LastDirectory, L("/no/such/folder")); },
+            { L("DIRECTORY=/no/such/folder") } },
         StartCase { "HandEditedLinesSurvive",
             "; my own note\n[Mine]\nCURSOR=2\n\n[SETTINGS]\nSTARTUP TIPS=0\nEXTRA=x\n",
-            [](TForm1 &f) { EXPECT_EQ(f.CursorStyle, 8) << "a foreign section's key is not ours"; },
+            [](TForm1 &f) { EXPECT_EQ(ui(f).CursorStyle, 8) << "a foreign section's key is not ours"; },
             { L("; my own note"), L("[Mine]"), L("CURSOR=2"), L("EXTRA=x"), L("CURSOR=8") } }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -325,7 +326,7 @@ TEST(Settings, PipeOrDeviceInsteadOfTheFileIsNeitherWaitedOnNorReplaced)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.because);
         SettingsRun run(std::nullopt, c.path);
-        EXPECT_EQ(run.form().CursorStyle, 8);
+        EXPECT_EQ(ui(run.form()).CursorStyle, 8);
         run.form().UpdateCursor(3);
         EXPECT_TRUE(run.form().close()); // not closeAndRead: reading the pipe or device would never end
         ASSERT_EQ(run.dialogs.informed.size(), 1) << run.dialogs.informed.join(QLatin1Char('\n')).toStdString();
@@ -347,8 +348,8 @@ TEST(Settings, HugeFileIsReadInItsFirstMegabyteAndNotRewritten)
         ini += filler;
     ini += "POINT STYLE=4\n";
     SettingsRun run(ini);
-    EXPECT_EQ(run.form().CursorStyle, 3) << "what the first megabyte says is used";
-    EXPECT_EQ(run.form().PointStyle, 1) << "what comes after it is not read";
+    EXPECT_EQ(ui(run.form()).CursorStyle, 3) << "what the first megabyte says is used";
+    EXPECT_EQ(ui(run.form()).PointStyle, 1) << "what comes after it is not read";
     run.form().UpdateCursor(5);
     EXPECT_EQ(run.closeAndRead(), ini);
     ASSERT_EQ(run.dialogs.informed.size(), 1);

@@ -87,15 +87,15 @@ TEST(ClickSound, ARecordedPointPlaysTheClickOnlyWithTheSoundOn)
     qln::LoadClickSound();
     FormHarness h;
     TForm1 &f = h.form();
-    ASSERT_TRUE(f.OptionsSound1->isChecked());
+    ASSERT_TRUE(ui(f).OptionsSound1->isChecked());
     const int on = loudSamplesWhile([&] { h.click(40, 40); });
     EXPECT_GT(on, 50) << "the click did not reach the sound card";
-    f.OptionsSound1->trigger(); // off: no click for switching off
-    EXPECT_FALSE(f.OptionsSound1->isChecked());
+    ui(f).OptionsSound1->trigger(); // off: no click for switching off
+    EXPECT_FALSE(ui(f).OptionsSound1->isChecked());
     const int off = loudSamplesWhile([&] { h.click(60, 60); });
     EXPECT_EQ(off, 0);
     EXPECT_EQ(f.document().pointCount(), 2);
     // Switching it on again gives one click by itself.
-    const int switchedOn = loudSamplesWhile([&] { f.OptionsSound1->trigger(); });
+    const int switchedOn = loudSamplesWhile([&] { ui(f).OptionsSound1->trigger(); });
     EXPECT_GT(switchedOn, 50);
 }

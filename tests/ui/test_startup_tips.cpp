@@ -50,7 +50,7 @@ TEST(StartupTips, ShowTipRunsThroughTheCycleWithExactTexts)
     TForm1 &f = h.form();
     TStartupTipsForm &t = tips(h);
 
-    f.TipNumber = 1;
+    ui(f).TipNumber = 1;
     t.ShowTip();
     EXPECT_TRUE(t.Memo2->isHidden());
     ASSERT_EQ(shownMemo(t), t.Memo1);
@@ -62,7 +62,7 @@ TEST(StartupTips, ShowTipRunsThroughTheCycleWithExactTexts)
     EXPECT_EQ(fastStart[3], QStringLiteral("Click on the File Menu, Open,  and the File Open dialog "));
     EXPECT_EQ(fastStart[10], QStringLiteral("different  locations.   Each  location  you  click  is  recorded. "));
     EXPECT_EQ(fastStart[12], QStringLiteral("menu item, or the right mouse button."));
-    EXPECT_EQ(f.TipNumber, 2);
+    EXPECT_EQ(ui(f).TipNumber, 2);
 
     const QString email = QStringLiteral(QLN_SUPPORT_EMAIL);
     const QString web = QStringLiteral(QLN_HOME_PAGE);
@@ -123,18 +123,18 @@ TEST(StartupTips, ShowTipRunsThroughTheCycleWithExactTexts)
             EXPECT_FALSE(texts.contains(lines[3])) << "tip " << n << " repeats an earlier one";
             texts << lines[3];
         }
-        EXPECT_EQ(f.TipNumber, n + 1);
+        EXPECT_EQ(ui(f).TipNumber, n + 1);
     }
     t.ShowTip(); // 26 comes round to 1
     EXPECT_EQ(shownMemo(t), t.Memo1);
-    EXPECT_EQ(f.TipNumber, 2);
+    EXPECT_EQ(ui(f).TipNumber, 2);
 }
 
 TEST(StartupTips, EveryTipFitsItsBoxAndTheFirstKeepsItsLineLayout)
 {
     FormHarness h;
     TStartupTipsForm &t = tips(h);
-    h.form().TipNumber = 1;
+    ui(h.form()).TipNumber = 1;
     t.show();
     for (int n = 1; n <= TStartupTipsForm::TipCount; ++n) {
         if (n > 1)
@@ -159,7 +159,7 @@ TEST(StartupTips, TabVisitsCheckBoxFirstMemoCloseHelpNextTipAndTheSecondMemo)
     FormHarness h;
     TStartupTipsForm &t = tips(h);
     const auto order = [&](int tip) {
-        h.form().TipNumber = tip;
+        ui(h.form()).TipNumber = tip;
         t.show();
         t.CheckBox1->setFocus();
         QStringList visited;
@@ -179,10 +179,10 @@ TEST(StartupTips, ANumberOutOfRangeShowsTipOne)
 {
     FormHarness h;
     for (int stored : { 0, 26, -4, 1000 }) {
-        h.form().TipNumber = stored;
+        ui(h.form()).TipNumber = stored;
         tips(h).ShowTip();
         EXPECT_EQ(shownMemo(tips(h)), tips(h).Memo1) << stored;
-        EXPECT_EQ(h.form().TipNumber, 2) << stored;
+        EXPECT_EQ(ui(h.form()).TipNumber, 2) << stored;
     }
 }
 
@@ -230,7 +230,7 @@ TEST_P(StartupTipsAtStart, OpensWithTheStoredTipAndWritesTheNextOne)
             EXPECT_EQ(
                 shown[size_t(i)], TStartupTipsForm::tipLines((row.firstTip + i - 1) % TStartupTipsForm::TipCount + 1));
     }
-    EXPECT_EQ(f.OptionsStartupTips->isChecked(), row.opens);
+    EXPECT_EQ(ui(f).OptionsStartupTips->isChecked(), row.opens);
     EXPECT_EQ(tips(h).CheckBox1->isChecked(), !row.opens);
     f.close();
     const QString written = settingsFile(h);
@@ -279,9 +279,9 @@ TEST_P(StartupTipsKeys, KeysCloseStepOrOpenHelpWhereverTheFocusIs)
         }
     });
     // Memo1 is only on show with tip 1; Memo2 with any other.
-    h.form().TipNumber = QByteArray(row.target) == "Memo1" ? 1 : 2;
+    ui(h.form()).TipNumber = QByteArray(row.target) == "Memo1" ? 1 : 2;
     t.show();
-    const int tipAfterShow = h.form().TipNumber;
+    const int tipAfterShow = ui(h.form()).TipNumber;
     QWidget *target = QByteArray(row.target) == "window" ? static_cast<QWidget *>(&t)
                                                          : t.findChild<QWidget *>(QString::fromLatin1(row.target));
     ASSERT_NE(target, nullptr) << row.target;
@@ -294,7 +294,7 @@ TEST_P(StartupTipsKeys, KeysCloseStepOrOpenHelpWhereverTheFocusIs)
     const std::string what
         = std::string(row.target) + " " + QKeySequence(row.key | row.modifiers).toString().toStdString();
     EXPECT_EQ(t.isVisible(), row.effect != Effect::Close) << what;
-    EXPECT_EQ(h.form().TipNumber, tipAfterShow + (row.effect == Effect::Next ? 1 : 0)) << what;
+    EXPECT_EQ(ui(h.form()).TipNumber, tipAfterShow + (row.effect == Effect::Next ? 1 : 0)) << what;
     EXPECT_EQ(helpShown, row.effect == Effect::Help ? 1 : 0) << what;
     EXPECT_EQ(t.CheckBox1->isChecked(), checked) << what << ": the key must not toggle the check box";
     t.hide();
@@ -349,33 +349,33 @@ TEST(StartupTips, CheckBoxAndMenuCheckAgreeBothWays)
             t.CloseButton->click();
         }
     });
-    ASSERT_FALSE(f.ShowTips);
+    ASSERT_FALSE(ui(f).ShowTips);
     ASSERT_TRUE(t.CheckBox1->isChecked());
-    ASSERT_FALSE(f.OptionsStartupTips->isChecked());
+    ASSERT_FALSE(ui(f).OptionsStartupTips->isChecked());
 
     t.CheckBox1->click(); // unticking "Don't show" puts the mark back
-    EXPECT_TRUE(f.OptionsStartupTips->isChecked());
-    EXPECT_TRUE(f.ShowTips);
+    EXPECT_TRUE(ui(f).OptionsStartupTips->isChecked());
+    EXPECT_TRUE(ui(f).ShowTips);
     t.CheckBox1->click();
-    EXPECT_FALSE(f.OptionsStartupTips->isChecked());
-    EXPECT_FALSE(f.ShowTips);
+    EXPECT_FALSE(ui(f).OptionsStartupTips->isChecked());
+    EXPECT_FALSE(ui(f).ShowTips);
     QTest::qWait(30);
     EXPECT_EQ(opened, 0) << "the check box opens nothing";
 
     // The menu turning the tips on opens the window at once with the next tip; turning them off opens nothing.
-    f.TipNumber = 6;
-    f.OptionsStartupTips->trigger();
+    ui(f).TipNumber = 6;
+    ui(f).OptionsStartupTips->trigger();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(shownText, TStartupTipsForm::tipLines(6));
-    EXPECT_EQ(f.TipNumber, 7);
-    EXPECT_TRUE(f.ShowTips);
+    EXPECT_EQ(ui(f).TipNumber, 7);
+    EXPECT_TRUE(ui(f).ShowTips);
     EXPECT_FALSE(t.CheckBox1->isChecked());
-    f.OptionsStartupTips->trigger();
+    ui(f).OptionsStartupTips->trigger();
     QTest::qWait(30);
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(f.ShowTips);
+    EXPECT_FALSE(ui(f).ShowTips);
     EXPECT_TRUE(t.CheckBox1->isChecked());
-    EXPECT_EQ(f.TipNumber, 7);
+    EXPECT_EQ(ui(f).TipNumber, 7);
 }
 
 } // namespace

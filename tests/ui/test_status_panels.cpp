@@ -59,10 +59,10 @@ protected:
     // Every panel shows its number whole; only what follows a measurement's number may be shortened.
     void expectWhole(const char *where)
     {
-        const int lineWidth = form().StatusLine1->width();
+        const int lineWidth = ui(form()).StatusLine1->width();
         int right = -1;
         for (int i = 0; i < 5; ++i) {
-            const PanelLabel *p = form().StatusPanels[size_t(i)];
+            const PanelLabel *p = ui(form()).StatusPanels[size_t(i)];
             const QString shown = p->shownText();
             const int room = p->contentsRect().width();
             if (i == 0)
@@ -96,8 +96,8 @@ TEST_P(StatusPanels, NoPanelCutsADigitOnA30000PixelPicture)
         ASSERT_TRUE(h->open(writeBmp(strip, h->dir.path(), QStringLiteral("strip%1.bmp").arg(size.width()))));
         TForm1 &f = form();
         // Points far apart and nearly on one line: the longest distance, a radius in scientific notation.
-        f.ScrollBox1->horizontalScrollBar()->setValue(0);
-        f.ScrollBox1->verticalScrollBar()->setValue(0);
+        ui(f).ScrollBox1->horizontalScrollBar()->setValue(0);
+        ui(f).ScrollBox1->verticalScrollBar()->setValue(0);
         h->click(0, 0);
         h->click(size.width() / 2, size.height() / 2 - 1);
         h->click(size.width() - 1, size.height() - 1);
@@ -114,7 +114,7 @@ TEST_P(StatusPanels, NoPanelCutsADigitOnA30000PixelPicture)
         expectWhole(
             qPrintable(QStringLiteral("%1 x %2 at %3 wide").arg(size.width()).arg(size.height()).arg(c.windowWidth)));
         // Room for every position on this picture, not just this one.
-        const PanelLabel *cursor = f.StatusPanels[size_t(StatusPanel::Cursor)];
+        const PanelLabel *cursor = ui(f).StatusPanels[size_t(StatusPanel::Cursor)];
         EXPECT_GE(cursor->contentsRect().width(),
             cursor->fontMetrics().horizontalAdvance(
                 QStringLiteral("%1, %2  ")
@@ -138,25 +138,25 @@ TEST_P(StatusPanels, TheHintGivesWayFirstAndDesignedWidthsAreTheLeast)
     const int designed[5] = { 390, 220, 220, 100, 70 };
     int wanted = 0;
     for (int i = 1; i < 5; ++i)
-        wanted += f.StatusPanels[size_t(i)]->width();
-    const bool roomForAll = f.StatusLine1->width() >= 390 + wanted + 4 * StatusLine::kGap;
+        wanted += ui(f).StatusPanels[size_t(i)]->width();
+    const bool roomForAll = ui(f).StatusLine1->width() >= 390 + wanted + 4 * StatusLine::kGap;
     for (int i = 1; i < 5; ++i) {
-        const PanelLabel *p = f.StatusPanels[size_t(i)];
+        const PanelLabel *p = ui(f).StatusPanels[size_t(i)];
         if (p->shownText() == p->text()) // not shortened: at its designed width at least
             EXPECT_GE(p->width(), designed[i]) << "panel " << i << " at " << c.windowWidth;
     }
     if (roomForAll) {
-        EXPECT_EQ(f.StatusPanels[size_t(StatusPanel::Hint)]->width(), 390);
+        EXPECT_EQ(ui(f).StatusPanels[size_t(StatusPanel::Hint)]->width(), 390);
     } else {
-        EXPECT_LT(f.StatusPanels[size_t(StatusPanel::Hint)]->width(), 390) << "the hint panel gives up width first";
+        EXPECT_LT(ui(f).StatusPanels[size_t(StatusPanel::Hint)]->width(), 390) << "the hint panel gives up width first";
         // Radius and distance are shortened only once the hint has nothing more to give.
         const bool shortened
-            = f.StatusPanels[size_t(StatusPanel::Radius)]->shownText() != f.panelText(StatusPanel::Radius)
-            || f.StatusPanels[size_t(StatusPanel::Distance)]->shownText() != f.panelText(StatusPanel::Distance);
+            = ui(f).StatusPanels[size_t(StatusPanel::Radius)]->shownText() != f.panelText(StatusPanel::Radius)
+            || ui(f).StatusPanels[size_t(StatusPanel::Distance)]->shownText() != f.panelText(StatusPanel::Distance);
         if (shortened) {
-            EXPECT_EQ(f.StatusPanels[size_t(StatusPanel::Hint)]->width(), 0);
-            EXPECT_TRUE(f.StatusPanels[size_t(StatusPanel::Distance)]->shownText().endsWith(QChar(0x2026)))
-                << f.StatusPanels[size_t(StatusPanel::Distance)]->shownText().toStdString();
+            EXPECT_EQ(ui(f).StatusPanels[size_t(StatusPanel::Hint)]->width(), 0);
+            EXPECT_TRUE(ui(f).StatusPanels[size_t(StatusPanel::Distance)]->shownText().endsWith(QChar(0x2026)))
+                << ui(f).StatusPanels[size_t(StatusPanel::Distance)]->shownText().toStdString();
         }
     }
     expectWhole(qPrintable(QStringLiteral("%1 wide").arg(c.windowWidth)));

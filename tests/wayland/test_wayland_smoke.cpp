@@ -55,12 +55,12 @@ TEST(Wayland, OpensTheCommandLinePictureAndRecordsAPointFromTheKeys)
 
         // The pointer comes over the picture at pixel (10, 20).
         h.move(10, 20);
-        PointerSprite *sprite = f.Image1->findChild<PointerSprite *>(QString(), Qt::FindDirectChildrenOnly);
+        PointerSprite *sprite = ui(f).Image1->findChild<PointerSprite *>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(sprite, nullptr);
 
         g_warnings.clear();
         g_previous = qInstallMessageHandler(collectWarnings);
-        QWidget *focus = f.StringGrid1;
+        QWidget *focus = ui(f).StringGrid1;
         for (int i = 0; i < 3; ++i)
             key(focus, Qt::Key_Right);
         key(focus, Qt::Key_Down);
@@ -70,10 +70,10 @@ TEST(Wayland, OpensTheCommandLinePictureAndRecordsAPointFromTheKeys)
         // Shift: the magnifier opens at the keys' pixel and follows a Shift step.
         QKeyEvent shiftDown(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
         QCoreApplication::sendEvent(focus, &shiftDown);
-        EXPECT_TRUE(f.Magnifier1->isVisible());
-        EXPECT_EQ(f.Magnifier1->pixel(), QPoint(13, 22));
+        EXPECT_TRUE(ui(f).Magnifier1->isVisible());
+        EXPECT_EQ(ui(f).Magnifier1->pixel(), QPoint(13, 22));
         key(focus, Qt::Key_Left, Qt::ShiftModifier);
-        EXPECT_EQ(f.Magnifier1->pixel(), QPoint(3, 22));
+        EXPECT_EQ(ui(f).Magnifier1->pixel(), QPoint(3, 22));
         QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &shiftUp);
         key(focus, Qt::Key_Right);

@@ -17,7 +17,7 @@ TEST(KeysOnX11, ZoomKeysAsTheKeyboardTypesThem)
     TForm1 &f = h.form();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.StringGrid1->setFocus();
+    ui(f).StringGrid1->setFocus();
     struct Row
     {
         const char *keys;
@@ -28,8 +28,8 @@ TEST(KeysOnX11, ZoomKeysAsTheKeyboardTypesThem)
         ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
                       { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(row.keys) }),
             0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.ZoomFactor == row.zoom; }, 3000))
-            << row.keys << ": zoom " << f.ZoomFactor;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ui(f).ZoomFactor == row.zoom; }, 3000))
+            << row.keys << ": zoom " << ui(f).ZoomFactor;
     }
 }
 

@@ -52,11 +52,11 @@ TEST(X11Clipboard, CopyAfterZoomGivesThePictureAtItsOwnSizeWithMarkers)
     ASSERT_TRUE(h.open(bmp));
     const QPoint p = h.recordMarked(120, 80, kRed);
     for (int i = 0; i < 8 && h.form().ZoomPercent() < 400; ++i)
-        h.form().ViewZoomIn1->trigger();
+        ui(h.form()).ViewZoomIn1->trigger();
     ASSERT_EQ(h.form().ZoomPercent(), 400);
-    ASSERT_EQ(h.form().Image1->width(), 1200);
+    ASSERT_EQ(ui(h.form()).Image1->width(), 1200);
     const QImage before = h.form().document().picture();
-    h.form().EditCopy1->trigger();
+    ui(h.form()).EditCopy1->trigger();
 
     const QImage got = QImage::fromData(pastedElsewhere(h.dir.filePath(QStringLiteral("got.png"))), "PNG");
     ASSERT_EQ(got.size(), QSize(300, 200));
@@ -93,7 +93,7 @@ TEST(X11Clipboard, BigPictureReachesAnotherProgramExactlyWhileTheWindowKeepsTurn
     h.form().CopyPictureToImage(photograph(4000, 3000), qln::PictureSource());
     const QPoint p = h.recordMarked(300, 200, kRed);
     const QImage before = h.form().document().picture().copy();
-    h.form().EditCopy1->trigger();
+    ui(h.form()).EditCopy1->trigger();
 
     QElapsedTimer clock;
     qint64 last = 0, longest = 0;
@@ -143,7 +143,7 @@ TEST(X11Clipboard, CopyListGivesTheListAsTextToOtherPrograms)
         EXPECT_TRUE(QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 20000));
         return QString::fromUtf8(xclip.readAllStandardOutput());
     };
-    h.form().EditCopyList1->trigger();
+    ui(h.form()).EditCopyList1->trigger();
     EXPECT_EQ(readText(), QStringLiteral("X\tY\n11\t10\n261\t10\n11\t10\n11\t160\n136\t85\n"));
 
     qln::ChartAxesReference r;
@@ -151,7 +151,7 @@ TEST(X11Clipboard, CopyListGivesTheListAsTextToOtherPrograms)
     r.values = { 0, 5, 1, 1000 };
     r.logY = true;
     h.form().document().setChartAxes(*qln::ChartAxes::make(r));
-    h.form().EditCopyList1->trigger();
+    ui(h.form()).EditCopyList1->trigger();
     // x: 0.02 per pixel, two decimals; y: a decade per 50 pixels, so near 32 a pixel is worth 1.5.
     EXPECT_EQ(readText(),
         QStringLiteral("X\tY\tx\ty\n11\t10\t0,00\t1,00\n261\t10\t5,00\t1,00\n11\t10\t0,00\t1,00\n"
@@ -240,7 +240,7 @@ TEST_P(X11Paste, TakesWhatAnotherProgramOffers)
 
     if (!c.pasted.isEmpty())
         h.rec.answers = { QMessageBox::No };
-    h.form().EditPaste1->trigger();
+    ui(h.form()).EditPaste1->trigger();
     xclip.kill();
     xclip.waitForFinished();
 

@@ -117,7 +117,7 @@ TEST_P(X11PasteLimits, NothingPastTheLimitsAndNoUncheckedFallback)
         EXPECT_TRUE(
             QGuiApplication::clipboard()->mimeData()->formats().contains(QLatin1String("application/x-qt-image")));
 
-    h.form().EditPaste1->trigger();
+    ui(h.form()).EditPaste1->trigger();
     xclip.kill();
     xclip.waitForFinished();
 

@@ -98,7 +98,7 @@ protected:
     }
     QImage screenAround(QPoint local, int radius)
     {
-        const QPoint g = h->form().Image1->mapToGlobal(local);
+        const QPoint g = ui(h->form()).Image1->mapToGlobal(local);
         QScreen *screen = QGuiApplication::primaryScreen();
         return screen->grabWindow(0, g.x() - radius, g.y() - radius, 2 * radius + 1, 2 * radius + 1)
             .toImage()
@@ -126,9 +126,9 @@ TEST_F(PointerOnX11, TwoColourStylesAreTheRealPointerOverThePictureOnly)
     for (int style : { 1, 2, 10, 11, 12, 13 }) {
         const qln::PointerShape shape = *qln::loadPointerResource(qln::pointerResourceName(style));
         f.UpdateCursor(style);
-        EXPECT_TRUE(pointerAt(f.Image1, QPoint(100 + style, 80), [&](auto &p) { return matches(p, shape); }))
+        EXPECT_TRUE(pointerAt(ui(f).Image1, QPoint(100 + style, 80), [&](auto &p) { return matches(p, shape); }))
             << "style " << style;
-        EXPECT_TRUE(pointerAt(f.StringGrid1, QPoint(20, 40), [&](auto &p) { return !matches(p, shape); }))
+        EXPECT_TRUE(pointerAt(ui(f).StringGrid1, QPoint(20, 40), [&](auto &p) { return !matches(p, shape); }))
             << "style " << style << " must not reach the coordinate list";
     }
 }
@@ -140,7 +140,7 @@ TEST_F(PointerOnX11, ANewStyleShowsWithoutMovingTheMouse)
     const qln::PointerShape arrow = *qln::loadPointerResource(QStringLiteral("CURS01"));
     const qln::PointerShape cross = *qln::loadPointerResource(QStringLiteral("CURS11"));
     f.UpdateCursor(1);
-    ASSERT_TRUE(pointerAt(f.Image1, QPoint(90, 90), [&](auto &p) { return matches(p, arrow); }));
+    ASSERT_TRUE(pointerAt(ui(f).Image1, QPoint(90, 90), [&](auto &p) { return matches(p, arrow); }));
     f.UpdateCursor(11);
     EXPECT_TRUE(QTest::qWaitFor([&] { return matches(readServerPointer(display.get()), cross); }, 3000));
 }
@@ -152,15 +152,15 @@ TEST_F(PointerOnX11, StyleChosenFromTheToolbarMenuShowsOverTheRestingPointer)
     const qln::PointerShape arrow = *qln::loadPointerResource(QStringLiteral("CURS01"));
     f.UpdateCursor(1);
     const QPoint at(150, 120);
-    ASSERT_TRUE(pointerAt(f.Image1, at, [&](auto &p) { return matches(p, arrow); }));
+    ASSERT_TRUE(pointerAt(ui(f).Image1, at, [&](auto &p) { return matches(p, arrow); }));
     // The user drops the menu from the button and picks Small Cross with the keyboard; the mouse rests.
     QTimer::singleShot(200, [&] {
-        QMenu *menu = f.OptionsCursorStyleItem;
-        menu->setActiveAction(f.OptionsCursor[3]);
+        QMenu *menu = ui(f).OptionsCursorStyleItem;
+        menu->setActiveAction(ui(f).OptionsCursor[3]);
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    f.ToolButton24->click();
-    EXPECT_EQ(f.CursorStyle, 3);
+    ui(f).ToolButton24->click();
+    EXPECT_EQ(ui(f).CursorStyle, 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return allTransparent(readServerPointer(display.get())); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -189,7 +189,7 @@ TEST_P(InvertingStyle, ShapeInvertsThePictureOnScreenWhileThePointerIsHidden)
     TForm1 &f = h->form();
     f.UpdateCursor(c.style);
     const QPoint at(140, 110);
-    ASSERT_TRUE(pointerAt(f.Image1, at, allTransparent)) << "the desktop pointer is hidden over the picture";
+    ASSERT_TRUE(pointerAt(ui(f).Image1, at, allTransparent)) << "the desktop pointer is hidden over the picture";
 
     const qln::PointerShape shape = *qln::loadPointerResource(qln::pointerResourceName(c.style));
     const QRgb inverse = qRgb(255 - qRed(c.picture), 255 - qGreen(c.picture), 255 - qBlue(c.picture));
@@ -211,7 +211,7 @@ TEST_P(InvertingStyle, ShapeInvertsThePictureOnScreenWhileThePointerIsHidden)
     EXPECT_TRUE(QTest::qWaitFor(screenShowsShape, 3000)) << "style " << c.style;
 
     // Away from the picture the shape goes, and the picture is as it was.
-    ASSERT_TRUE(pointerAt(f.StringGrid1, QPoint(20, 40), [](auto &p) { return !allTransparent(p); }));
+    ASSERT_TRUE(pointerAt(ui(f).StringGrid1, QPoint(20, 40), [](auto &p) { return !allTransparent(p); }));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const QImage s = screenAround(at, r);

@@ -57,10 +57,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&h->form()));
         ASSERT_TRUE(h->open(writeBmp(patternPicture(400, 300), h->dir.path(), QStringLiteral("p.bmp"))));
         TForm1 &f = h->form();
-        f.ZoomFactor = GetParam() / 100.0;
+        ui(f).ZoomFactor = GetParam() / 100.0;
         f.ScaleImage();
-        f.ScrollBox1->horizontalScrollBar()->setValue(0);
-        f.ScrollBox1->verticalScrollBar()->setValue(0);
+        ui(f).ScrollBox1->horizontalScrollBar()->setValue(0);
+        ui(f).ScrollBox1->verticalScrollBar()->setValue(0);
         QTest::qWait(50);
     }
     void TearDown() override { h.reset(); }
@@ -71,9 +71,9 @@ protected:
         TForm1 &f = h->form();
         const int z = f.ZoomPercent();
         const QPoint want(qln::pictureFromView(view.x(), z), qln::pictureFromView(view.y(), z));
-        QCursor::setPos(f.Image1->mapToGlobal(view));
+        QCursor::setPos(ui(f).Image1->mapToGlobal(view));
         return QTest::qWaitFor(
-            [&] { return f.Precision->pointerOnPicture() && f.Precision->pointerPixel() == want; }, 3000);
+            [&] { return ui(f).Precision->pointerOnPicture() && ui(f).Precision->pointerPixel() == want; }, 3000);
     }
 
     std::unique_ptr<Display, CloseDisplay> display;
@@ -91,16 +91,16 @@ TEST_P(PrecisionOnX11, ArrowKeysMoveTheRealPointerAndTheMovesItCausesDoNotUndoTh
 
     // Three steps in a row, faster than the server reports the pointer's moves back.
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(f.StringGrid1, Qt::Key_Right);
-    QTest::keyClick(f.StringGrid1, Qt::Key_Down);
+        QTest::keyClick(ui(f).StringGrid1, Qt::Key_Right);
+    QTest::keyClick(ui(f).StringGrid1, Qt::Key_Down);
     QTest::qWait(300);
     const QPoint want = start + QPoint(3, 1);
-    EXPECT_EQ(f.Precision->pointerPixel(), want);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return serverPointer(display.get()) == f.Image1->mapToGlobal(viewOf(want, z)); }, 3000))
+    EXPECT_EQ(ui(f).Precision->pointerPixel(), want);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return serverPointer(display.get()) == ui(f).Image1->mapToGlobal(viewOf(want, z)); }, 3000))
         << "server pointer at " << serverPointer(display.get()).x() << "," << serverPointer(display.get()).y();
 
-    QTest::keyClick(f.StringGrid1, Qt::Key_Space);
+    QTest::keyClick(ui(f).StringGrid1, Qt::Key_Space);
     ASSERT_EQ(f.document().pointCount(), 1);
     EXPECT_EQ(QPoint(f.document().points()->last().X, f.document().points()->last().Y), want);
 
@@ -114,13 +114,14 @@ TEST_P(PrecisionOnX11, TheMagnifierIsOnTheScreenBesideThePointerShowingThePictur
     const int z = GetParam();
     ASSERT_TRUE(userMovesTo(viewOf({ 60, 48 }, z)));
     // Shift stays down after the step (a key click would let go of it).
-    QTest::keyPress(f.StringGrid1, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyRelease(f.StringGrid1, Qt::Key_Right);
+    QTest::keyPress(ui(f).StringGrid1, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyRelease(ui(f).StringGrid1, Qt::Key_Right);
     const QPoint pixel(70, 48);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Magnifier1->isVisible() && f.Magnifier1->pixel() == pixel; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ui(f).Magnifier1->isVisible() && ui(f).Magnifier1->pixel() == pixel; }, 3000));
 
-    const QRect content(
-        f.Magnifier1->mapToGlobal(f.Magnifier1->contentRect().topLeft()), f.Magnifier1->contentRect().size());
+    const QRect content(ui(f).Magnifier1->mapToGlobal(ui(f).Magnifier1->contentRect().topLeft()),
+        ui(f).Magnifier1->contentRect().size());
     const QPoint pointer = serverPointer(display.get());
     EXPECT_FALSE(content.intersects(qln::pointerBox(pointer)));
     const QImage expected = qln::magnifiedPixels(f.document().picture(), pixel);
@@ -135,8 +136,8 @@ TEST_P(PrecisionOnX11, TheMagnifierIsOnTheScreenBesideThePointerShowingThePictur
         },
         3000);
     EXPECT_TRUE(same) << "the screen shows something else where the magnifier is";
-    QTest::keyRelease(f.StringGrid1, Qt::Key_Shift);
-    EXPECT_FALSE(f.Magnifier1->isVisible());
+    QTest::keyRelease(ui(f).StringGrid1, Qt::Key_Shift);
+    EXPECT_FALSE(ui(f).Magnifier1->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, PrecisionOnX11, ::testing::Values(25, 100, 400));

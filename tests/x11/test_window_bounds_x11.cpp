@@ -37,7 +37,7 @@ QRect startAndClose(const QString &path)
     {
         auto windows = std::make_unique<qln::AppWindows>();
         windows->form->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !windows->form->FirstPaint; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ui(*windows->form).FirstPaint; }, 5000));
         QTest::qWait(1500);
         shown = windows->form->frameGeometry();
         EXPECT_TRUE(windows->form->close());

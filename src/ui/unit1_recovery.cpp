@@ -21,7 +21,7 @@ void TForm1::OfferRecovery()
 {
     std::vector<qln::RecoveryStore::Orphan> orphans = m_recoveryStore->orphans();
     for (qln::RecoveryStore::Orphan &o : orphans) {
-        const std::optional<qln::RecoveryData> d = qln::decodeRecovery(o.bytes);
+        const std::optional<qln::RecoveryData> d = qln::decodeRecovery(o.bytes, o.pixels);
         if (!d || d->points.empty()) {
             o.discard();
             continue;

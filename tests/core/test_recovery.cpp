@@ -74,12 +74,12 @@ void expectSame(const Document &a, const Document &b)
     EXPECT_EQ(a.coordinateFileName(), b.coordinateFileName());
 }
 
-std::unique_ptr<Document> rebuilt(const QByteArray &bytes, QString *whyNot = nullptr)
+std::unique_ptr<Document> rebuilt(const QByteArray &bytes, const QByteArray &pixels, QString *whyNot = nullptr)
 {
     auto made = std::make_unique<Document>();
     Document &doc = *made;
     QString why;
-    const std::optional<RecoveryData> d = decodeRecovery(bytes, &why);
+    const std::optional<RecoveryData> d = decodeRecovery(bytes, pixels, &why);
     EXPECT_TRUE(d.has_value()) << why.toStdString();
     if (!d)
         return made;
@@ -119,9 +119,11 @@ TEST(Recovery, PastedPictureAndBlankPageComeBackPixelForPixel)
             doc.startBlank();
         }
         work(doc);
-        QByteArray cache;
-        const QByteArray bytes = encodeRecovery(captureRecovery(doc, cache));
-        expectSame(doc, *rebuilt(bytes));
+        RecoveryPixels cache;
+        const RecoveryData captured = captureRecovery(doc, cache);
+        const QByteArray bytes = encodeRecovery(captured);
+        EXPECT_LT(bytes.size(), 1000) << "the pixels go to a file of their own, written once";
+        expectSame(doc, *rebuilt(bytes, encodeRecoveryPixels(captured)));
         EXPECT_EQ(decodeRecovery(bytes)->pictureName(),
             kind == PictureSource::Kind::Blank ? QStringLiteral("the blank page")
                                                : QStringLiteral("the pasted picture"));
@@ -139,12 +141,11 @@ TEST(Recovery, PictureFileIsUsedOnlyWhileItIsTheSameFile)
     source.path = path;
     doc.start(QImage(path).convertToFormat(QImage::Format_RGB888), source);
     work(doc);
-    QByteArray cache;
+    RecoveryPixels cache;
     const QByteArray bytes = encodeRecovery(captureRecovery(doc, cache));
-    EXPECT_TRUE(cache.isEmpty()) << "a picture file is named, not copied";
-    EXPECT_LT(bytes.size(), 1000);
+    EXPECT_TRUE(cache.compressed.isEmpty()) << "a picture file is named, not copied";
     EXPECT_EQ(decodeRecovery(bytes)->pictureName(), QStringLiteral("chart.bmp"));
-    expectSame(doc, *rebuilt(bytes));
+    expectSame(doc, *rebuilt(bytes, QByteArray()));
 
     // Changed (a later modification time), then gone: the reason names the file.
     QFile f(path);
@@ -152,10 +153,10 @@ TEST(Recovery, PictureFileIsUsedOnlyWhileItIsTheSameFile)
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     f.close();
     QString why;
-    EXPECT_EQ(rebuilt(bytes, &why)->pointCount(), 0);
+    EXPECT_EQ(rebuilt(bytes, QByteArray(), &why)->pointCount(), 0);
     EXPECT_EQ(why, path + QStringLiteral(" has changed since"));
     ASSERT_TRUE(QFile::remove(path));
-    EXPECT_EQ(rebuilt(bytes, &why)->pointCount(), 0);
+    EXPECT_EQ(rebuilt(bytes, QByteArray(), &why)->pointCount(), 0);
     EXPECT_EQ(why, path + QStringLiteral(" is gone"));
 }
 
@@ -166,8 +167,10 @@ TEST(Recovery, DamagedFilesAreRefused)
     source.kind = PictureSource::Kind::Clipboard;
     doc.start(numbered(40, 30), source);
     work(doc);
-    QByteArray cache;
-    const QByteArray bytes = encodeRecovery(captureRecovery(doc, cache));
+    RecoveryPixels cache;
+    const RecoveryData captured = captureRecovery(doc, cache);
+    const QByteArray bytes = encodeRecovery(captured);
+    const QByteArray pixels = encodeRecoveryPixels(captured);
     // Cut anywhere, the file is no recovery file: a power cut mid-write must never restore half.
     for (qsizetype n = 0; n < bytes.size(); n += 7)
         EXPECT_FALSE(decodeRecovery(bytes.left(n)).has_value()) << "cut at " << n;
@@ -175,9 +178,19 @@ TEST(Recovery, DamagedFilesAreRefused)
     wrongMagic[0] = 'X';
     EXPECT_FALSE(decodeRecovery(wrongMagic).has_value());
     // Pixels that do not make the named size are refused before anything is made from them.
-    EXPECT_TRUE(decompressPixels(cache, 41, 30).isNull());
-    EXPECT_TRUE(decompressPixels(cache.left(cache.size() - 3), 40, 30).isNull());
-    EXPECT_EQ(decompressPixels(cache, 40, 30), numbered(40, 30));
+    EXPECT_TRUE(decompressPixels(cache.compressed, 41, 30).isNull());
+    EXPECT_TRUE(decompressPixels(cache.compressed.left(cache.compressed.size() - 3), 40, 30).isNull());
+    EXPECT_EQ(decompressPixels(cache.compressed, 40, 30), numbered(40, 30));
+    // A pixels file that is missing, cut or of another document still gives the points, and says the
+    // picture cannot be had.
+    for (const QByteArray &bad : { QByteArray(), pixels.left(pixels.size() - 1), pixels + "x" }) {
+        QString why;
+        const std::optional<RecoveryData> d = decodeRecovery(bytes, bad);
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(d->points.size(), 6u);
+        EXPECT_TRUE(recoveredPicture(*d, &why).isNull());
+        EXPECT_EQ(why, QStringLiteral("The picture kept with the points is missing or damaged"));
+    }
 }
 
 TEST(RecoveryStore, OffersOnlyTheFilesOfCopiesThatAreGone)
@@ -186,8 +199,8 @@ TEST(RecoveryStore, OffersOnlyTheFilesOfCopiesThatAreGone)
     const QString folder = dir.filePath(QStringLiteral("quillon"));
     auto running = std::make_unique<RecoveryStore>(folder);
     auto ended = std::make_unique<RecoveryStore>(folder);
-    ASSERT_EQ(running->write("running"), QString());
-    ASSERT_EQ(ended->write("ended"), QString());
+    ASSERT_EQ(running->write("running", "its pixels"), QString());
+    ASSERT_EQ(ended->write("ended", "pixels"), QString());
     EXPECT_EQ(QFile::permissions(folder) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0)
         << "points are the user's own: the folder is private";
     const QString endedPath = ended->path();
@@ -198,15 +211,19 @@ TEST(RecoveryStore, OffersOnlyTheFilesOfCopiesThatAreGone)
         ASSERT_EQ(found.size(), 1u) << "a running copy's file is never offered";
         EXPECT_EQ(found[0].path, endedPath);
         EXPECT_EQ(found[0].bytes, QByteArray("ended"));
+        EXPECT_EQ(found[0].pixels, QByteArray("pixels"));
         // While this start holds it, no other start is offered it.
         RecoveryStore other(folder);
         EXPECT_TRUE(other.orphans().empty());
         found[0].discard();
     }
     EXPECT_FALSE(QFile::exists(endedPath));
+    EXPECT_TRUE(QDir(folder).entryList({ QStringLiteral("*.qlnpixels") }, QDir::Files).size() == 1)
+        << "only the running copy's pixels are left";
     EXPECT_TRUE(starting.orphans().empty());
     running->remove();
     EXPECT_FALSE(QFile::exists(running->path()));
+    EXPECT_FALSE(QFile::exists(running->pixelsPath()));
 }
 
 TEST(RecoveryStore, FolderFollowsXdgStateHome)

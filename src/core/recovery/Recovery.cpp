@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "codecs/PictureLoader.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +18,12 @@ namespace qln {
 namespace {
 
 const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY1\n");
+const QByteArray kPixelsMagic = QByteArrayLiteral("QLNPIXELS1\n");
+
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
 constexpr qint64 kMaxPixels = qint64(1) << 31; // far beyond any picture the program opens
 constexpr quint32 kMaxPoints = 100000000u;
 
@@ -90,7 +97,24 @@ QString RecoveryData::pictureName() const
     return QFileInfo(source.path).fileName();
 }
 
-RecoveryData captureRecovery(const Document &doc, QByteArray &sourcePixels)
+QImage recoveryBasePicture(const Document &doc)
+{
+    // The picture before its markers: every point's saved pixels put back, last point first.
+    QImage base = doc.picture().copy();
+    for (int i = doc.pointCount() - 1; i >= 0; --i)
+        restorePointPixels(base, doc.point(i));
+    return base;
+}
+
+RecoveryPixels makeRecoveryPixels(const QImage &base)
+{
+    RecoveryPixels pixels;
+    pixels.compressed = compressPixels(base);
+    pixels.digest = digestOf(pixels.compressed);
+    return pixels;
+}
+
+RecoveryData captureRecovery(const Document &doc, RecoveryPixels &sourcePixels)
 {
     RecoveryData d;
     d.source = doc.source();
@@ -101,14 +125,10 @@ RecoveryData captureRecovery(const Document &doc, QByteArray &sourcePixels)
         d.fileSize = info.size();
         d.fileModifiedMs = info.lastModified().toMSecsSinceEpoch();
     } else {
-        if (sourcePixels.isEmpty()) {
-            // The picture before its markers: every point's saved pixels put back, last point first.
-            QImage base = doc.picture().copy();
-            for (int i = doc.pointCount() - 1; i >= 0; --i)
-                restorePointPixels(base, doc.point(i));
-            sourcePixels = compressPixels(base);
-        }
-        d.compressedPixels = sourcePixels;
+        if (sourcePixels.compressed.isEmpty())
+            sourcePixels = makeRecoveryPixels(recoveryBasePicture(doc));
+        d.compressedPixels = sourcePixels.compressed;
+        d.pixelsDigest = sourcePixels.digest;
     }
     d.pictureFileName = doc.pictureFileName();
     d.coordinateFileName = doc.coordinateFileName();
@@ -131,7 +151,7 @@ QByteArray encodeRecovery(const RecoveryData &d)
     out.setVersion(QDataStream::Qt_6_0);
     out << quint8(d.source.kind) << d.source.path << qint32(d.source.page) << qint32(d.source.dpi);
     out << qint64(d.fileSize) << qint64(d.fileModifiedMs);
-    out << qint32(d.width) << qint32(d.height) << d.compressedPixels;
+    out << qint32(d.width) << qint32(d.height) << d.pixelsDigest;
     out << d.pictureFileName << d.coordinateFileName;
     putExtended(out, d.scale.factor);
     out << d.scale.unit << quint8(d.scaleSet);
@@ -150,7 +170,12 @@ QByteArray encodeRecovery(const RecoveryData &d)
     return bytes;
 }
 
-std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why)
+QByteArray encodeRecoveryPixels(const RecoveryData &d)
+{
+    return kPixelsMagic + d.compressedPixels;
+}
+
+std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, const QByteArray &pixelsFile, QString *why)
 {
     auto refuse = [why](const char *reason) -> std::optional<RecoveryData> {
         if (why)
@@ -165,7 +190,7 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
     quint8 kind = 0, scaleSet = 0, hasAxes = 0;
     qint32 page = 0, dpi = 0, width = 0, height = 0;
     qint64 size = 0, modified = 0;
-    in >> kind >> d.source.path >> page >> dpi >> size >> modified >> width >> height >> d.compressedPixels;
+    in >> kind >> d.source.path >> page >> dpi >> size >> modified >> width >> height >> d.pixelsDigest;
     in >> d.pictureFileName >> d.coordinateFileName;
     d.scale.factor = getExtended(in);
     in >> d.scale.unit >> scaleSet >> hasAxes;
@@ -215,6 +240,11 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
         return refuse("no picture size");
     if (!std::isfinite(double(d.scale.factor)) || d.scale.factor <= 0)
         return refuse("a scale that is no number");
+    if (d.source.kind != PictureSource::Kind::File && pixelsFile.startsWith(kPixelsMagic)) {
+        const QByteArray pixels = pixelsFile.mid(kPixelsMagic.size());
+        if (!d.pixelsDigest.isEmpty() && digestOf(pixels) == d.pixelsDigest)
+            d.compressedPixels = pixels;
+    }
     return d;
 }
 
@@ -227,7 +257,9 @@ QImage recoveredPicture(const RecoveryData &d, QString *whyNot)
     };
     if (d.source.kind != PictureSource::Kind::File) {
         QImage img = decompressPixels(d.compressedPixels, d.width, d.height);
-        return img.isNull() ? fail(QStringLiteral("The picture kept in the recovery file is damaged")) : img;
+        if (d.compressedPixels.isEmpty())
+            return fail(QStringLiteral("The picture kept with the points is missing or damaged"));
+        return img.isNull() ? fail(QStringLiteral("The picture kept with the points is damaged")) : img;
     }
     const QString name = QDir::toNativeSeparators(d.source.path);
     const QFileInfo info(d.source.path);

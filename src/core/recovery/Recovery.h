@@ -32,8 +32,11 @@ struct RecoveryData
     qint64 fileModifiedMs = 0;
     int32_t width = 0;
     int32_t height = 0;
-    // Every other source keeps the picture's own pixels here (24-bit rows, zlib).
+    // Every other source keeps the picture's own pixels (24-bit rows, zlib). They go to a file of
+    // their own, written once per document, so that the file written every second stays small; the
+    // digest ties the two together.
     QByteArray compressedPixels;
+    QByteArray pixelsDigest;
 
     QString pictureFileName;
     QString coordinateFileName;
@@ -51,13 +54,31 @@ QByteArray compressPixels(const QImage &picture);
 // The 24-bit picture back, or a null image when the bytes do not make one of width x height.
 QImage decompressPixels(const QByteArray &compressed, int32_t width, int32_t height);
 
-// The document as it stands. sourcePixels caches the compressed picture without its markers, which a
-// document computes once: pass the same (emptied at each document start) every time.
-RecoveryData captureRecovery(const Document &document, QByteArray &sourcePixels);
+// The picture without its markers, compressed once per document.
+struct RecoveryPixels
+{
+    QByteArray compressed;
+    QByteArray digest;
+};
 
+// The document's picture without its markers (a copy), and its pixels compressed; the second may run
+// on any thread.
+QImage recoveryBasePicture(const Document &document);
+RecoveryPixels makeRecoveryPixels(const QImage &base);
+
+// The document as it stands. pixels caches the picture's own pixels for a source without a file: pass
+// the same (emptied at each document start) every time.
+RecoveryData captureRecovery(const Document &document, RecoveryPixels &pixels);
+
+// The file written at every change: everything but the pixels.
 QByteArray encodeRecovery(const RecoveryData &data);
+// The pixels' own file.
+QByteArray encodeRecoveryPixels(const RecoveryData &data);
 // nullopt, with the reason in *why, for anything that is not a whole recovery file of this program.
-std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why = nullptr);
+// pixelsFile is the pixels' file, where there is one: pixels that are missing or do not match the
+// digest leave compressedPixels empty, and the points can still be had.
+std::optional<RecoveryData> decodeRecovery(
+    const QByteArray &bytes, const QByteArray &pixelsFile = QByteArray(), QString *why = nullptr);
 
 // The picture the points were recorded on: the file again when it is still the same file, or the kept
 // pixels. A null image, with the reason in *whyNot ("chart.png is gone"), when it cannot be had.

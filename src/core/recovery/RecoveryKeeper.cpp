@@ -13,16 +13,24 @@ RecoveryKeeper::RecoveryKeeper(Document &document, RecoveryStore &store, QObject
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
-    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeSoon);
     connect(&document, &Document::started, this, &RecoveryKeeper::started);
     connect(&document, &Document::pointsChanged, this, &RecoveryKeeper::pointsChanged);
     connect(&document, &Document::calibrationChanged, this, &RecoveryKeeper::calibrationChanged);
 }
 
+RecoveryKeeper::~RecoveryKeeper()
+{
+    if (m_compressor)
+        m_compressor->wait();
+}
+
 void RecoveryKeeper::started()
 {
     // A new document: the old one's points were saved or let go before it could start.
-    m_sourcePixels.clear();
+    ++m_generation;
+    m_sourcePixels = RecoveryPixels();
+    m_pixelsWritten = false;
     pointsSaved();
 }
 
@@ -46,8 +54,36 @@ void RecoveryKeeper::calibrationChanged()
 void RecoveryKeeper::pointsSaved()
 {
     m_unsaved = false;
+    m_pixelsWritten = false; // the files go, so the pixels must be written again next time
     m_timer.stop();
     m_store.remove();
+}
+
+void RecoveryKeeper::writeSoon()
+{
+    const bool needsPixels
+        = m_document.source().kind != PictureSource::Kind::File && m_sourcePixels.compressed.isEmpty();
+    if (!m_unsaved || m_document.pointCount() <= 0 || !needsPixels) {
+        writeNow();
+        return;
+    }
+    if (m_compressor)
+        return; // under way: its end writes
+    m_compressingGeneration = m_generation;
+    m_compressor.reset(QThread::create(
+        [this, base = recoveryBasePicture(m_document)] { m_compressedPixels = makeRecoveryPixels(base); }));
+    connect(m_compressor.get(), &QThread::finished, this, &RecoveryKeeper::compressed);
+    m_compressor->start();
+}
+
+void RecoveryKeeper::compressed()
+{
+    m_compressor->wait();
+    m_compressor.reset();
+    if (m_compressingGeneration == m_generation)
+        m_sourcePixels = std::move(m_compressedPixels);
+    m_compressedPixels = RecoveryPixels();
+    writeSoon();
 }
 
 void RecoveryKeeper::writeNow()
@@ -55,7 +91,18 @@ void RecoveryKeeper::writeNow()
     m_timer.stop();
     if (!m_unsaved || m_document.pointCount() <= 0)
         return;
-    const QString error = m_store.write(encodeRecovery(captureRecovery(m_document, m_sourcePixels)));
+    // Asked to write at once (the program is ending): a compression under way is waited for.
+    if (m_compressor) {
+        m_compressor->wait();
+        if (m_compressingGeneration == m_generation && m_sourcePixels.compressed.isEmpty())
+            m_sourcePixels = m_compressedPixels;
+    }
+    const RecoveryData data = captureRecovery(m_document, m_sourcePixels);
+    // The pixels go once per document; the small file after them at every change.
+    const bool withPixels = !m_pixelsWritten && !data.compressedPixels.isEmpty();
+    const QString error = m_store.write(encodeRecovery(data), withPixels ? encodeRecoveryPixels(data) : QByteArray());
+    if (error.isEmpty() && withPixels)
+        m_pixelsWritten = true;
     if (!error.isEmpty() && m_lastError.isEmpty())
         emit writeFailed(error);
     m_lastError = error;

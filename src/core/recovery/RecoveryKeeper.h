@@ -2,10 +2,15 @@
 // Keeps a document's recovery file current: written within a second of each change while points are
 // unsaved (recorded or changed since the last coordinate save that completed), and removed when the
 // points are saved or discarded.
+#include "recovery/Recovery.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 namespace qln {
 
@@ -23,6 +28,10 @@ public:
     void pointsDiscarded() { pointsSaved(); }
     // Brings the file up to date now (a termination signal); nothing happens while nothing is unsaved.
     void writeNow();
+    // As writeNow, but a picture's own pixels are compressed on a thread of their own first, so the
+    // window does not wait for a large pasted picture.
+    void writeSoon();
+    ~RecoveryKeeper() override;
 
     bool unsaved() const { return m_unsaved; }
     // Why the last write failed; empty after a good one.
@@ -42,7 +51,15 @@ private:
     RecoveryStore &m_store;
     QTimer m_timer;
     bool m_unsaved = false;
-    QByteArray m_sourcePixels;
+    void compressed();
+
+    RecoveryPixels m_sourcePixels;
+    bool m_pixelsWritten = false;
+    // The compression under way, and the document generation it belongs to.
+    std::unique_ptr<QThread> m_compressor;
+    RecoveryPixels m_compressedPixels;
+    int m_generation = 0;
+    int m_compressingGeneration = -1;
     QString m_lastError;
 };
 

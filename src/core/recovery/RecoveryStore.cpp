@@ -17,11 +17,21 @@ namespace {
 
 constexpr qint64 kMaxRecoveryBytes = qint64(1) << 31;
 
-QString lockPathOf(const QString &recoveryPath)
+QString withSuffix(const QString &recoveryPath, const char *suffix)
 {
     QString p = recoveryPath;
     p.chop(int(QStringLiteral(".qlnrecovery").size()));
-    return p + QStringLiteral(".lock");
+    return p + QLatin1String(suffix);
+}
+
+QString lockPathOf(const QString &recoveryPath)
+{
+    return withSuffix(recoveryPath, ".lock");
+}
+
+QString pixelsPathOf(const QString &recoveryPath)
+{
+    return withSuffix(recoveryPath, ".qlnpixels");
 }
 
 std::unique_ptr<QLockFile> makeLock(const QString &path)
@@ -53,7 +63,12 @@ QString RecoveryStore::defaultFolder()
     return state + QStringLiteral("/quillon");
 }
 
-QString RecoveryStore::write(const QByteArray &bytes)
+QString RecoveryStore::pixelsPath() const
+{
+    return pixelsPathOf(m_path);
+}
+
+QString RecoveryStore::write(const QByteArray &bytes, const QByteArray &pixels)
 {
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(m_folder));
@@ -65,12 +80,18 @@ QString RecoveryStore::write(const QByteArray &bytes)
             return QStringLiteral("the lock file could not be made");
         }
     }
+    if (!pixels.isEmpty()) {
+        const QString error = saveFileSafely(pixelsPath(), pixels);
+        if (!error.isEmpty())
+            return error;
+    }
     return saveFileSafely(m_path, bytes);
 }
 
 void RecoveryStore::remove()
 {
     QFile::remove(m_path);
+    QFile::remove(pixelsPath());
     m_lock.reset(); // unlocks, removing the lock file
 }
 
@@ -82,6 +103,7 @@ bool RecoveryStore::exists() const
 void RecoveryStore::Orphan::discard()
 {
     QFile::remove(path);
+    QFile::remove(pixelsPathOf(path));
     lock.reset();
 }
 
@@ -103,6 +125,9 @@ std::vector<RecoveryStore::Orphan> RecoveryStore::orphans() const
         if (!f.open(QIODevice::ReadOnly))
             continue;
         o.bytes = f.readAll();
+        QFile pixels(pixelsPathOf(o.path));
+        if (pixels.size() <= kMaxRecoveryBytes && pixels.open(QIODevice::ReadOnly))
+            o.pixels = pixels.readAll();
         o.modifiedMs = info.lastModified().toMSecsSinceEpoch();
         found.push_back(std::move(o));
     }

@@ -21,9 +21,11 @@ public:
     QString folder() const { return m_folder; }
     QString path() const { return m_path; }
 
-    // Replaces this copy's file whole; an empty string on success, otherwise why not.
-    QString write(const QByteArray &bytes);
-    // Removes this copy's file (saved or discarded points).
+    QString pixelsPath() const;
+    // Replaces this copy's file whole, after its pixels' file when pixels are given; an empty string on
+    // success, otherwise why not.
+    QString write(const QByteArray &bytes, const QByteArray &pixels = QByteArray());
+    // Removes this copy's files (saved or discarded points).
     void remove();
     bool exists() const;
 
@@ -33,8 +35,9 @@ public:
     public:
         QString path;
         QByteArray bytes;
+        QByteArray pixels; // the pixels' file, empty where there is none
         qint64 modifiedMs = 0;
-        // Deletes the file and its lock.
+        // Deletes the files and the lock.
         void discard();
         std::unique_ptr<QLockFile> lock;
     };

@@ -15,6 +15,8 @@
 
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 enum class Writer { Text, Dxf, Jpeg, Bmp, Gif, Settings, ChartValues };
@@ -217,6 +219,56 @@ TEST(SafeSaveFile, AnUncheckedFailedWriteStillStopsTheCommit)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("kept\n"));
+}
+
+// A folder that refuses the temporary file, holding a file the user may write (a shared install): the
+// file is written in place, and when the disk fills up on the way its old bytes are put back.
+TEST(SafeSaveFile, InPlaceWriteThatFailsPutsTheOldBytesBack)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the file to another user";
+    qln::test::FullFileSystem disk;
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << "no full file system to test on: " << disk.unavailable().toStdString();
+    const QString path = disk.filePath(QStringLiteral("shared.txt"));
+    QByteArray old;
+    for (int i = 0; i < 200; ++i)
+        old += "an old line of the shared file " + QByteArray::number(i) + "\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    disk.fill(16 * 1024);
+    QString error;
+    bool inPlace = false;
+    {
+        qln::test::ReadOnlyFolder guard(disk.path()); // and this process is "nobody" meanwhile
+        qln::SafeSaveFile file(path);
+        ASSERT_TRUE(file.open()) << file.error().toStdString();
+        inPlace = file.writesInPlace();
+        const QByteArray block(4096, 'n');
+        for (int i = 0; i < 64 && !file.failed(); ++i)
+            file.write(block);
+        EXPECT_FALSE(file.commit());
+        error = file.error();
+    }
+    EXPECT_TRUE(inPlace) << "the folder refuses the temporary file";
+    EXPECT_EQ(error, QStringLiteral("No space left on device"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old) << "the old bytes are put back";
+
+    // With room the same in-place write goes through.
+    disk.empty();
+    {
+        qln::test::ReadOnlyFolder guard(disk.path());
+        EXPECT_EQ(qln::saveFileSafely(path, "new\n"), QString());
+    }
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("new\n"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -26,13 +27,13 @@ QString systemReason(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-bool folderWritable(const QString &path)
+// Asked for this process's effective identity, which is what opening a file is checked against.
+bool writable(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::access(folder.constData(), W_OK) == 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 #else
-    return QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+    return QFileInfo(path).isWritable();
 #endif
 }
 
@@ -59,7 +60,7 @@ bool SafeSaveFile::open()
     m_file.reset();
 
     const QFileInfo info(m_path);
-    if (info.isFile() && info.isWritable() && !folderWritable(m_path)) {
+    if (info.isFile() && writable(m_path) && !writable(info.absolutePath())) {
         QFile old(m_path);
         if (old.size() <= kMaxKeptBytes && old.open(QIODevice::ReadOnly)) {
             m_oldBytes = old.readAll();

@@ -127,10 +127,16 @@ void CoordinateGrid::doItemsLayout()
         QTableView::doItemsLayout();
         return;
     }
-    // What Qt's layout does (scroll bars and the rows' offset), then repaint the added rows only; the
-    // scroll to them has already moved the others as pixels.
+    // Rows added at the end change only the vertical bar: set it as the table's layout would for rows of
+    // one height. (The layout itself also sets the viewport margins for the hidden headers, which takes
+    // away the strip fitRows keeps below the last whole row; putting it back resized the viewport twice
+    // for every row added, each time repainting it whole.) Then repaint the added rows only: the scroll
+    // to them has already moved the others as pixels.
     const int offsetBefore = verticalHeader()->offset();
-    updateGeometries();
+    const int row = std::max(1, verticalHeader()->defaultSectionSize());
+    const int visible = std::max(1, viewport()->height() / row);
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setRange(0, std::max(0, model()->rowCount() - visible));
     if (verticalHeader()->offset() != offsetBefore) {
         viewport()->update();
     } else if (m_firstAdded >= 0) {

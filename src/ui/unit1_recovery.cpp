@@ -43,10 +43,7 @@ void TForm1::OfferRecovery()
                 setWindowTitle(QStringLiteral("QLN -  %1 x %2").arg(Image1->width()).arg(Image1->height()));
             else
                 UpdateCaption();
-            EditUndo1->setEnabled(m_document->pointCount() > 0);
-            FilePrint1->setEnabled(true);
-            FileSave1->setEnabled(true);
-            FileSaveAs1->setEnabled(true);
+            updateActions();
             UpdateStatusBar();
             // This copy's own file holds the points from here on; only then does the old one go.
             m_recoveryKeeper->writeNow();

@@ -642,7 +642,8 @@ void TForm1::updateActions()
     FilePrint1->setEnabled(m_documentReady);
     EditUndo1->setEnabled(m_document->canUndo());
     EditRedo1->setEnabled(m_document->canRedo());
-    const QModelIndexList picked = StringGrid1->selectionModel()->selectedRows();
+    const QItemSelectionModel *selection = StringGrid1->selectionModel();
+    const QModelIndexList picked = selection->hasSelection() ? selection->selectedRows() : QModelIndexList();
     EditDelete1->setEnabled(std::any_of(
         picked.begin(), picked.end(), [this](const QModelIndex &row) { return row.row() < m_document->pointCount(); }));
     ViewZoomIn1->setEnabled(ZoomFactor < 4.0);

@@ -35,7 +35,9 @@ void TForm1::EditUndo1Execute()
 {
     if (!m_document->canUndo())
         return;
-    StringGrid1->clearSelection();
+    // Undoing a deletion puts rows back among the picked ones, which would then pick other points.
+    if (StringGrid1->selectionModel()->hasSelection())
+        StringGrid1->clearSelection();
     m_document->undo();
     if (m_document->pointCount() == 0)
         ClearStringGrid1();

@@ -127,7 +127,6 @@ public:
     void ClearStringGrid1();
     void OptionsSound1Execute();
     void UpdateSound(bool on);
-    void scrollGridToLastRow();
 
     // ---- Measurements ----
     void UpdateStatusBar();
@@ -193,16 +192,10 @@ public:
     void ShowHelp();
     // Shaped like a help-request hook: command 0 with data 0 opens the help file. Always false.
     bool HH(quint16 Command, qint32 Data, bool &CallHelp);
-    // The built-in help window, modally (the Help buttons of the scale dialog and the tips window).
-    void ShowHelpWindowModally();
-    // Once the windows exist: the scale dialog's Help button opens the help window.
-    void connectHelpButtons();
     void OptionsStartupTipsExecute();
     void UpdateStartupTips(bool on);
-    void showStartupTipsIfOn();
 
     // ---- Precision placement: the magnifier while Shift is held, points placed from the keyboard ----
-    void setupPrecisionAids();
 
     // ---- Chart axes: every point read as a value of the chart's own axes ----
     void OptionsChartAxesExecute();
@@ -298,6 +291,13 @@ private:
     void createCentralArea();
     void createStatusBar();
     void connectActions();
+    void setupPrecisionAids();
+    // Once the windows exist: the dialogs' Help buttons open the help window, and so on.
+    void connectHelpButtons();
+    // The built-in help window, modally (the Help buttons of the scale dialog and the tips window).
+    void ShowHelpWindowModally();
+    void showStartupTipsIfOn();
+    void scrollGridToLastRow();
     // Part-specific set-up run from the constructor after the actions exist.
     void setupPointActions();
     void setupCursorActions();

@@ -524,13 +524,7 @@ void TForm1::BlankImage()
 {
     // The document's blank page also names the document "untitled".
     m_document->startBlank();
-    Image1->setZoomPercent(100);
-    Image1->resize(m_document->width(), m_document->height());
-    // A new picture starts at its top-left corner, whatever the last one was scrolled to.
-    ScrollBox1->horizontalScrollBar()->setValue(0);
-    ScrollBox1->verticalScrollBar()->setValue(0);
-    updatePanelWidths();
-    updateGridColumns();
+    showNewPicture();
 }
 
 void TForm1::FileOpen1Execute()
@@ -589,7 +583,9 @@ void TForm1::CopyPictureToImage(QImage picture, const qln::PictureSource &source
 
 void TForm1::showNewPicture()
 {
-    Image1->setZoomPercent(100);
+    // The view shows the zoom that ZoomFactor holds; a new picture starts at 100%.
+    ZoomFactor = 1.0;
+    Image1->setZoomPercent(ZoomPercent());
     Image1->resize(m_document->width(), m_document->height());
     // A new picture starts at its top-left corner, whatever the last one was scrolled to.
     ScrollBox1->horizontalScrollBar()->setValue(0);

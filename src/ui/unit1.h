@@ -195,8 +195,6 @@ public:
     void OptionsStartupTipsExecute();
     void UpdateStartupTips(bool on);
 
-    // ---- Precision placement: the magnifier while Shift is held, points placed from the keyboard ----
-
     // ---- Chart axes: every point read as a value of the chart's own axes ----
     void OptionsChartAxesExecute();
     // The list as text for a spreadsheet: pixel X and Y, and the values while axes are applied.

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qln::test;
@@ -248,6 +249,7 @@ TEST(HelpText, HasEverySectionInOrderAndTheBuildsContactDetails)
         QStringLiteral("File New"),
         QStringLiteral("File Open"),
         QStringLiteral("File Save and File Save As"),
+        QStringLiteral("Points kept when Quillon is ended"),
         QStringLiteral("File Print"),
         QStringLiteral("Edit Undo"),
         QStringLiteral("Edit Redo"),
@@ -263,6 +265,7 @@ TEST(HelpText, HasEverySectionInOrderAndTheBuildsContactDetails)
         QStringLiteral("Options Sound"),
         QStringLiteral("Options Startup Tips"),
         QStringLiteral("Options Scale Units"),
+        QStringLiteral("Options Chart Axes"),
         QStringLiteral("Saved Settings"),
         QStringLiteral("Program Support"),
     };
@@ -289,6 +292,32 @@ TEST(HelpText, HasEverySectionInOrderAndTheBuildsContactDetails)
     EXPECT_FALSE(text.contains(QLatin1String("@QLN_")));
     EXPECT_TRUE(text.contains(QStringLiteral(QLN_SUPPORT_EMAIL)));
     EXPECT_TRUE(text.contains(QStringLiteral(QLN_HOME_PAGE)));
+}
+
+// Every key a command of the main window answers to is named in the help, and so is every way in that has
+// no menu item of its own to find it by.
+TEST_F(HelpAboutTest, HelpNamesEveryShortcutAndEveryWayIn)
+{
+    const QString text = THelpForm::helpText();
+    // A key counts only when named whole, so "Ctrl+S" inside "Ctrl+Shift+S" does not.
+    static const char kAfterKey[] = { ' ', ',', ')' };
+    QStringList keys;
+    for (const QAction *action : form().findChildren<QAction *>())
+        for (const QKeySequence &key : action->shortcuts())
+            keys << key.toString(QKeySequence::PortableText);
+    ASSERT_GE(keys.size(), 16) << keys.join(QLatin1Char(' ')).toStdString();
+    for (QString key : keys) {
+        if (key == QLatin1String("Del"))
+            key = QStringLiteral("Delete");
+        const bool named = std::any_of(std::begin(kAfterKey), std::end(kAfterKey),
+            [&](char after) { return text.contains(key + QLatin1Char(after)); });
+        EXPECT_TRUE(named) << key.toStdString();
+    }
+    for (const char *says : { "Open Recent", "\"qln FILE\"", "\"qln --help\"", "\"qln --version\"",
+             "when Quillon was ended?", ".local/state/quillon", ".config/quillon", "[RECENT PICTURES]",
+             "already exists. Do you want to replace it?", "\".dxf\" is saved as a DXF drawing",
+             "under the mouse pointer stays" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(says))) << says;
 }
 
 TEST_F(HelpAboutTest, AboutAndSupportShowTheSameModalBox)

@@ -31,6 +31,11 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzz smoke run"
-  bash scripts/fuzz.sh "${QLN_FUZZ_SECONDS:-30}"
+  # Half the cores run harnesses; with two cores each gets 15 s, so the whole command stays well within its
+  # time on a small machine.
+  fuzz_jobs=$((jobs / 2 > 2 ? jobs / 2 : 2))
+  fuzz_seconds=30
+  [ "$jobs" -ge 4 ] || fuzz_seconds=15
+  QLN_FUZZ_JOBS=${QLN_FUZZ_JOBS:-$fuzz_jobs} bash scripts/fuzz.sh "${QLN_FUZZ_SECONDS:-$fuzz_seconds}"
 fi
 echo "== all tests passed"

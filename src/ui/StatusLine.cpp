@@ -114,7 +114,7 @@ QSize StatusLine::minimumSizeHint() const
 {
     int w = 0;
     for (const Slot &s : m_slots)
-        if (!s.panel->isHidden())
+        if (!s.panel->isHidden() && s.yield != Yield::Whole)
             w += leastOf(s) + kGap;
     return QSize(w, 0);
 }
@@ -149,11 +149,23 @@ void StatusLine::relayout()
             }
         }
     }
+    // Still too narrow: a panel that may not be shortened goes whole, so it never shows a value's first digits.
+    for (size_t i = m_slots.size(); i-- > 0 && deficit > 0;) {
+        if (m_slots[i].yield == Yield::Whole && !m_slots[i].panel->isHidden() && widths[i] > 0) {
+            deficit -= widths[i] + kGap;
+            widths[i] = 0;
+        }
+    }
     int x = 0;
     for (size_t i = 0; i < m_slots.size(); ++i) {
         QWidget *p = m_slots[i].panel;
         if (p->isHidden())
             continue;
+        if (widths[i] == 0 && m_slots[i].yield == Yield::Whole) {
+            // Its own minimum width would win over a width of 0: out of sight beyond the end instead.
+            p->move(width() + kGap, 0);
+            continue;
+        }
         p->setGeometry(x, 0, widths[i], height());
         x += widths[i] + kGap;
     }

@@ -36,8 +36,9 @@ class StatusLine : public QWidget
 {
     Q_OBJECT
 public:
-    // In the order they give up width when there is too little: first, then the measurements, never.
-    enum class Yield { First, Second, Never };
+    // In the order they give up width when there is too little: first, then the measurements; a Whole
+    // panel is never shortened but gives up all its room when the line cannot hold it; Never keeps its width.
+    enum class Yield { First, Second, Whole, Never };
 
     explicit StatusLine(QWidget *parent = nullptr);
     void addPanel(QWidget *panel, Yield yield);

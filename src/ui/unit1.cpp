@@ -95,7 +95,7 @@ const StatusPanelRow kStatusPanels[] = {
     { StatusPanel::Distance, "Distance:", 220, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Second, true },
     { StatusPanel::Points, "Points: 0", 100, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Never, false },
     { StatusPanel::Cursor, "", 70, Qt::AlignRight | Qt::AlignVCenter, StatusLine::Yield::Never, false },
-    { StatusPanel::ChartValues, "", 150, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Never, false },
+    { StatusPanel::ChartValues, "", 150, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Whole, false },
 };
 static_assert(std::size(kStatusPanels) == size_t(StatusPanel::Count));
 

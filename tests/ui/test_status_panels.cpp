@@ -1,5 +1,6 @@
 // The status line on big pictures, at the desktop's font and a larger one, in wide and narrow windows.
 // Run once as it is and once with QT_SCALE_FACTOR=2, where a 1600-pixel screen leaves 800 units.
+#include "ChartAxes.h"
 #include "FormHarness.h"
 #include "StatusLine.h"
 
@@ -160,6 +161,41 @@ TEST_P(StatusPanels, TheHintGivesWayFirstAndDesignedWidthsAreTheLeast)
         }
     }
     expectWhole(qPrintable(QStringLiteral("%1 wide").arg(c.windowWidth)));
+}
+
+// With chart axes the values panel follows X/Y. Where the line cannot hold it whole after the hint, radius
+// and distance have given all they may, it takes no room at all rather than show the first digits of a value.
+TEST_P(StatusPanels, ChartValuesShowWholeOrNotAtAll)
+{
+    const Case c = GetParam();
+    narrowTo(c.windowWidth);
+    QImage wide(QSize(12000, 3000), QImage::Format_RGB888);
+    wide.fill(Qt::white);
+    ASSERT_TRUE(h->open(writeBmp(wide, h->dir.path(), QStringLiteral("wide.bmp"))));
+    TForm1 &f = form();
+    h->click(0, 0);
+    h->click(200, 120);
+    h->click(300, 40);
+    f.document().setScale({ 1.0e-7L / 3.0L, QString::fromLatin1(c.unit) });
+    qln::ChartAxesReference r;
+    r.pixels = { QPointF(48, 340), QPointF(598, 340), QPointF(48, 340), QPointF(48, 40) };
+    r.values = { -1234567.5, 1234567.25, 0.000001, 0.000002 };
+    f.document().setChartAxes(*qln::ChartAxes::make(r));
+    h->move(11999, 2999); // the longest values: the far corner
+    QCoreApplication::processEvents();
+    const PanelLabel *values = ui(f).StatusPanels[size_t(StatusPanel::ChartValues)];
+    ASSERT_FALSE(values->isHidden());
+    ASSERT_FALSE(values->text().isEmpty());
+    const int lineWidth = ui(f).StatusLine1->width();
+    const bool inSight = values->x() < lineWidth;
+    if (inSight) {
+        EXPECT_LE(values->geometry().right(), lineWidth) << "\"" << values->text().toStdString() << "\" runs off";
+        EXPECT_LE(values->fontMetrics().horizontalAdvance(values->text()), values->contentsRect().width())
+            << values->text().toStdString();
+    }
+    if (c.windowWidth >= 1600)
+        EXPECT_TRUE(inSight) << "room for the values in a wide window";
+    expectWhole(qPrintable(QStringLiteral("with values, %1 wide").arg(c.windowWidth)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, StatusPanels,

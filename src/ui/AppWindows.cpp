@@ -7,10 +7,25 @@
 #include "progress.h"
 #include "unit1.h"
 
+#include <QLocale>
+
 namespace qln {
 
+namespace {
+// Numbers on screen take the user's decimal separator but never a thousands separator ("2550 x 3300"), so
+// every text built with QLocale() reads like the coordinates and measurements beside it.
+bool useScreenNumbers()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+    return true;
+}
+} // namespace
+
 AppWindows::AppWindows()
-    : form(std::make_unique<TForm1>())
+    : screenNumbers(useScreenNumbers())
+    , form(std::make_unique<TForm1>())
 {
     // The others belong to the main window so they go with it; all stay hidden until shown.
     about = new TAboutForm(form.get());

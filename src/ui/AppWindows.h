@@ -11,9 +11,11 @@ class TStartupTipsForm;
 namespace qln {
 
 // The six windows of a run, created in their fixed order and kept until the end.
-struct AppWindows {
+struct AppWindows
+{
     AppWindows();
     ~AppWindows();
+    bool screenNumbers; // set first: the windows are made with the screen's number rule in force
     std::unique_ptr<TForm1> form;
     TAboutForm *about = nullptr;
     TSetScaleForm *scale = nullptr;
@@ -23,6 +25,9 @@ struct AppWindows {
 };
 
 // The help file the program looks for in the current folder.
-inline const char *helpFileName() { return "qln.chm"; }
+inline const char *helpFileName()
+{
+    return "qln.chm";
+}
 
 } // namespace qln

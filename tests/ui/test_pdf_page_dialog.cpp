@@ -1,5 +1,6 @@
 // The page dialog used as a person would: page and resolution chosen, typed and refused, on a
 // three-page file made here.
+#include "FormHarness.h"
 #include "PdfFixtures.h"
 #include "PdfPageDialog.h"
 
@@ -89,6 +90,19 @@ TEST(PdfPageDialog, OffersEveryPageAndTheResolutionsWithThreeHundredFirst)
     }
     d.pageBox()->setValue(9);
     EXPECT_EQ(d.page(), 3);
+}
+
+// With the program's windows up, sizes read like the coordinates beside them: no thousands separator.
+TEST(PdfPageDialog, SizesShowWithoutThousandsSeparators)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    qln::test::FormHarness h;
+    ThreePages pdf;
+    ASSERT_TRUE(pdf.file);
+    PdfPageDialog d(*pdf.file, QStringLiteral("/some/where/three.pdf"));
+    EXPECT_TRUE(d.sizeLabel()->text().contains(QStringLiteral("2550 x 3300 pixels")))
+        << d.sizeLabel()->text().toStdString();
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(PdfPageDialog, TypedResolutionsFrom36To2400)

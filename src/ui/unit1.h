@@ -8,6 +8,7 @@
 #include "cursors/PointerShapes.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -56,8 +57,8 @@ public:
     ~TForm1() override;
 
     // The other windows, created in the start-up order and kept for the run.
-    void attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
-                       TStartupTipsForm *tips);
+    void attachWindows(
+        TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips);
 
     // ---- The document: picture, points, calibrations, file names ----
     qln::Document &document() { return *m_document; }
@@ -306,6 +307,30 @@ private:
     void showChartValues(QPoint pixel);
     int m_listWidthWithoutAxes = -1;
     int m_chartPanelWidth = 0; // the value panel's width from the panel table
+    // Panel widths come from texts shaped once per font, unit and picture size, and each panel's text
+    // shaped once when it changes: shaping them all again on every point cost more than the rest of an undo.
+    struct PanelMeasures
+    {
+        QFont font;
+        QString unit;
+        QSize picture;
+        int digit = 0; // the widest digit
+        int ellipsis = 0;
+        int unitText = 0; // " " + unit
+        int measurement = 0; // the widest number a measurement can show
+        int radiusHead = 0;
+        int distanceHead = 0;
+        int separator = 0; // the cursor panel's ",   "
+    };
+    struct PanelTextWidth
+    {
+        QString text;
+        int whole = 0; // of the part that is never shortened
+        int all = 0;
+    };
+    PanelMeasures m_panelMeasures;
+    std::array<PanelTextWidth, size_t(StatusPanel::Count)> m_panelTextWidths {};
+    const PanelTextWidth &panelTextWidth(StatusPanel panel);
     void showNewPicture();
 
     qln::Document *m_document = nullptr;

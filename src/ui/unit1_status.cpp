@@ -20,43 +20,68 @@ int digitsOf(qint64 v)
 
 } // namespace
 
+const TForm1::PanelTextWidth &TForm1::panelTextWidth(StatusPanel panel)
+{
+    const PanelLabel *p = StatusPanels[size_t(panel)];
+    PanelTextWidth &w = m_panelTextWidths[size_t(panel)];
+    const QString text = p->text();
+    if (w.text != text) {
+        const QFontMetrics fm = StatusPanels[size_t(StatusPanel::Hint)]->fontMetrics();
+        const QString whole = p->wholePart();
+        w.text = text;
+        w.whole = fm.horizontalAdvance(whole);
+        w.all = whole.size() == text.size() ? w.whole : fm.horizontalAdvance(text);
+    }
+    return w;
+}
+
 void TForm1::updatePanelWidths()
 {
     if (!StatusLine1)
         return;
-    const QFontMetrics fm = StatusPanels[size_t(StatusPanel::Hint)]->fontMetrics();
-    int digit = 0;
-    for (char c = '0'; c <= '9'; ++c)
-        digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(c)));
-    const auto textWidth = [&fm](const QString &t) { return fm.horizontalAdvance(t); };
-    const int ellipsis = fm.horizontalAdvance(QChar(0x2026));
+    PanelLabel *hint = StatusPanels[size_t(StatusPanel::Hint)];
+    PanelMeasures &m = m_panelMeasures;
+    const QSize picture(m_document->width(), m_document->height());
+    if (m.digit == 0 || m.font != hint->font() || m.unit != m_document->scale().unit || m.picture != picture) {
+        const QFontMetrics fm = hint->fontMetrics();
+        m = PanelMeasures();
+        m.font = hint->font();
+        m.unit = m_document->scale().unit;
+        m.picture = picture;
+        for (char c = '0'; c <= '9'; ++c)
+            m.digit = std::max(m.digit, fm.horizontalAdvance(QLatin1Char(c)));
+        m.ellipsis = fm.horizontalAdvance(QChar(0x2026));
+        m.unitText = fm.horizontalAdvance(QLatin1Char(' ') + m.unit);
+        m.measurement = fm.horizontalAdvance(QString::fromLatin1(kWidestMeasurement));
+        m.radiusHead = fm.horizontalAdvance(QStringLiteral("Radius: "));
+        m.distanceHead = fm.horizontalAdvance(QStringLiteral("Distance: "));
+        m.separator = fm.horizontalAdvance(QStringLiteral(",   "));
+        m_panelTextWidths = {};
+    }
 
-    StatusLine1->setWidths(
-        StatusPanels[size_t(StatusPanel::Hint)], StatusPanels[size_t(StatusPanel::Hint)]->designWidth(), 0);
+    StatusLine1->setWidths(hint, hint->designWidth(), 0);
 
-    const QString unit = QLatin1Char(' ') + m_document->scale().unit;
-    const int number = textWidth(QString::fromLatin1(kWidestMeasurement));
     for (const auto &[panel, head] :
-        { std::pair { StatusPanel::Radius, "Radius: " }, std::pair { StatusPanel::Distance, "Distance: " } }) {
+        { std::pair { StatusPanel::Radius, m.radiusHead }, std::pair { StatusPanel::Distance, m.distanceHead } }) {
         PanelLabel *p = StatusPanels[size_t(panel)];
-        const int whole = std::max(p->chromeWidth() + textWidth(QString::fromLatin1(head)) + number,
-            p->chromeWidth() + textWidth(p->wholePart()));
-        const int want
-            = std::max({ p->designWidth(), whole + textWidth(unit), p->chromeWidth() + textWidth(p->text()) });
-        StatusLine1->setWidths(p, want, whole + ellipsis);
+        const PanelTextWidth &t = panelTextWidth(panel);
+        const int whole = p->chromeWidth() + std::max(head + m.measurement, t.whole);
+        const int want = std::max({ p->designWidth(), whole + m.unitText, p->chromeWidth() + t.all });
+        StatusLine1->setWidths(p, want, whole + m.ellipsis);
     }
 
     PanelLabel *count = StatusPanels[size_t(StatusPanel::Points)];
-    const int countWant = std::max(count->designWidth(), count->chromeWidth() + textWidth(count->text()));
+    const int countWant
+        = std::max(count->designWidth(), count->chromeWidth() + panelTextWidth(StatusPanel::Points).all);
     StatusLine1->setWidths(count, countWant, countWant);
 
     // Room for the largest X and Y this picture can give (Y reads up to 2 more at 25%), as "X, Y  ".
     PanelLabel *cursor = StatusPanels[size_t(StatusPanel::Cursor)];
-    const int xDigits = digitsOf(std::max(1, m_document->width()));
-    const int yDigits = digitsOf(std::max(1, m_document->height()) + 2);
-    const int cursorWant = std::max({ cursor->designWidth(),
-        cursor->chromeWidth() + (xDigits + yDigits) * digit + textWidth(QStringLiteral(",   ")),
-        cursor->chromeWidth() + textWidth(cursor->text()) });
+    const int xDigits = digitsOf(std::max(1, picture.width()));
+    const int yDigits = digitsOf(std::max(1, picture.height()) + 2);
+    const int cursorWant
+        = std::max({ cursor->designWidth(), cursor->chromeWidth() + (xDigits + yDigits) * m.digit + m.separator,
+            cursor->chromeWidth() + panelTextWidth(StatusPanel::Cursor).all });
     StatusLine1->setWidths(cursor, cursorWant, cursorWant);
 }
 

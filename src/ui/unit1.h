@@ -57,8 +57,8 @@ public:
     ~TForm1() override;
 
     // The other windows, created in the start-up order and kept for the run.
-    void attachWindows(
-        TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips);
+    void attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
+                       TStartupTipsForm *tips);
 
     // ---- The document: picture, points, calibrations, file names ----
     qln::Document &document() { return *m_document; }
@@ -312,6 +312,7 @@ private:
     struct PanelMeasures
     {
         QFont font;
+        int dpi = 0; // the font's resolution, which its comparison leaves out
         QString unit;
         QSize picture;
         int digit = 0; // the widest digit

@@ -42,10 +42,12 @@ void TForm1::updatePanelWidths()
     PanelLabel *hint = StatusPanels[size_t(StatusPanel::Hint)];
     PanelMeasures &m = m_panelMeasures;
     const QSize picture(m_document->width(), m_document->height());
-    if (m.digit == 0 || m.font != hint->font() || m.unit != m_document->scale().unit || m.picture != picture) {
+    if (m.digit == 0 || m.font != hint->font() || m.dpi != hint->logicalDpiY() || m.unit != m_document->scale().unit
+        || m.picture != picture) {
         const QFontMetrics fm = hint->fontMetrics();
         m = PanelMeasures();
         m.font = hint->font();
+        m.dpi = hint->logicalDpiY();
         m.unit = m_document->scale().unit;
         m.picture = picture;
         for (char c = '0'; c <= '9'; ++c)

@@ -73,6 +73,8 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
         return b;
     };
     OKButton = button("&OK", 72);
+    // Enter in a value box is OK, as in the program's other dialogs.
+    OKButton->setDefault(true);
     CancelButton = button("&Cancel", 170);
     RemoveButton = button("&Remove", 268);
 

@@ -123,6 +123,31 @@ TEST_F(ChartAxesDialogTest, OkAppliesFromThePicturePixels)
     EXPECT_FALSE(d.isVisible());
 }
 
+// Typed values end with Enter, as in any dialog: OK when it is enabled, nothing before four points; Escape
+// is Cancel.
+TEST_F(ChartAxesDialogTest, EnterIsOkAndEscapeIsCancel)
+{
+    host.record(10, 10);
+    d.showDialog();
+    QTest::keyClick(d.ValueEdits[0], Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible()) << "nothing to apply yet";
+    EXPECT_EQ(host.applied, 0);
+    host.points.clear();
+    recordAxes();
+    d.refresh();
+    type({ QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("100") });
+    QTest::keyClick(d.ValueEdits[3], Qt::Key_Return);
+    EXPECT_EQ(host.applied, 1);
+    EXPECT_FALSE(d.isVisible());
+    d.showDialog();
+    d.ValueEdits[1]->clear();
+    QTest::keyClicks(d.ValueEdits[1], QStringLiteral("20"));
+    QTest::keyClick(d.ValueEdits[1], Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(host.applied, 1);
+    EXPECT_DOUBLE_EQ(host.axes->valueAt({ 450, 350 }).x, 10.0);
+}
+
 TEST_F(ChartAxesDialogTest, RefusalsShowTheReasonAndKeepTheDialogOpen)
 {
     struct Row

@@ -18,7 +18,8 @@ QLN_BENCH("preview: open dialog preview of big pictures next to opening them")
         const char *format;
         int w, h;
     };
-    for (const Subject &s : { Subject { "scan.jpg", "JPEG", 12000, 9000 }, Subject { "chart.png", "PNG", 8000, 6000 } }) {
+    for (const Subject &s :
+        { Subject { "scan.jpg", "JPEG", 12000, 9000 }, Subject { "chart.png", "PNG", 8000, 6000 } }) {
         const QString path = dir.filePath(QString::fromLatin1(s.name));
         {
             const QImage picture = bench::photograph(s.w, s.h);

@@ -28,8 +28,7 @@ const std::vector<CoordinateFileKind> &coordinateFileKinds()
 {
     static const std::vector<CoordinateFileKind> kinds = {
         { "Text File (space delimted) (*.txt)", "txt", false, &savePixels<CoordinateFormat::SpaceDelimited>, "txt" },
-        { "Text File (comma delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::CommaDelimited>,
-            "csv" },
+        { "Text File (comma delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::CommaDelimited>, "csv" },
         { "Text File (tab delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::TabDelimited>, nullptr },
         { "AutoCad DXF File (*.dxf)", "dxf", false, &savePixels<CoordinateFormat::Dxf>, "dxf" },
         { "Chart values, comma separated (*.csv)", "csv", true, &saveValues<ChartValueFormat::Csv>, "csv" },

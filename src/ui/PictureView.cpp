@@ -3,8 +3,8 @@
 #include "ViewPixels.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstring>
@@ -111,10 +111,10 @@ void PictureView::paintEvent(QPaintEvent *event)
         }
         if (m_scratch.width() < rect.width() || m_scratch.height() < rect.height())
             m_scratch = QImage(std::max(m_scratch.width(), rect.width()), std::max(m_scratch.height(), rect.height()),
-                               QImage::Format_RGB32);
+                QImage::Format_RGB32);
         // A view on the scratch rows so renderRect writes with the scratch's stride.
-        QImage target(m_scratch.bits(), rect.width(), rect.height(), int(m_scratch.bytesPerLine()),
-                      QImage::Format_RGB32);
+        QImage target(
+            m_scratch.bits(), rect.width(), rect.height(), int(m_scratch.bytesPerLine()), QImage::Format_RGB32);
         renderRect(rect, target);
         painter.drawImage(rect.topLeft(), target);
     }

@@ -74,7 +74,7 @@ public:
         // text as a paragraph, which was the largest cost of a repaint of a long list.
         const QFontMetrics metrics(option.font);
         painter->drawText(QPoint(option.rect.left() + 2, option.rect.top() + 2 + metrics.ascent()),
-                          index.data(Qt::DisplayRole).toString());
+            index.data(Qt::DisplayRole).toString());
         painter->restore();
     }
 };
@@ -138,8 +138,8 @@ TForm1::~TForm1()
     Image1->setPicture(nullptr);
 }
 
-void TForm1::attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
-                           TStartupTipsForm *tips)
+void TForm1::attachWindows(
+    TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips)
 {
     AboutForm = about;
     SetScaleForm = scale;
@@ -172,9 +172,10 @@ void TForm1::createActions()
     EditRedo1->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
     EditDelete1 = make("&Delete Points", "Delete points|Delete the points selected in the list", -1,
         QKeySequence(QKeySequence::Delete));
-    EditCut1 = make("Cu&t", "Cut|Cuts the selection and puts it on the clipboard", 0, QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy1 = make("&Copy", "Copy|Copies the selection and puts it on the clipboard", 1,
-                     QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditCut1
+        = make("Cu&t", "Cut|Cuts the selection and puts it on the clipboard", 0, QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = make(
+        "&Copy", "Copy|Copies the selection and puts it on the clipboard", 1, QKeySequence(Qt::CTRL | Qt::Key_C));
     EditPaste1 = make("&Paste", "Paste|Inserts clipboard contents", 2, QKeySequence(Qt::CTRL | Qt::Key_V));
     ViewZoomIn1 = make("Zoom &In", "Zoom in|Increase magnification", 18);
     ViewZoomOut1 = make("Zoom &Out", "Zoom out|Decrease magnification", 19);
@@ -552,7 +553,7 @@ bool TForm1::OpenPictureFile(const QString &path)
             ProgressForm->close();
         const QString reason = result.error.isEmpty() ? QStringLiteral("The picture could not be read.") : result.error;
         qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
-                                  QStringLiteral("Unable to open %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
+            QStringLiteral("Unable to open %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     const QFileInfo info(path);

@@ -57,8 +57,8 @@ public:
     ~TForm1() override;
 
     // The other windows, created in the start-up order and kept for the run.
-    void attachWindows(TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help,
-                       TStartupTipsForm *tips);
+    void attachWindows(
+        TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips);
 
     // ---- The document: picture, points, calibrations, file names ----
     qln::Document &document() { return *m_document; }

@@ -56,8 +56,8 @@ void TForm1::ShowHelpWindowModally()
 void TForm1::connectHelpButtons()
 {
     if (SetScaleForm) {
-        connect(SetScaleForm, &TSetScaleForm::helpRequested, this, &TForm1::ShowHelpWindowModally,
-                Qt::UniqueConnection);
+        connect(
+            SetScaleForm, &TSetScaleForm::helpRequested, this, &TForm1::ShowHelpWindowModally, Qt::UniqueConnection);
         connect(SetScaleForm, &TSetScaleForm::okPressed, this, &TForm1::UpdateStatusBar, Qt::UniqueConnection);
     }
     if (StartupTipsForm) {

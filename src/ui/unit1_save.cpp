@@ -73,12 +73,15 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     QStringList filters;
     for (const qln::CoordinateFileKind *kind : kinds)
         filters += QString::fromLatin1(kind->filter);
-    QString filter = filters.contains(form.saveDialogMemory().SaveDialogFilter) ? form.saveDialogMemory().SaveDialogFilter : filters.first();
+    QString filter = filters.contains(form.saveDialogMemory().SaveDialogFilter)
+        ? form.saveDialogMemory().SaveDialogFilter
+        : filters.first();
     // The file this document wrote last is saved again without a question; any other is asked about.
     const QString wroteLast = other ? QString() : form.document().coordinateFileName();
     QString start = !wroteLast.isEmpty() && wroteLast != QStringLiteral("untitled")
         ? wroteLast
-        : qln::proposedCoordinateFile(other ? QString() : form.document().pictureFileName(), form.saveDialogMemory().SaveDirectory,
+        : qln::proposedCoordinateFile(other ? QString() : form.document().pictureFileName(),
+            form.saveDialogMemory().SaveDirectory,
             QString::fromLatin1(kinds[size_t(std::max(0, int(filters.indexOf(filter))))]->suffix));
     QString path;
     const qln::CoordinateFileKind *kind = nullptr;
@@ -113,7 +116,8 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
 void savePictureFile(TForm1 &form, SaveOutcome &outcome)
 {
     const QStringList filters = qln::pictureSaveFilters();
-    QString filter = filters.contains(form.saveDialogMemory().ImageSaveFilter) ? form.saveDialogMemory().ImageSaveFilter : filters.first();
+    QString filter = filters.contains(form.saveDialogMemory().ImageSaveFilter) ? form.saveDialogMemory().ImageSaveFilter
+                                                                               : filters.first();
     QString start = form.saveDialogMemory().SaveDirectory;
     QString path;
     const qln::PictureFileKind *kind = nullptr;

@@ -100,7 +100,7 @@ bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter &printer, const QString 
 }
 
 FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine, const QString &stateHome,
-                         const std::function<void(ScriptedDialogs &)> &beforeStart)
+    const std::function<void(ScriptedDialogs &)> &beforeStart)
 {
     if (beforeStart)
         beforeStart(dialogs);
@@ -111,8 +111,8 @@ FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine,
     TForm1::setIniFileName(iniPath());
     setUserDialogs(&dialogs);
     // Recovery files of this harness alone: another test's must never be offered here.
-    qputenv("XDG_STATE_HOME",
-            QFile::encodeName(stateHome.isEmpty() ? dir.filePath(QStringLiteral("state")) : stateHome));
+    qputenv(
+        "XDG_STATE_HOME", QFile::encodeName(stateHome.isEmpty() ? dir.filePath(QStringLiteral("state")) : stateHome));
     windows = std::make_unique<AppWindows>();
     ui(form()).CommandLineFile = parseCommandLine(commandLine).file;
     form().resize(1200, 800);

@@ -67,8 +67,8 @@ public:
     // stateHome: the XDG state folder the window keeps its recovery files in; empty: one of its own.
     // beforeStart queues answers for what the start-up asks (a recovery file's question).
     explicit FormHarness(const QString &iniText = QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\n"),
-                         const QStringList &commandLine = {}, const QString &stateHome = QString(),
-                         const std::function<void(ScriptedDialogs &)> &beforeStart = {});
+        const QStringList &commandLine = {}, const QString &stateHome = QString(),
+        const std::function<void(ScriptedDialogs &)> &beforeStart = {});
     ~FormHarness();
 
     TForm1 &form() { return *windows->form; }

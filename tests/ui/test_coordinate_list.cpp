@@ -80,7 +80,8 @@ TEST_P(ListFont, ColumnsHoldFiveDigitValuesAndTheSplitterWidensThem)
     QCoreApplication::processEvents();
     EXPECT_GE(ui(f).StringGrid1->columnWidth(0), before0 + 50);
     EXPECT_GE(ui(f).StringGrid1->columnWidth(1), before1 + 50);
-    EXPECT_LE(std::abs(ui(f).StringGrid1->columnWidth(0) - ui(f).StringGrid1->columnWidth(1)), std::abs(before0 - before1) + 1);
+    EXPECT_LE(std::abs(ui(f).StringGrid1->columnWidth(0) - ui(f).StringGrid1->columnWidth(1)),
+        std::abs(before0 - before1) + 1);
     expectWholeCells(f, "widened");
     // The list cannot be dragged narrower than its columns need.
     ui(f).Splitter1->setSizes({ 20, sizes[0] + sizes[1] - 20 });

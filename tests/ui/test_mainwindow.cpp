@@ -59,7 +59,7 @@ TEST(MainWindow, FirstPaintShowsABlankUntitledDocument)
         f.panelText(StatusPanel::Points), f.panelText(StatusPanel::Cursor) };
     EXPECT_EQ(panels,
         (QStringList { QStringLiteral("Radius: "), QStringLiteral("Distance: "), QStringLiteral("Points: "),
-                                   QStringLiteral(" ")}));
+            QStringLiteral(" ") }));
     EXPECT_FALSE(ui(f).EditUndo1->isEnabled());
     for (QAction *a : { ui(f).FileSave1, ui(f).FileSaveAs1, ui(f).FilePrint1, ui(f).ViewZoomIn1, ui(f).ViewZoomOut1 })
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
@@ -78,7 +78,7 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
         menus << a->text();
     EXPECT_EQ(menus,
         (QStringList { QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
-                                  QStringLiteral("&Options"), QStringLiteral("&Help")}));
+            QStringLiteral("&Options"), QStringLiteral("&Help") }));
     QStringList file;
     for (QAction *a : ui(f).FileMenu->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -98,7 +98,7 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
     for (QAction *a : ui(f).ToolBar1->actions())
         bar << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
     EXPECT_EQ(bar.mid(0, 15).join(QLatin1Char(' ')),
-              QStringLiteral("New Open Save | Print | Cut Copy Paste | Undo | Zoom in Zoom out "));
+        QStringLiteral("New Open Save | Print | Cut Copy Paste | Undo | Zoom in Zoom out "));
     EXPECT_EQ(bar.last(), QStringLiteral("|"));
     // A status tip lands in panel 0, not over the whole status line.
     QStatusTipEvent tip(QStringLiteral("Open a file"));
@@ -168,7 +168,7 @@ TEST(MainWindow, ClicksRecordLowerLeftBasedCoordinates)
         int x, y;
         const char *xText, *yText;
     };
-    const Case cases[] = {{0, 479, "1", "1"}, {639, 0, "640", "480"}, {100, 200, "101", "280"}};
+    const Case cases[] = { { 0, 479, "1", "1" }, { 639, 0, "640", "480" }, { 100, 200, "101", "280" } };
     int row = 0;
     for (const Case &c : cases) {
         h.move(c.x, c.y);
@@ -194,7 +194,7 @@ TEST(MainWindow, UndoRestoresThePictureByteForByte)
     TForm1 &f = h.form();
     const QImage before = f.document().picture().copy();
     // Two points on one spot, and points on the edges and corners.
-    const QPoint spots[] = {{50, 60}, {50, 60}, {0, 0}, {639, 479}, {1, 478}, {639, 200}};
+    const QPoint spots[] = { { 50, 60 }, { 50, 60 }, { 0, 0 }, { 639, 479 }, { 1, 478 }, { 639, 200 } };
     for (const QPoint &p : spots)
         clickPixel(h, p.x(), p.y());
     EXPECT_NE(f.document().picture(), before) << "markers are drawn into the picture";
@@ -237,10 +237,10 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
         QByteArray bytes;
     };
     const Bad bad[] = {
-        {"other/broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a picture", 26)},
-        {"other/empty.gif", QByteArray()},
-        {"other/notes.txt", QByteArray("plain text")},
-        {"other/short.bmp", QByteArray("BM\x10\x00", 4)},
+        { "other/broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 this is not a picture", 26) },
+        { "other/empty.gif", QByteArray() },
+        { "other/notes.txt", QByteArray("plain text") },
+        { "other/short.bmp", QByteArray("BM\x10\x00", 4) },
     };
     for (const Bad &b : bad) {
         const QString path = h.dir.filePath(QLatin1String(b.name));
@@ -288,7 +288,8 @@ TEST(MainWindow, ACutShortJpegOpensAndSaysHowManyRowsCouldBeRead)
 
     QString shownWith;
     h.dialogs.onInform = [&](const QString &) {
-        shownWith = f.document().pictureFileName() + QStringLiteral(" %1x%2").arg(f.document().width()).arg(f.document().height());
+        shownWith = f.document().pictureFileName()
+            + QStringLiteral(" %1x%2").arg(f.document().width()).arg(f.document().height());
     };
     ASSERT_TRUE(h.open(path));
     EXPECT_EQ(shownWith, path + QStringLiteral(" 64x256")) << "told after the picture became the document";
@@ -317,10 +318,10 @@ TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
     TForm1 &f = h.form();
     ui(f).FileOpen1->trigger(); // cancelled
     EXPECT_EQ(h.dialogs.lastOpenFilters,
-              (QStringList{QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
-                           QStringLiteral("JPG Image Files (*.jpg)"), QStringLiteral("JPEG Image Files (*.jpeg)"),
-                           QStringLiteral("Bitmap Image Files (*.bmp)"), QStringLiteral("GIF Image Files (*.gif)"),
-                           QStringLiteral("All Files (*)"), QStringLiteral("PDF Documents (*.pdf)")}));
+        (QStringList { QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
+            QStringLiteral("JPG Image Files (*.jpg)"), QStringLiteral("JPEG Image Files (*.jpeg)"),
+            QStringLiteral("Bitmap Image Files (*.bmp)"), QStringLiteral("GIF Image Files (*.gif)"),
+            QStringLiteral("All Files (*)"), QStringLiteral("PDF Documents (*.pdf)") }));
     EXPECT_EQ(f.windowTitle().left(17), QStringLiteral("QLN -  untitled  "));
     const QString path = writeBmp(patternPicture(8, 8), h.dir.path(), QStringLiteral("a.bmp"));
     ASSERT_TRUE(h.open(path));
@@ -377,7 +378,7 @@ TEST(MainWindow, DroppedPictureFileOpensLikeFileOpen)
     TForm1 &f = h.form();
     const QString path = writeBmp(patternPicture(90, 70), h.dir.path(), QStringLiteral("drop.bmp"));
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
+    mime.setUrls({ QUrl::fromLocalFile(path) });
     QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &enter);
     EXPECT_TRUE(enter.isAccepted());

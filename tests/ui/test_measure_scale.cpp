@@ -86,7 +86,7 @@ TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
             EXPECT_EQ(b->height(), r.geometry.height()) << r.text;
             EXPECT_GE(b->width(), r.geometry.width()) << r.text;
         } else {
-        EXPECT_EQ(r.w->geometry(), r.geometry) << r.text;
+            EXPECT_EQ(r.w->geometry(), r.geometry) << r.text;
         }
         if (auto *b = qobject_cast<QPushButton *>(r.w)) {
             EXPECT_EQ(b->text(), QString::fromLatin1(r.text));

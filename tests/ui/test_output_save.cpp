@@ -368,7 +368,8 @@ TEST(FullDiskSave, ExitKeepsTheWindowThePointsAndTheOldFile)
     EXPECT_EQ(fileBytes(path), old);
     ASSERT_EQ(h.rec.informed.size(), 1);
     EXPECT_TRUE(h.rec.informed[0].contains(path)) << h.rec.informed[0].toStdString();
-    EXPECT_TRUE(h.rec.informed[0].contains(QStringLiteral("No space left on device"))) << h.rec.informed[0].toStdString();
+    EXPECT_TRUE(h.rec.informed[0].contains(QStringLiteral("No space left on device")))
+        << h.rec.informed[0].toStdString();
 
     // With room again the same answers save and the window goes.
     disk.empty();

@@ -1,5 +1,5 @@
-#include "OutputFileFaults.h"
 #include "FormHarness.h"
+#include "OutputFileFaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -282,8 +282,7 @@ TEST(Settings, FullDiskLeavesTheFileAsItWasAndSaysWhy)
     run.form().UpdateCursor(2);
     EXPECT_EQ(run.closeAndRead(), before);
     ASSERT_EQ(run.dialogs.informed.size(), 1);
-    EXPECT_EQ(run.dialogs.informed[0],
-        QStringLiteral("Unable to write to %1\n\nNo space left on device").arg(path));
+    EXPECT_EQ(run.dialogs.informed[0], QStringLiteral("Unable to write to %1\n\nNo space left on device").arg(path));
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         (QStringList { QStringLiteral("filler"), QStringLiteral("qln.INI") }));
 }
@@ -353,7 +352,8 @@ TEST(Settings, HugeFileIsReadInItsFirstMegabyteAndNotRewritten)
     run.form().UpdateCursor(5);
     EXPECT_EQ(run.closeAndRead(), ini);
     ASSERT_EQ(run.dialogs.informed.size(), 1);
-    EXPECT_TRUE(run.dialogs.informed[0].contains(QLatin1String("larger than 1 MB"))) << run.dialogs.informed[0].toStdString();
+    EXPECT_TRUE(run.dialogs.informed[0].contains(QLatin1String("larger than 1 MB")))
+        << run.dialogs.informed[0].toStdString();
 }
 
 // Bounds a hand-edited file may hold: the window is shown within the screen with its title bar on it,
@@ -377,8 +377,8 @@ TEST_P(SettingsBounds, WindowStaysOnTheScreenAndWritesBackWhatWasShown)
         SettingsRun run(ini);
         shown = run.form().frameGeometry();
         const QRect screen = run.form().screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(shown)) << "shown at " << shown.x() << "," << shown.y() << " " << shown.width()
-                                            << "x" << shown.height();
+        EXPECT_TRUE(screen.contains(shown))
+            << "shown at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
         written = run.closeAndRead();
     }
     const QStringList lines = QString::fromUtf8(written).split(QLatin1Char('\n'));
@@ -395,6 +395,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsBounds,
     ::testing::Values(BoundsCase { "LargestSize", "WINDOW WIDTH=32767\nWINDOW HEIGHT=32767\n" },
         BoundsCase { "LowestTop", "WINDOW TOP=-2147483648\nWINDOW LEFT=20\nWINDOW WIDTH=500\nWINDOW HEIGHT=300\n" },
         BoundsCase { "AboveAndLeft", "WINDOW TOP=-500\nWINDOW LEFT=-3000\nWINDOW WIDTH=500\nWINDOW HEIGHT=300\n" },
-        BoundsCase { "FarBelowAndRight",
-            "WINDOW TOP=2147483647\nWINDOW LEFT=100000\nWINDOW WIDTH=500\nWINDOW HEIGHT=300\n" }),
+        BoundsCase {
+            "FarBelowAndRight", "WINDOW TOP=2147483647\nWINDOW LEFT=100000\nWINDOW WIDTH=500\nWINDOW HEIGHT=300\n" }),
     [](const auto &info) { return std::string(info.param.name); });

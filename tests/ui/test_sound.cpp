@@ -47,7 +47,7 @@ namespace {
 bool soundServerRunning()
 {
     QProcess p;
-    p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    p.start(QStringLiteral("pactl"), { QStringLiteral("info") });
     return p.waitForFinished(3000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -55,10 +55,10 @@ bool soundServerRunning()
 int loudSamplesWhile(const std::function<void()> &action)
 {
     QProcess rec;
-    rec.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"),
-                                        QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                                        QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
-                                        QStringLiteral("--latency-msec=20")});
+    rec.start(QStringLiteral("parec"),
+        { QStringLiteral("-d"), QStringLiteral("@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
+            QStringLiteral("--latency-msec=20") });
     if (!rec.waitForStarted(3000))
         return -1;
     QTest::qWait(300);

@@ -1,6 +1,7 @@
 // The picture decoders on small files made here: every kind the readers take, and files that are
 // damaged, cut short or claim absurd sizes, which must give a message and never a crash.
 #include "CodecsFixtures.h"
+#include "CoreFixtures.h"
 #include "codecs/PictureLoader.h"
 
 #include <gtest/gtest.h>
@@ -449,18 +450,8 @@ TEST(Jpeg, ReportsProgressFromStartToEnd)
 
 // ---- Files and the choice of decoder
 
-class Files : public testing::Test
+class Files : public fixtures::TempFolderTest
 {
-protected:
-    QTemporaryDir dir;
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
 };
 
 TEST_F(Files, ExtensionChoosesTheDecoder)

@@ -1,3 +1,4 @@
+#include "CoreFixtures.h"
 #include "Document.h"
 
 #include <QLocale>
@@ -9,18 +10,9 @@
 #include <vector>
 
 using namespace qln;
+using fixtures::numbered;
 
 namespace {
-
-// Every pixel a different colour, so a pixel put back in the wrong place shows.
-QImage numbered(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            setColorAt(img, x, y, ColorValue(x + 1000 * y));
-    return img;
-}
 
 PictureSource fileSource(const char *path)
 {

@@ -1,6 +1,7 @@
 // The loader's limits on every kind of file: only ordinary files, only the kinds the fuzzers cover, no
 // picture past the side limit or the memory budget, and messages that name the real reason.
 #include "../support/HostilePictures.h"
+#include "CoreFixtures.h"
 #include "WindowPlacement.h"
 #include "codecs/PictureLoader.h"
 #include "codecs/PicturePreview.h"
@@ -42,18 +43,9 @@ QImage sample()
     return image;
 }
 
-class Limits : public testing::Test
+class Limits : public fixtures::TempFolderTest
 {
 protected:
-    QTemporaryDir dir;
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
     static void expectRefused(const LoadResult &r, const QString &because)
     {
         EXPECT_FALSE(r.ok());

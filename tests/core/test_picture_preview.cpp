@@ -1,6 +1,7 @@
 // The open dialog's preview: reduced decoding where the format allows, the size and kind always, and only
 // regular files within the loader's limits.
 #include "CodecsFixtures.h"
+#include "CoreFixtures.h"
 #include "codecs/PicturePreview.h"
 
 #include <QDir>
@@ -15,18 +16,8 @@ using namespace fixtures;
 
 namespace {
 
-class Preview : public testing::Test
+class Preview : public TempFolderTest
 {
-protected:
-    QTemporaryDir dir;
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
 };
 
 TEST_F(Preview, JpegDecodesAtTheLargestReductionThatStillFillsTheBox)

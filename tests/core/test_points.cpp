@@ -1,19 +1,10 @@
+#include "CoreFixtures.h"
 #include "Points.h"
 
 #include <gtest/gtest.h>
 
 using namespace qln;
-
-namespace {
-QImage numbered(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            setColorAt(img, x, y, ColorValue(x + 1000 * y));
-    return img;
-}
-} // namespace
+using fixtures::numbered;
 
 TEST(PointPixels, SavesTheBlockIMajorAndSkipsOutside)
 {

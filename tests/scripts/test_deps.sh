@@ -11,9 +11,12 @@ fail() {
   exit 1
 }
 nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work")
+# The plain user runs a copy: the checkout itself may sit in a folder only its owner can enter.
+cp "$src/scripts/deps.sh" "$work/deps.sh"
+chmod 644 "$work/deps.sh"
 
 for args in "" --test; do
-  out=$("${nobody[@]}" bash "$src/scripts/deps.sh" $args 2>&1) || fail "deps.sh $args failed for a plain user: $out"
+  out=$("${nobody[@]}" bash "$work/deps.sh" $args 2>&1) || fail "deps.sh $args failed for a plain user: $out"
   [ -z "$out" ] || fail "deps.sh $args with everything installed said: $out"
 done
 
@@ -31,14 +34,14 @@ done
 chmod 755 "$work"/bin/*
 
 # Root installs the one missing package, without sudo.
-PATH=$work/bin:$PATH bash "$src/scripts/deps.sh" >/dev/null
+PATH=$work/bin:$PATH bash "$work/deps.sh" >/dev/null
 grep -qx 'apt-get install -y -q qt6-wayland' "$work/calls" || fail "root did not install the missing package: $(cat "$work/calls")"
 grep -q '^sudo' "$work/calls" && fail "root asked sudo"
 rm "$work/calls"
 
 # A user without sudo is told what is missing; nothing is run.
 rm "$work/bin/sudo"
-if out=$("${nobody[@]}" PATH="$work/bin:/usr/bin:/bin" bash "$src/scripts/deps.sh" 2>&1); then
+if out=$("${nobody[@]}" PATH="$work/bin:/usr/bin:/bin" bash "$work/deps.sh" 2>&1); then
   fail "a user without sudo was not told: $out"
 fi
 grep -q 'qt6-wayland' <<<"$out" || fail "the message does not name the package: $out"

@@ -24,7 +24,12 @@ echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQLN_SANITIZE=ON -DQLN_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+# A copy everyone can read: some tests run the program as another user, and the checkout may sit in a
+# folder only its owner can enter.
+lsan_supp=$(mktemp /tmp/qln-lsan.XXXXXX)
+trap 'rm -f "$lsan_supp"' EXIT
+cp tests/lsan.supp "$lsan_supp" && chmod 644 "$lsan_supp"
+export LSAN_OPTIONS=suppressions=$lsan_supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS

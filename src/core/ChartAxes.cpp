@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include <QCoreApplication>
+
 namespace qln {
 
 namespace {
@@ -53,21 +55,26 @@ QString chartAxesRefusalText(ChartAxesRefusal refusal)
     case ChartAxesRefusal::None:
         return QString();
     case ChartAxesRefusal::SameXPoints:
-        return QStringLiteral("X1 and X2 are the same point: record two different points on the X axis.");
+        return QCoreApplication::translate(
+            "qln::ChartAxes", "X1 and X2 are the same point: record two different points on the X axis.");
     case ChartAxesRefusal::SameYPoints:
-        return QStringLiteral("Y1 and Y2 are the same point: record two different points on the Y axis.");
+        return QCoreApplication::translate(
+            "qln::ChartAxes", "Y1 and Y2 are the same point: record two different points on the Y axis.");
     case ChartAxesRefusal::ParallelAxes:
-        return QStringLiteral("The X axis (X1 to X2) and the Y axis (Y1 to Y2) are parallel: they must cross.");
+        return QCoreApplication::translate(
+            "qln::ChartAxes", "The X axis (X1 to X2) and the Y axis (Y1 to Y2) are parallel: they must cross.");
     case ChartAxesRefusal::ValueOutOfRange:
-        return QStringLiteral("A value is too large to calculate with.");
+        return QCoreApplication::translate("qln::ChartAxes", "A value is too large to calculate with.");
     case ChartAxesRefusal::LogXNotPositive:
-        return QStringLiteral("A logarithmic X axis needs X1 and X2 values above 0.");
+        return QCoreApplication::translate("qln::ChartAxes", "A logarithmic X axis needs X1 and X2 values above 0.");
     case ChartAxesRefusal::LogYNotPositive:
-        return QStringLiteral("A logarithmic Y axis needs Y1 and Y2 values above 0.");
+        return QCoreApplication::translate("qln::ChartAxes", "A logarithmic Y axis needs Y1 and Y2 values above 0.");
     case ChartAxesRefusal::EqualXValues:
-        return QStringLiteral("X1 and X2 have the same value: give them different values.");
+        return QCoreApplication::translate(
+            "qln::ChartAxes", "X1 and X2 have the same value: give them different values.");
     case ChartAxesRefusal::EqualYValues:
-        return QStringLiteral("Y1 and Y2 have the same value: give them different values.");
+        return QCoreApplication::translate(
+            "qln::ChartAxes", "Y1 and Y2 have the same value: give them different values.");
     }
     return QString();
 }

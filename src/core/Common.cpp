@@ -1,5 +1,6 @@
 #include "Common.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -165,16 +166,22 @@ template <typename Covers> constexpr uint32_t patternMask(Covers covers)
 
 // The predicates get the absolute offsets: every pattern is symmetric about both axes.
 const MarkerStyle kStyles[kMarkerStyleCount] = {
-    { "Single", "Change screen point to Single Point", 22, patternMask([](int x, int y) { return x + y == 0; }) },
-    { "Small +", "Change screen point to Small +", 23,
+    { QT_TRANSLATE_NOOP("TForm1", "Single"), QT_TRANSLATE_NOOP("TForm1", "Change screen point to Single Point"), 22,
+        patternMask([](int x, int y) { return x + y == 0; }) },
+    { QT_TRANSLATE_NOOP("TForm1", "Small +"), QT_TRANSLATE_NOOP("TForm1", "Change screen point to Small +"), 23,
         patternMask([](int x, int y) { return (x == 0 || y == 0) && x + y <= 1; }) },
-    { "Large +", "Change screen point to Large +", 24, patternMask([](int x, int y) { return x == 0 || y == 0; }) },
-    { "Small x", "Change screen point to Small x", 25, patternMask([](int x, int y) { return x == y && x <= 1; }) },
-    { "Large X", "Change screen point to Large X", 26, patternMask([](int x, int y) { return x == y; }) },
-    { "Sm Block", "Change screen point to Small Block", 27,
+    { QT_TRANSLATE_NOOP("TForm1", "Large +"), QT_TRANSLATE_NOOP("TForm1", "Change screen point to Large +"), 24,
+        patternMask([](int x, int y) { return x == 0 || y == 0; }) },
+    { QT_TRANSLATE_NOOP("TForm1", "Small x"), QT_TRANSLATE_NOOP("TForm1", "Change screen point to Small x"), 25,
+        patternMask([](int x, int y) { return x == y && x <= 1; }) },
+    { QT_TRANSLATE_NOOP("TForm1", "Large X"), QT_TRANSLATE_NOOP("TForm1", "Change screen point to Large X"), 26,
+        patternMask([](int x, int y) { return x == y; }) },
+    { QT_TRANSLATE_NOOP("TForm1", "Sm Block"), QT_TRANSLATE_NOOP("TForm1", "Change screen point to Small Block"), 27,
         patternMask([](int x, int y) { return x <= 1 && y <= 1; }) },
-    { "Lg Block", "Change screen point to Large Block", 28, patternMask([](int, int) { return true; }) },
-    { "Diamond", "Change screen point to Diamond", 29, patternMask([](int x, int y) { return x + y <= 2; }) },
+    { QT_TRANSLATE_NOOP("TForm1", "Lg Block"), QT_TRANSLATE_NOOP("TForm1", "Change screen point to Large Block"), 28,
+        patternMask([](int, int) { return true; }) },
+    { QT_TRANSLATE_NOOP("TForm1", "Diamond"), QT_TRANSLATE_NOOP("TForm1", "Change screen point to Diamond"), 29,
+        patternMask([](int x, int y) { return x + y <= 2; }) },
 };
 
 const MarkerStyle kNoStyle = { "", "", -1, 0 };

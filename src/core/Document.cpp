@@ -293,20 +293,19 @@ QString Document::radiusString() const
 
 QString Document::pointsText() const
 {
-    return QStringLiteral("Points: %1").arg(pointCount());
+    return tr("Points: %1").arg(pointCount());
 }
 
 QString Document::distanceText() const
 {
     if (pointCount() <= 1)
-        return QStringLiteral("Distance: ");
-    return QStringLiteral("Distance: ") + FormatMeasurement(distance() * m_scale.factor) + QLatin1Char(' ')
-        + m_scale.unit;
+        return tr("Distance: ");
+    return tr("Distance: ") + FormatMeasurement(distance() * m_scale.factor) + QLatin1Char(' ') + m_scale.unit;
 }
 
 QString Document::radiusText() const
 {
-    return QStringLiteral("Radius: ") + radiusString();
+    return tr("Radius: ") + radiusString();
 }
 
 } // namespace qln

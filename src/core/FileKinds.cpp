@@ -3,6 +3,7 @@
 #include "writers/ChartValueWriter.h"
 #include "writers/CoordinateWriter.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace qln {
@@ -18,7 +19,7 @@ template <ChartValueFormat F>
 QString saveValues(const PointListModel &points, const ChartAxes *axes, const QString &path)
 {
     if (!axes)
-        return QStringLiteral("No chart axes are applied.");
+        return QCoreApplication::translate("qln::FileKinds", "No chart axes are applied.");
     return saveChartValueFile(*axes, points.count(), pointsOf(points), path, F);
 }
 
@@ -27,12 +28,18 @@ QString saveValues(const PointListModel &points, const ChartAxes *axes, const QS
 const std::vector<CoordinateFileKind> &coordinateFileKinds()
 {
     static const std::vector<CoordinateFileKind> kinds = {
-        { "Text File (space delimted) (*.txt)", "txt", false, &savePixels<CoordinateFormat::SpaceDelimited>, "txt" },
-        { "Text File (comma delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::CommaDelimited>, "csv" },
-        { "Text File (tab delimited) (*.txt)", "txt", false, &savePixels<CoordinateFormat::TabDelimited>, nullptr },
-        { "AutoCad DXF File (*.dxf)", "dxf", false, &savePixels<CoordinateFormat::Dxf>, "dxf" },
-        { "Chart values, comma separated (*.csv)", "csv", true, &saveValues<ChartValueFormat::Csv>, "csv" },
-        { "Chart values, tab separated (*.txt)", "txt", true, &saveValues<ChartValueFormat::Tab>, "txt" },
+        { QT_TRANSLATE_NOOP("qln::FileKinds", "Text File (space delimted) (*.txt)"), "txt", false,
+            &savePixels<CoordinateFormat::SpaceDelimited>, "txt" },
+        { QT_TRANSLATE_NOOP("qln::FileKinds", "Text File (comma delimited) (*.txt)"), "txt", false,
+            &savePixels<CoordinateFormat::CommaDelimited>, "csv" },
+        { QT_TRANSLATE_NOOP("qln::FileKinds", "Text File (tab delimited) (*.txt)"), "txt", false,
+            &savePixels<CoordinateFormat::TabDelimited>, nullptr },
+        { QT_TRANSLATE_NOOP("qln::FileKinds", "AutoCad DXF File (*.dxf)"), "dxf", false,
+            &savePixels<CoordinateFormat::Dxf>, "dxf" },
+        { QT_TRANSLATE_NOOP("qln::FileKinds", "Chart values, comma separated (*.csv)"), "csv", true,
+            &saveValues<ChartValueFormat::Csv>, "csv" },
+        { QT_TRANSLATE_NOOP("qln::FileKinds", "Chart values, tab separated (*.txt)"), "txt", true,
+            &saveValues<ChartValueFormat::Tab>, "txt" },
     };
     return kinds;
 }
@@ -87,13 +94,17 @@ const PictureFileKind &pictureKindForName(const QString &typed, const PictureFil
 const std::vector<PictureFileKind> &pictureFileKinds()
 {
     static const std::vector<PictureFileKind> kinds = {
-        { "JPEG", "JPG Image (*.jpg)", "jpg", { QStringLiteral("jpg"), QStringLiteral("jpeg") },
-            { QStringLiteral("JPG Image Files (*.jpg)"), QStringLiteral("JPEG Image Files (*.jpeg)") },
+        { "JPEG", QT_TRANSLATE_NOOP("qln::FileKinds", "JPG Image (*.jpg)"), "jpg",
+            { QStringLiteral("jpg"), QStringLiteral("jpeg") },
+            { QStringLiteral(QT_TRANSLATE_NOOP("qln::FileKinds", "JPG Image Files (*.jpg)")),
+                QStringLiteral(QT_TRANSLATE_NOOP("qln::FileKinds", "JPEG Image Files (*.jpeg)")) },
             QByteArray("\xFF\xD8\xFF"), PictureFormat::Jpeg, &loadJpegFile },
-        { "BMP", "BMP Image (*.bmp)", "bmp", { QStringLiteral("bmp") },
-            { QStringLiteral("Bitmap Image Files (*.bmp)") }, QByteArray("BM"), PictureFormat::Bmp, &loadBmpFile },
-        { "GIF", "GIF Image (*.gif)", "gif", { QStringLiteral("gif") }, { QStringLiteral("GIF Image Files (*.gif)") },
-            QByteArray("GIF8"), PictureFormat::Gif, &loadGifFile },
+        { "BMP", QT_TRANSLATE_NOOP("qln::FileKinds", "BMP Image (*.bmp)"), "bmp", { QStringLiteral("bmp") },
+            { QStringLiteral(QT_TRANSLATE_NOOP("qln::FileKinds", "Bitmap Image Files (*.bmp)")) }, QByteArray("BM"),
+            PictureFormat::Bmp, &loadBmpFile },
+        { "GIF", QT_TRANSLATE_NOOP("qln::FileKinds", "GIF Image (*.gif)"), "gif", { QStringLiteral("gif") },
+            { QStringLiteral(QT_TRANSLATE_NOOP("qln::FileKinds", "GIF Image Files (*.gif)")) }, QByteArray("GIF8"),
+            PictureFormat::Gif, &loadGifFile },
     };
     return kinds;
 }
@@ -121,18 +132,21 @@ QStringList pictureOpenFilters()
     for (const PictureFileKind &kind : pictureFileKinds()) {
         for (const QString &suffix : kind.suffixes)
             patterns += QStringLiteral("*.") + suffix;
-        perSuffix += kind.openFilters;
+        for (const QString &filter : kind.openFilters)
+            perSuffix += QCoreApplication::translate("qln::FileKinds", filter.toUtf8().constData());
     }
     // The platform's dialog separates patterns with blanks.
-    return QStringList { QStringLiteral("All Image Files (%1)").arg(patterns.join(QLatin1Char(' '))) } + perSuffix
-        + QStringList { QStringLiteral("All Files (*)") };
+    return QStringList {
+        QCoreApplication::translate("qln::FileKinds", "All Image Files (%1)").arg(patterns.join(QLatin1Char(' ')))
+    }
+    + perSuffix + QStringList { QCoreApplication::translate("qln::FileKinds", "All Files (*)") };
 }
 
 QStringList pictureSaveFilters()
 {
     QStringList filters;
     for (const PictureFileKind &kind : pictureFileKinds())
-        filters += QString::fromLatin1(kind.saveFilter);
+        filters += QCoreApplication::translate("qln::FileKinds", kind.saveFilter);
     return filters;
 }
 

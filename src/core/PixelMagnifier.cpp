@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace qln {
 
 namespace {
@@ -75,7 +77,9 @@ QImage magnifiedPixels(const QImage &picture, QPoint centre, int reach, int zoom
 
 QString magnifierCaption(QPoint pixel, int pictureHeight)
 {
-    return QStringLiteral("X: %1  Y: %2").arg(pixel.x() + 1).arg(pictureHeight - pixel.y());
+    return QCoreApplication::translate("qln::PixelMagnifier", "X: %1  Y: %2")
+        .arg(pixel.x() + 1)
+        .arg(pictureHeight - pixel.y());
 }
 
 QRect pointerBox(QPoint hotSpot)

@@ -6,24 +6,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 namespace qln {
 
 namespace {
 
 QString systemReason(int err)
 {
-    return QStringLiteral("The file could not be opened: %1.").arg(QString::fromLocal8Bit(std::strerror(err)));
+    return QCoreApplication::translate("qln::RegularFile", "The file could not be opened: %1.")
+        .arg(QString::fromLocal8Bit(std::strerror(err)));
 }
 
 QString notRegular(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("This is a folder, not a file.");
+        return QCoreApplication::translate("qln::RegularFile", "This is a folder, not a file.");
     if (S_ISFIFO(mode))
-        return QStringLiteral("This is a named pipe, not a file: Quillon opens only ordinary files.");
+        return QCoreApplication::translate(
+            "qln::RegularFile", "This is a named pipe, not a file: Quillon opens only ordinary files.");
     if (S_ISSOCK(mode))
-        return QStringLiteral("This is a socket, not a file: Quillon opens only ordinary files.");
-    return QStringLiteral("This is a device, not a file: Quillon opens only ordinary files.");
+        return QCoreApplication::translate(
+            "qln::RegularFile", "This is a socket, not a file: Quillon opens only ordinary files.");
+    return QCoreApplication::translate(
+        "qln::RegularFile", "This is a device, not a file: Quillon opens only ordinary files.");
 }
 
 } // namespace
@@ -42,7 +48,7 @@ int openRegularFileDescriptor(const QString &path, QString *error)
     if (path.isEmpty() || ::stat(native.constData(), &st) != 0) {
         const int err = path.isEmpty() ? ENOENT : errno;
         if (err == ENOENT || err == ENOTDIR)
-            return fail(QStringLiteral("The file does not exist."));
+            return fail(QCoreApplication::translate("qln::RegularFile", "The file does not exist."));
         return fail(systemReason(err));
     }
     if (!S_ISREG(st.st_mode))
@@ -74,7 +80,8 @@ bool openRegularFile(const QString &path, QFile &file, QString *error)
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (error)
-            *error = QStringLiteral("The file could not be opened: %1.").arg(file.errorString());
+            *error = QCoreApplication::translate("qln::RegularFile", "The file could not be opened: %1.")
+                         .arg(file.errorString());
         return false;
     }
     return true;

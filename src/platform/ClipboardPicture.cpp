@@ -1,5 +1,6 @@
 #include "ClipboardPicture.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -52,7 +53,7 @@ LoadResult renderSvg(const QByteArray &bytes, const PictureLimits &limits)
     QSvgRenderer renderer(bytes);
     const QSize size = renderer.defaultSize();
     if (!renderer.isValid() || size.isEmpty()) {
-        r.error = QStringLiteral("The drawing on the clipboard could not be read.");
+        r.error = QCoreApplication::translate("ClipboardPicture", "The drawing on the clipboard could not be read.");
         return r;
     }
     r.error = checkPictureSize(size.width(), size.height(), 3, 0, limits);
@@ -60,7 +61,7 @@ LoadResult renderSvg(const QByteArray &bytes, const PictureLimits &limits)
         return r;
     QImage image(size, QImage::Format_RGB888);
     if (image.isNull()) {
-        r.error = QStringLiteral("There is not enough memory to paste this picture.");
+        r.error = QCoreApplication::translate("ClipboardPicture", "There is not enough memory to paste this picture.");
         return r;
     }
     image.fill(Qt::white);
@@ -76,7 +77,7 @@ LoadResult flattenQtImage(const QImage &image, const PictureLimits &limits)
 {
     LoadResult r;
     if (image.isNull()) {
-        r.error = QStringLiteral("Invalid clipboard format");
+        r.error = QCoreApplication::translate("ClipboardPicture", "Invalid clipboard format");
         return r;
     }
     const bool alpha = image.hasAlphaChannel();
@@ -95,7 +96,7 @@ LoadResult flattenQtImage(const QImage &image, const PictureLimits &limits)
         r.image = std::move(flat);
     }
     if (r.image.isNull())
-        r.error = QStringLiteral("There is not enough memory to paste this picture.");
+        r.error = QCoreApplication::translate("ClipboardPicture", "There is not enough memory to paste this picture.");
     return r;
 }
 
@@ -125,7 +126,7 @@ LoadResult decodeClipboardFormat(const QString &format, const QByteArray &bytes,
         break;
     }
     LoadResult r;
-    r.error = QStringLiteral("Invalid clipboard format");
+    r.error = QCoreApplication::translate("ClipboardPicture", "Invalid clipboard format");
     return r;
 }
 
@@ -160,7 +161,7 @@ PastedPicture readClipboardPicture(const QMimeData &mime, bool ownedHere, const 
             return pasted;
         }
     }
-    pasted.error = QStringLiteral("Invalid clipboard format");
+    pasted.error = QCoreApplication::translate("ClipboardPicture", "Invalid clipboard format");
     return pasted;
 }
 

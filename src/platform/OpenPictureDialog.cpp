@@ -62,7 +62,7 @@ OpenPictureDialog::OpenPictureDialog(QWidget *parent, const QString &startDir, c
     PreviewImage->setFixedSize(previewBox() + QSize(4, 4));
     PreviewImage->setAlignment(Qt::AlignCenter);
     PreviewImage->setFrameShape(QFrame::StyledPanel);
-    PreviewImage->setAccessibleName(QStringLiteral("Preview"));
+    PreviewImage->setAccessibleName(tr("Preview"));
     PreviewText = new QLabel(pane);
     PreviewText->setObjectName(QStringLiteral("PreviewText"));
     PreviewText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

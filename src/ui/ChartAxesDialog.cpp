@@ -24,7 +24,7 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
     : QDialog(parent)
     , m_host(host)
 {
-    setWindowTitle(QStringLiteral("Chart Axes"));
+    setWindowTitle(tr("Chart Axes"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setModal(false);
@@ -35,13 +35,13 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
     InstructionLabel->setWordWrap(true);
     InstructionLabel->setTextFormat(Qt::PlainText);
 
-    auto header = [this](const char *text, int x, int width) {
-        auto *l = new QLabel(QString::fromLatin1(text), this);
+    auto header = [this](const QString &text, int x, int width) {
+        auto *l = new QLabel(text, this);
         l->setGeometry(x, 60, width, 20);
     };
-    header("Point", 12, 50);
-    header("Pixels", 64, 110);
-    header("Value", 180, 120);
+    header(tr("Point"), 12, 50);
+    header(tr("Pixels"), 64, 110);
+    header(tr("Value"), 180, 120);
 
     for (int i = 0; i < 4; ++i) {
         const int y = 84 + i * 32 + (i >= 2 ? 8 : 0);
@@ -52,31 +52,31 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
         ValueEdits[size_t(i)] = new QLineEdit(this);
         ValueEdits[size_t(i)]->setGeometry(180, y, 120, 24);
         name->setBuddy(ValueEdits[size_t(i)]);
-        ValueEdits[size_t(i)]->setAccessibleName(QString::fromLatin1(kNames[i]) + QStringLiteral(" value"));
+        ValueEdits[size_t(i)]->setAccessibleName(QString::fromLatin1(kNames[i]) + tr(" value"));
     }
-    LogXCheck = new QCheckBox(QStringLiteral("Logarithmic"), this);
+    LogXCheck = new QCheckBox(tr("Logarithmic"), this);
     LogXCheck->setGeometry(312, 100, 100, 24);
-    LogXCheck->setAccessibleName(QStringLiteral("Logarithmic X axis"));
-    LogYCheck = new QCheckBox(QStringLiteral("Logarithmic"), this);
+    LogXCheck->setAccessibleName(tr("Logarithmic X axis"));
+    LogYCheck = new QCheckBox(tr("Logarithmic"), this);
     LogYCheck->setGeometry(312, 172, 100, 24);
-    LogYCheck->setAccessibleName(QStringLiteral("Logarithmic Y axis"));
+    LogYCheck->setAccessibleName(tr("Logarithmic Y axis"));
 
     ReasonLabel = new QLabel(this);
     ReasonLabel->setGeometry(12, 222, 396, 36);
     ReasonLabel->setWordWrap(true);
     ReasonLabel->setTextFormat(Qt::PlainText);
 
-    auto button = [this](const char *text, int x) {
-        auto *b = new QPushButton(QString::fromLatin1(text), this);
+    auto button = [this](const QString &text, int x) {
+        auto *b = new QPushButton(text, this);
         b->setGeometry(x, 266, 80, 24);
         b->setAutoDefault(false);
         return b;
     };
-    OKButton = button("&OK", 72);
+    OKButton = button(tr("&OK"), 72);
     // Enter in a value box is OK, as in the program's other dialogs.
     OKButton->setDefault(true);
-    CancelButton = button("&Cancel", 170);
-    RemoveButton = button("&Remove", 268);
+    CancelButton = button(tr("&Cancel"), 170);
+    RemoveButton = button(tr("&Remove"), 268);
 
     setTabOrder(ValueEdits[0], ValueEdits[1]);
     setTabOrder(ValueEdits[1], LogXCheck);
@@ -114,14 +114,13 @@ void ChartAxesDialog::refresh()
     const int count = m_host.pointCount();
     const int missing = count < 4 ? 4 - count : 0;
     if (missing > 0)
-        InstructionLabel->setText(
-            QStringLiteral("Record %1 more point%2 first: two on the X axis (X1, then X2), then two on the Y "
-                           "axis (Y1, then Y2), for example at labelled tick marks.")
-                .arg(missing)
-                .arg(missing == 1 ? QString() : QStringLiteral("s")));
+        InstructionLabel->setText(tr("Record %1 more point%2 first: two on the X axis (X1, then X2), then two on the Y "
+                                     "axis (Y1, then Y2), for example at labelled tick marks.")
+                                      .arg(missing)
+                                      .arg(missing == 1 ? QString() : tr("s")));
     else
-        InstructionLabel->setText(QStringLiteral("The last four points recorded are X1 and X2 on the X axis, then "
-                                                 "Y1 and Y2 on the Y axis. Type the value of each."));
+        InstructionLabel->setText(tr("The last four points recorded are X1 and X2 on the X axis, then "
+                                     "Y1 and Y2 on the Y axis. Type the value of each."));
     for (int i = 0; i < 4; ++i) {
         QLabel *label = PixelLabels[size_t(i)];
         if (missing > 0) {
@@ -147,7 +146,7 @@ void ChartAxesDialog::OKButtonClick()
         reference.pixels[size_t(i)] = QPointF(p.X, p.Y);
         const std::optional<long double> value = qln::ParseScaleNumber(ValueEdits[size_t(i)]->text());
         if (!value) {
-            ReasonLabel->setText(QStringLiteral("Type a number as the value of %1.").arg(QLatin1String(kNames[i])));
+            ReasonLabel->setText(tr("Type a number as the value of %1.").arg(QLatin1String(kNames[i])));
             ValueEdits[size_t(i)]->setFocus();
             return;
         }

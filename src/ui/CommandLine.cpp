@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <QCoreApplication>
+
 namespace qln {
 
 namespace {
@@ -31,7 +33,7 @@ CommandLine parseCommandLine(const QStringList &args)
         if (!optionsEnded && arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
             result.action = optionAction(arg);
             if (result.action == CommandLine::Action::Error)
-                result.error = QStringLiteral("unknown option %1").arg(arg);
+                result.error = QCoreApplication::translate("CommandLine", "unknown option %1").arg(arg);
             return result;
         }
         if (result.file.isEmpty())
@@ -54,14 +56,15 @@ CommandLine::Action earlyCommandLineAction(int argc, const char *const *argv)
 
 QString usageText()
 {
-    return QStringLiteral("Usage: qln [FILE...]\n"
-                          "       qln --help | --version\n"
-                          "\n"
-                          "Quillon, a point digitizer: click points on a picture and record their pixel\n"
-                          "coordinates. FILE (of several, the first) opens at start as File, Open would.\n"
-                          "\n"
-                          "  -h, --help     show this help and exit\n"
-                          "  -v, --version  show the version and exit\n");
+    return QCoreApplication::translate("CommandLine",
+        "Usage: qln [FILE...]\n"
+        "       qln --help | --version\n"
+        "\n"
+        "Quillon, a point digitizer: click points on a picture and record their pixel\n"
+        "coordinates. FILE (of several, the first) opens at start as File, Open would.\n"
+        "\n"
+        "  -h, --help     show this help and exit\n"
+        "  -v, --version  show the version and exit\n");
 }
 
 QString versionText()

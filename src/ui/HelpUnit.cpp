@@ -33,7 +33,7 @@ THelpForm::THelpForm(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("HelpForm"));
-    setWindowTitle(QStringLiteral("Help"));
+    setWindowTitle(tr("Help"));
     setWindowIcon(helpWindowIcon());
     setSizeGripEnabled(false);
     // The frame belongs to the window manager, so the size is given to the client area.

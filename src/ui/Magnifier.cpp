@@ -16,7 +16,7 @@ Magnifier::Magnifier(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QStringLiteral("Magnifier"));
+    setAccessibleName(tr("Magnifier"));
     setFixedSize(sizeHint());
 }
 

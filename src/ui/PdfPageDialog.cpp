@@ -20,7 +20,7 @@ PdfPageDialog::PdfPageDialog(
     , file_(file)
     , limits_(limits)
 {
-    setWindowTitle(QStringLiteral("Open PDF Page"));
+    setWindowTitle(tr("Open PDF Page"));
     const QLocale loc;
 
     auto *name = new QLabel(QFileInfo(fileName).fileName(), this);
@@ -28,8 +28,8 @@ PdfPageDialog::PdfPageDialog(
 
     pageBox_ = new QSpinBox(this);
     pageBox_->setRange(1, std::max(1, file.pageCount()));
-    pageBox_->setSuffix(QStringLiteral(" of %1").arg(loc.toString(file.pageCount())));
-    pageBox_->setAccessibleName(QStringLiteral("Page"));
+    pageBox_->setSuffix(tr(" of %1").arg(loc.toString(file.pageCount())));
+    pageBox_->setAccessibleName(tr("Page"));
 
     dpiBox_ = new QComboBox(this);
     dpiBox_->setEditable(true);
@@ -38,10 +38,10 @@ PdfPageDialog::PdfPageDialog(
         dpiBox_->addItem(QString::number(dpi));
     dpiBox_->setValidator(new QIntValidator(qln::kPdfMinDpi, qln::kPdfMaxDpi, dpiBox_));
     dpiBox_->setCurrentText(QString::number(qln::kPdfDefaultDpi));
-    dpiBox_->setAccessibleName(QStringLiteral("Resolution in dots per inch"));
+    dpiBox_->setAccessibleName(tr("Resolution in dots per inch"));
     auto *dpiRow = new QHBoxLayout;
     dpiRow->addWidget(dpiBox_);
-    dpiRow->addWidget(new QLabel(QStringLiteral("dpi (%1 to %2)").arg(qln::kPdfMinDpi).arg(qln::kPdfMaxDpi), this));
+    dpiRow->addWidget(new QLabel(tr("dpi (%1 to %2)").arg(qln::kPdfMinDpi).arg(qln::kPdfMaxDpi), this));
     dpiRow->addStretch();
 
     thumbnail_ = new QLabel(this);
@@ -60,9 +60,9 @@ PdfPageDialog::PdfPageDialog(
         [this] { dpiBox_->setCurrentText(QString::number(std::min(largest_, qln::kPdfMaxDpi))); });
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("File:"), name);
-    form->addRow(QStringLiteral("&Page:"), pageBox_);
-    auto *dpiLabel = new QLabel(QStringLiteral("&Resolution:"), this);
+    form->addRow(tr("File:"), name);
+    form->addRow(tr("&Page:"), pageBox_);
+    auto *dpiLabel = new QLabel(tr("&Resolution:"), this);
     dpiLabel->setBuddy(dpiBox_);
     form->addRow(dpiLabel, dpiRow);
     auto *right = new QVBoxLayout;
@@ -112,7 +112,7 @@ void PdfPageDialog::pageChanged()
     const QImage &img = thumbnails_[p];
     if (img.isNull()) {
         thumbnail_->setPixmap(QPixmap());
-        thumbnail_->setText(QStringLiteral("(no preview)"));
+        thumbnail_->setText(tr("(no preview)"));
     } else {
         thumbnail_->setPixmap(QPixmap::fromImage(img));
     }
@@ -129,20 +129,20 @@ void PdfPageDialog::refresh()
     bool fits = false;
     useLargest_->setVisible(false);
     if (d == 0) {
-        text = QStringLiteral("Type a resolution from %1 to %2 dpi.").arg(qln::kPdfMinDpi).arg(qln::kPdfMaxDpi);
+        text = tr("Type a resolution from %1 to %2 dpi.").arg(qln::kPdfMinDpi).arg(qln::kPdfMaxDpi);
     } else {
         const QString refusal = file_.checkPage(p, d, limits_);
         const QSize px = file_.pixelSize(p, d);
         if (refusal.isEmpty()) {
             fits = true;
             const qint64 mb = (qint64(px.width()) * px.height() * 3 + (1 << 20) - 1) >> 20;
-            text = QStringLiteral("Picture: %1 x %2 pixels, %3 MB of memory.")
+            text = tr("Picture: %1 x %2 pixels, %3 MB of memory.")
                        .arg(loc.toString(px.width()), loc.toString(px.height()), loc.toString(mb));
         } else {
             text = refusal;
             const int best = std::min(largest_, qln::kPdfMaxDpi);
             if (best >= qln::kPdfMinDpi) {
-                useLargest_->setText(QStringLiteral("&Use %1 dpi").arg(best));
+                useLargest_->setText(tr("&Use %1 dpi").arg(best));
                 useLargest_->setVisible(true);
             }
         }

@@ -16,8 +16,8 @@ PictureView::PictureView(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
-    setAccessibleName(QStringLiteral("Picture"));
-    setAccessibleDescription(QStringLiteral("Click to record a point; right click to undo the last point"));
+    setAccessibleName(tr("Picture"));
+    setAccessibleDescription(tr("Click to record a point; right click to undo the last point"));
 }
 
 void PictureView::setPicture(const QImage *picture)

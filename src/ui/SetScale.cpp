@@ -4,6 +4,7 @@
 #include "Document.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,8 +20,12 @@ namespace {
 
 const char *const kHintProperty = "qlnHint";
 
-const char *const kUnits[] = { "Mils", "Inches", "Feet", "Yards", "Miles", "Micrometers", "Millimeters", "Centimeters",
-    "Kilometers", "Light Years", "Parsecs" };
+const char *const kUnits[] = { QT_TRANSLATE_NOOP("TSetScaleForm", "Mils"), QT_TRANSLATE_NOOP("TSetScaleForm", "Inches"),
+    QT_TRANSLATE_NOOP("TSetScaleForm", "Feet"), QT_TRANSLATE_NOOP("TSetScaleForm", "Yards"),
+    QT_TRANSLATE_NOOP("TSetScaleForm", "Miles"), QT_TRANSLATE_NOOP("TSetScaleForm", "Micrometers"),
+    QT_TRANSLATE_NOOP("TSetScaleForm", "Millimeters"), QT_TRANSLATE_NOOP("TSetScaleForm", "Centimeters"),
+    QT_TRANSLATE_NOOP("TSetScaleForm", "Kilometers"), QT_TRANSLATE_NOOP("TSetScaleForm", "Light Years"),
+    QT_TRANSLATE_NOOP("TSetScaleForm", "Parsecs") };
 
 // The caption ends this far left of its edit, and starts at least this far in from the dialog's edge.
 constexpr int kLabelGap = 3;
@@ -30,7 +35,7 @@ constexpr int kButtonPadding = 7;
 
 QString resultLine(const QString &value, const QString &what)
 {
-    return QStringLiteral("Calculated Scale:  ") + value + QLatin1Char(' ') + what;
+    return QCoreApplication::translate("TSetScaleForm", "Calculated Scale:  ") + value + QLatin1Char(' ') + what;
 }
 
 } // namespace
@@ -52,7 +57,7 @@ void TLabeledEdit::placeAt(int x, int y, int width, int height)
 TSetScaleForm::TSetScaleForm(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Set Scale"));
+    setWindowTitle(tr("Set Scale"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setModal(false);
@@ -65,22 +70,22 @@ TSetScaleForm::TSetScaleForm(QWidget *parent)
     Bevel2->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel2->setGeometry(7, 163, 351, 47);
 
-    LabeledEdit1 = new TLabeledEdit(QStringLiteral("Distance in Pixels: "), this);
-    LabeledEdit2 = new TLabeledEdit(QStringLiteral("True Distance: "), this);
+    LabeledEdit1 = new TLabeledEdit(tr("Distance in Pixels: "), this);
+    LabeledEdit2 = new TLabeledEdit(tr("True Distance: "), this);
 
-    auto button = [this](const char *text, const char *hint, int x, int y, int w, int h) {
-        auto *b = new QPushButton(QString::fromUtf8(text), this);
+    auto button = [this](const QString &text, const QString &hint, int x, int y, int w, int h) {
+        auto *b = new QPushButton(text, this);
         b->setGeometry(x, y, w, h);
         b->setAutoDefault(false);
         b->setDefault(false);
-        b->setProperty(kHintProperty, QString::fromUtf8(hint));
+        b->setProperty(kHintProperty, hint);
         return b;
     };
-    CalcScaleButton = button("Calculate Scale", "Calculate scale using numbers shown", 59, 124, 91, 20);
-    OKButton = button("&OK", "Save Settings", 44, 229, 61, 20);
-    CancelButton = button("&Cancel", "Cancel Settings", 154, 229, 61, 20);
-    HelpButton = button("&Help", "Help", 265, 229, 61, 20);
-    ResetButton = button("Reset Scale", "Reset scale to pixels", 208, 124, 92, 20);
+    CalcScaleButton = button(tr("Calculate Scale"), tr("Calculate scale using numbers shown"), 59, 124, 91, 20);
+    OKButton = button(tr("&OK"), tr("Save Settings"), 44, 229, 61, 20);
+    CancelButton = button(tr("&Cancel"), tr("Cancel Settings"), 154, 229, 61, 20);
+    HelpButton = button(tr("&Help"), tr("Help"), 265, 229, 61, 20);
+    ResetButton = button(tr("Reset Scale"), tr("Reset scale to pixels"), 208, 124, 92, 20);
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
@@ -89,17 +94,17 @@ TSetScaleForm::TSetScaleForm(QWidget *parent)
     // Without a completer the combo also matches a typed text to an entry only when it is the same, case included.
     ComboBox1->setCompleter(nullptr);
     // On Linux a combo box's accessible name is its text; screen readers take its name from a label.
-    ComboBox1->setAccessibleName(QStringLiteral("Unit"));
-    auto *unitLabel = new QLabel(QStringLiteral("Unit"), this);
+    ComboBox1->setAccessibleName(tr("Unit"));
+    auto *unitLabel = new QLabel(tr("Unit"), this);
     unitLabel->setBuddy(ComboBox1);
     unitLabel->hide();
     for (const char *unit : kUnits)
-        ComboBox1->addItem(QString::fromLatin1(unit));
+        ComboBox1->addItem(tr(unit));
     ComboBox1->setCurrentIndex(1);
     ComboBox1->setGeometry(228, 72, 117, ComboBox1->sizeHint().height());
 
     auto resultLabel = [this](int y) {
-        auto *l = new QLabel(QStringLiteral("Calculated Scale: "), this);
+        auto *l = new QLabel(tr("Calculated Scale: "), this);
         l->setGeometry(20, y, 319, 20);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setTextFormat(Qt::PlainText);
@@ -182,9 +187,9 @@ void TSetScaleForm::CalcScaleButtonClick()
         m_document->setScaleSet(true);
     const QString unit = ComboBox1->currentText();
     PendingUnit = unit;
-    Label1->setText(resultLine(qln::FormatMeasurement(PendingScale), unit + QStringLiteral(" per Pixel")));
-    Label2->setText(resultLine(
-        qln::FormatMeasurement(1.0L / PendingScale), QStringLiteral("Pixels per ") + qln::SingularUnit(unit)));
+    Label1->setText(resultLine(qln::FormatMeasurement(PendingScale), unit + tr(" per Pixel")));
+    Label2->setText(
+        resultLine(qln::FormatMeasurement(1.0L / PendingScale), tr("Pixels per ") + qln::SingularUnit(unit)));
 }
 
 void TSetScaleForm::ResetButtonClick()
@@ -193,8 +198,8 @@ void TSetScaleForm::ResetButtonClick()
         m_document->setScaleSet(true);
     LabeledEdit1->setText(SavedPixelText);
     LabeledEdit2->clear();
-    Label1->setText(QStringLiteral("Calculated Scale:  "));
-    Label2->setText(QStringLiteral("Calculated Scale:  "));
+    Label1->setText(tr("Calculated Scale:  "));
+    Label2->setText(tr("Calculated Scale:  "));
     PendingScale = 1.0L;
     PendingUnit = QStringLiteral("Pixels");
 }

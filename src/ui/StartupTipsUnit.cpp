@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,18 +20,18 @@ const QString &fastStartLines()
 {
     static const QString text = QStringList{
         QString(),
-        QStringLiteral("                                  Fast Start"),
+        QCoreApplication::translate("TStartupTipsForm", "                                  Fast Start"),
         QString(),
-    QStringLiteral("Click on the File Menu, Open,  and the File Open dialog "),
-    QStringLiteral("menu  appears.   Select  and  open  any  JPG, GIF or BMP "),
-    QStringLiteral("file.   The image  will appear on the screen.   Then position "),
-    QStringLiteral("the cursor anywhere  in the image and click the  left mouse "),
-    QStringLiteral("button.   A small cross will be placed on the cursor location "),
-    QStringLiteral("and the coordinates in pixels will be recorded on the left of "),
-    QStringLiteral("the screen.   Move the cursor  around and click on  several "),
-    QStringLiteral("different  locations.   Each  location  you  click  is  recorded. "),
-    QStringLiteral("To remove the last point,  click the Undo  button,  the Undo "),
-    QStringLiteral("menu item, or the right mouse button."),
+    QCoreApplication::translate("TStartupTipsForm", "Click on the File Menu, Open,  and the File Open dialog "),
+    QCoreApplication::translate("TStartupTipsForm", "menu  appears.   Select  and  open  any  JPG, GIF or BMP "),
+    QCoreApplication::translate("TStartupTipsForm", "file.   The image  will appear on the screen.   Then position "),
+    QCoreApplication::translate("TStartupTipsForm", "the cursor anywhere  in the image and click the  left mouse "),
+    QCoreApplication::translate("TStartupTipsForm", "button.   A small cross will be placed on the cursor location "),
+    QCoreApplication::translate("TStartupTipsForm", "and the coordinates in pixels will be recorded on the left of "),
+    QCoreApplication::translate("TStartupTipsForm", "the screen.   Move the cursor  around and click on  several "),
+    QCoreApplication::translate("TStartupTipsForm", "different  locations.   Each  location  you  click  is  recorded. "),
+    QCoreApplication::translate("TStartupTipsForm", "To remove the last point,  click the Undo  button,  the Undo "),
+    QCoreApplication::translate("TStartupTipsForm", "menu item, or the right mouse button."),
     }.join(QLatin1Char('\n'));
     return text;
 }
@@ -42,45 +43,61 @@ const std::map<int, QString> &plainTips()
             QStringLiteral(
                 "The data line on the bottom of the screen shows the radius through the last 3 points, the distance "
                 "between the last 2 points, and the X and Y coordinates of the current cursor position.") },
-        { 3, QStringLiteral("You can also copy and paste images into this program by using the clipboard.") },
+        { 3,
+            QCoreApplication::translate(
+                "TStartupTipsForm", "You can also copy and paste images into this program by using the clipboard.") },
         { 4,
             QStringLiteral(
                 "The X and Y coordinates are zero at the bottom left corner of the screen.  The horizontal axis is X "
                 "with positive direction to the right.  The vertical axis is Y with positive direction up.") },
         { 5,
-            QStringLiteral("The recorded coordinates on the left side of the screen are always expressed in pixels.  "
-                           "These do not change when the viewing scale is changed.") },
+            QCoreApplication::translate("TStartupTipsForm",
+                "The recorded coordinates on the left side of the screen are always expressed in pixels.  "
+                "These do not change when the viewing scale is changed.") },
         { 6,
             QStringLiteral(
                 "Measurement units on the bottom data line can be changed from pixels to real units (such as feet or "
                 "inches) by using Options menu item Scale Units, or by clicking the Scale Units button.") },
         { 7,
-            QStringLiteral("You can use the top menu (or the buttons) to change the Point Style, Point Color, and "
-                           "Cursor Style.  The current settings are shown on the buttons.") },
+            QCoreApplication::translate("TStartupTipsForm",
+                "You can use the top menu (or the buttons) to change the Point Style, Point Color, and "
+                "Cursor Style.  The current settings are shown on the buttons.") },
         { 8,
-            QStringLiteral("You can turn the click sound off and on by using the button that looks like a little "
-                           "speaker, or by using the Options Menu item Sound.") },
+            QCoreApplication::translate("TStartupTipsForm",
+                "You can turn the click sound off and on by using the button that looks like a little "
+                "speaker, or by using the Options Menu item Sound.") },
         { 9,
-            QStringLiteral("You can zoom in or zoom out by clicking the magnifying glass buttons.  You can also zoom "
-                           "in or out by clicking the drop-down percentage scale button.") },
-        { 11, QStringLiteral("There are 13 different cursor styles to choose from.") },
+            QCoreApplication::translate("TStartupTipsForm",
+                "You can zoom in or zoom out by clicking the magnifying glass buttons.  You can also zoom "
+                "in or out by clicking the drop-down percentage scale button.") },
+        { 11, QCoreApplication::translate("TStartupTipsForm", "There are 13 different cursor styles to choose from.") },
         { 12,
             QStringLiteral(
                 "The image with the selected points can be saved in 3 different formats: GIF, or JPG, or BMP.") },
         { 13,
-            QStringLiteral("Coordinate point files can be saved as a text file or an AutoCad DXF file.  Text files can "
-                           "be saved as space delimited, or comma delimted, or tab delimited.") },
-        { 14, QStringLiteral("You can print the image with selected points and/or the list of coordinates.") },
-        { 15, QStringLiteral("This program can open pictures as large as 30000 by 30000 pixels.") },
+            QCoreApplication::translate("TStartupTipsForm",
+                "Coordinate point files can be saved as a text file or an AutoCad DXF file.  Text files can "
+                "be saved as space delimited, or comma delimted, or tab delimited.") },
+        { 14,
+            QCoreApplication::translate(
+                "TStartupTipsForm", "You can print the image with selected points and/or the list of coordinates.") },
+        { 15,
+            QCoreApplication::translate(
+                "TStartupTipsForm", "This program can open pictures as large as 30000 by 30000 pixels.") },
         { 16,
-            QStringLiteral("All of the program commands can be executed using either the buttons at the top of the "
-                           "screen, or the menus at the top of the screen.") },
-        { 17, QStringLiteral("Click the little speaker button to turn off the click sound.") },
+            QCoreApplication::translate("TStartupTipsForm",
+                "All of the program commands can be executed using either the buttons at the top of the "
+                "screen, or the menus at the top of the screen.") },
+        { 17,
+            QCoreApplication::translate(
+                "TStartupTipsForm", "Click the little speaker button to turn off the click sound.") },
         { 18,
             QStringLiteral(
                 "You can turn the startup tip screen off by using the Options Menu item called Startup Tips.") },
-        { 20, QStringLiteral("There are 8 different point styles to choose from.") },
-        { 21, QStringLiteral("You can change the point color to just about any color you like.") },
+        { 20, QCoreApplication::translate("TStartupTipsForm", "There are 8 different point styles to choose from.") },
+        { 21,
+            QCoreApplication::translate(
+                "TStartupTipsForm", "You can change the point color to just about any color you like.") },
         { 22,
             QStringLiteral(
                 "To load an image that is not a JPG, GIF, or BMP, choose All Files in the open dialog, or open the "
@@ -88,14 +105,18 @@ const std::map<int, QString> &plainTips()
                 "in any other program and then use the clipboard to copy the image and then paste the image into "
                 "this program.") },
         { 23,
-            QStringLiteral("To find the DISTANCE between any 2 points, just click on each of the points and read the "
-                           "bottom of the screen where it says \"Distance:\"  The distance is recalculated with each "
-                           "click so it always shows the distance between the last 2 points.") },
+            QCoreApplication::translate("TStartupTipsForm",
+                "To find the DISTANCE between any 2 points, just click on each of the points and read the "
+                "bottom of the screen where it says \"Distance:\"  The distance is recalculated with each "
+                "click so it always shows the distance between the last 2 points.") },
         { 24,
-            QStringLiteral("To find the RADIUS through any 3 points, just click on each of the points and read the "
-                           "bottom of the screen where it says \"Radius:\"  The radius is recalculated with each click "
-                           "so it always shows the radius through the last 3 points.") },
-        { 25, QStringLiteral("Don't ever play cards with anyone who's first name is a city.") },
+            QCoreApplication::translate("TStartupTipsForm",
+                "To find the RADIUS through any 3 points, just click on each of the points and read the "
+                "bottom of the screen where it says \"Radius:\"  The radius is recalculated with each click "
+                "so it always shows the radius through the last 3 points.") },
+        { 25,
+            QCoreApplication::translate(
+                "TStartupTipsForm", "Don't ever play cards with anyone who's first name is a city.") },
     };
     return tips;
 }
@@ -153,7 +174,7 @@ TStartupTipsForm::TStartupTipsForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("StartupTipsForm"));
-    setWindowTitle(QStringLiteral("Tips"));
+    setWindowTitle(tr("Tips"));
     setFont(dialogFont());
 
     Panel1 = new QFrame(this);
@@ -167,13 +188,13 @@ TStartupTipsForm::TStartupTipsForm(QWidget *parent)
     Memo2 = makeMemo(Panel1, "Memo2");
     Memo2->hide();
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Don't show this startup tip window"), Panel1);
+    CheckBox1 = new QCheckBox(tr("Don't show this startup tip window"), Panel1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(67, 211, 195, 17);
 
-    NextTipButton = makeButton(Panel1, "NextTipButton", QStringLiteral("&Next Tip"), 30);
-    CloseButton = makeButton(Panel1, "CloseButton", QStringLiteral("&Close"), 134);
-    HelpButton = makeButton(Panel1, "HelpButton", QStringLiteral("&Help"), 238);
+    NextTipButton = makeButton(Panel1, "NextTipButton", tr("&Next Tip"), 30);
+    CloseButton = makeButton(Panel1, "CloseButton", tr("&Close"), 134);
+    HelpButton = makeButton(Panel1, "HelpButton", tr("&Help"), 238);
     CloseButton->setDefault(true);
 
     setTabOrder(CheckBox1, Memo1);
@@ -205,20 +226,19 @@ QStringList TStartupTipsForm::tipLines(int number)
         return fastStartLines().split(QLatin1Char('\n'));
     const QString email = QStringLiteral(QLN_SUPPORT_EMAIL);
     const QString web = QStringLiteral(QLN_HOME_PAGE);
-    const QString fax = QStringLiteral("FAX: ") + QStringLiteral(QLN_FAX_NUMBER);
+    const QString fax = tr("FAX: ") + QStringLiteral(QLN_FAX_NUMBER);
     if (number == 10) {
-        QStringList lines { QString(), QStringLiteral("Contact information for program support:"), QString(), email,
-            QString(), web, QString(), fax, QString() };
+        QStringList lines { QString(), tr("Contact information for program support:"), QString(), email, QString(), web,
+            QString(), fax, QString() };
         return lines + postalAddressLines();
     }
     if (number == 19)
-        return { QString(), QStringLiteral("Click the little book button for program help."), QString(),
-            QStringLiteral("Help is also available at:"), QString(), web, QString(), QStringLiteral("email: ") + email,
-            QString(), fax };
+        return { QString(), tr("Click the little book button for program help."), QString(),
+            tr("Help is also available at:"), QString(), web, QString(), tr("email: ") + email, QString(), fax };
     const auto found = plainTips().find(number);
     if (found == plainTips().end())
         return {};
-    return { QString(), QStringLiteral("                                        TIP"), QString(), found->second };
+    return { QString(), tr("                                        TIP"), QString(), found->second };
 }
 
 void TStartupTipsForm::FormCreate()

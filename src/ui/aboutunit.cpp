@@ -71,7 +71,7 @@ TAboutForm::TAboutForm(QWidget *parent)
             | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
 
     ProductPanel = new QFrame(this);
     ProductPanel->setObjectName(QStringLiteral("ProductPanel"));
@@ -95,19 +95,19 @@ TAboutForm::TAboutForm(QWidget *parent)
     ProductName->move(47, 14);
     ProductName->adjustSize();
 
-    EmailLabel = makeLink(QStringLiteral(QLN_SUPPORT_EMAIL), QStringLiteral("Send Email"), 56, 59);
+    EmailLabel = makeLink(QStringLiteral(QLN_SUPPORT_EMAIL), tr("Send Email"), 56, 59);
     EmailLabel->setObjectName(QStringLiteral("EmailLabel"));
-    HomePageLabel = makeLink(QStringLiteral(QLN_HOME_PAGE), QStringLiteral("Go to Home Page"), 69, 79);
+    HomePageLabel = makeLink(QStringLiteral(QLN_HOME_PAGE), tr("Go to Home Page"), 69, 79);
     HomePageLabel->setObjectName(QStringLiteral("HomePageLabel"));
 
-    SendEmailButton = new QPushButton(QStringLiteral("&Send Email"), this);
+    SendEmailButton = new QPushButton(tr("&Send Email"), this);
     SendEmailButton->setObjectName(QStringLiteral("SendEmailButton"));
-    SendEmailButton->setToolTip(QStringLiteral("Send Email"));
+    SendEmailButton->setToolTip(tr("Send Email"));
     SendEmailButton->setAutoDefault(false);
     SendEmailButton->setGeometry(8, 135, 120, 25);
-    HomePageButton = new QPushButton(QStringLiteral("&Home Page"), this);
+    HomePageButton = new QPushButton(tr("&Home Page"), this);
     HomePageButton->setObjectName(QStringLiteral("HomePageButton"));
-    HomePageButton->setToolTip(QStringLiteral("Go To Home Page"));
+    HomePageButton->setToolTip(tr("Go To Home Page"));
     HomePageButton->setAutoDefault(false);
     HomePageButton->setGeometry(145, 135, 120, 25);
     connect(SendEmailButton, &QPushButton::clicked, this, &TAboutForm::SendEmail1Execute);

@@ -6,7 +6,7 @@
 TProgressForm::TProgressForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setWindowTitle(QStringLiteral("Loading Image"));
+    setWindowTitle(tr("Loading Image"));
     setFixedSize(219, 97);
     setModal(false);
     Label1 = new QLabel(this);

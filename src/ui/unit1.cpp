@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -91,9 +92,12 @@ struct StatusPanelRow
 };
 const StatusPanelRow kStatusPanels[] = {
     { StatusPanel::Hint, " ", 390, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::First, false },
-    { StatusPanel::Radius, "Radius:", 220, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Second, true },
-    { StatusPanel::Distance, "Distance:", 220, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Second, true },
-    { StatusPanel::Points, "Points: 0", 100, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Never, false },
+    { StatusPanel::Radius, QT_TRANSLATE_NOOP("TForm1", "Radius:"), 220, Qt::AlignLeft | Qt::AlignVCenter,
+        StatusLine::Yield::Second, true },
+    { StatusPanel::Distance, QT_TRANSLATE_NOOP("TForm1", "Distance:"), 220, Qt::AlignLeft | Qt::AlignVCenter,
+        StatusLine::Yield::Second, true },
+    { StatusPanel::Points, QT_TRANSLATE_NOOP("TForm1", "Points: 0"), 100, Qt::AlignLeft | Qt::AlignVCenter,
+        StatusLine::Yield::Never, false },
     { StatusPanel::Cursor, "", 70, Qt::AlignRight | Qt::AlignVCenter, StatusLine::Yield::Never, false },
     { StatusPanel::ChartValues, "", 150, Qt::AlignLeft | Qt::AlignVCenter, StatusLine::Yield::Whole, false },
 };
@@ -112,7 +116,7 @@ TForm1::TForm1(QWidget *parent)
     m_recoveryKeeper = new qln::RecoveryKeeper(*m_document, *m_recoveryStore, this);
     connect(m_recoveryKeeper, &qln::RecoveryKeeper::writeFailed, this, [this](const QString &why) {
         // In the status line: a box every second would stop the work it protects.
-        setPanelText(StatusPanel::Hint, QStringLiteral("The recovery file could not be written: %1").arg(why));
+        setPanelText(StatusPanel::Hint, tr("The recovery file could not be written: %1").arg(why));
     });
     createActions();
     createCentralArea();
@@ -151,48 +155,48 @@ void TForm1::attachWindows(
 
 void TForm1::createActions()
 {
-    auto make = [this](const char *caption, const char *hint, int image, QKeySequence shortcut = QKeySequence()) {
-        auto *a = new QAction(QString::fromUtf8(caption), this);
-        applyHint(a, QString::fromUtf8(hint));
+    auto make = [this](const QString &caption, const QString &hint, int image, QKeySequence shortcut = QKeySequence()) {
+        auto *a = new QAction(caption, this);
+        applyHint(a, hint);
         if (image >= 0)
             a->setIcon(qln::imageListIcon(image));
         if (!shortcut.isEmpty())
             a->setShortcut(shortcut);
         return a;
     };
-    FileNew1 = make("&New", "New|Create a new file", 6, QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileOpen1 = make("&Open...", "Open|Open a file", 7, QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileSave1 = make("&Save...", "Save|Save current file", 8, QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSaveAs1 = make("Save &As...", "Save as|Save current file with different name", -1,
+    FileNew1 = make(tr("&New"), tr("New|Create a new file"), 6, QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpen1 = make(tr("&Open..."), tr("Open|Open a file"), 7, QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave1 = make(tr("&Save..."), tr("Save|Save current file"), 8, QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs1 = make(tr("Save &As..."), tr("Save as|Save current file with different name"), -1,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    FilePrint1 = make("&Print...", "Print|Print image", 14, QKeySequence(Qt::CTRL | Qt::Key_P));
-    FileExit1 = make("E&xit", "Exit|Exit application", -1, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EditUndo1 = make("&Undo", "Undo|Remove last point", 3, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EditRedo1 = make("&Redo", "Redo|Record again the point last undone", -1);
+    FilePrint1 = make(tr("&Print..."), tr("Print|Print image"), 14, QKeySequence(Qt::CTRL | Qt::Key_P));
+    FileExit1 = make(tr("E&xit"), tr("Exit|Exit application"), -1, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EditUndo1 = make(tr("&Undo"), tr("Undo|Remove last point"), 3, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditRedo1 = make(tr("&Redo"), tr("Redo|Record again the point last undone"), -1);
     EditRedo1->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) });
-    EditDelete1 = make("&Delete Points", "Delete points|Delete the points selected in the list", -1,
+    EditDelete1 = make(tr("&Delete Points"), tr("Delete points|Delete the points selected in the list"), -1,
         QKeySequence(QKeySequence::Delete));
-    EditCut1
-        = make("Cu&t", "Cut|Cuts the selection and puts it on the clipboard", 0, QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy1 = make(
-        "&Copy", "Copy|Copies the selection and puts it on the clipboard", 1, QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditPaste1 = make("&Paste", "Paste|Inserts clipboard contents", 2, QKeySequence(Qt::CTRL | Qt::Key_V));
-    ViewZoomIn1 = make("Zoom &In", "Zoom in|Increase magnification", 18);
-    ViewZoomOut1 = make("Zoom &Out", "Zoom out|Decrease magnification", 19);
+    EditCut1 = make(
+        tr("Cu&t"), tr("Cut|Cuts the selection and puts it on the clipboard"), 0, QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = make(tr("&Copy"), tr("Copy|Copies the selection and puts it on the clipboard"), 1,
+        QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste1 = make(tr("&Paste"), tr("Paste|Inserts clipboard contents"), 2, QKeySequence(Qt::CTRL | Qt::Key_V));
+    ViewZoomIn1 = make(tr("Zoom &In"), tr("Zoom in|Increase magnification"), 18);
+    ViewZoomOut1 = make(tr("Zoom &Out"), tr("Zoom out|Decrease magnification"), 19);
     // Ctrl+= is Ctrl++ without Shift, on keyboards where + shares a key with =.
     ViewZoomIn1->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) });
     ViewZoomOut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    OptionsColor1 = make("Point &Color...", "Point color|Change color of screen point", 21);
-    OptionsSound1 = make("Sound", "Sound|Turn click sound on or off", 16);
+    OptionsColor1 = make(tr("Point &Color..."), tr("Point color|Change color of screen point"), 21);
+    OptionsSound1 = make(tr("Sound"), tr("Sound|Turn click sound on or off"), 16);
     OptionsSound1->setCheckable(true);
     OptionsSound1->setChecked(true);
-    OptionsStartupTips = make("Startup Tips", "Startup Tips|Turn startup tips on or off", 47);
+    OptionsStartupTips = make(tr("Startup Tips"), tr("Startup Tips|Turn startup tips on or off"), 47);
     OptionsStartupTips->setCheckable(true);
     OptionsStartupTips->setChecked(true);
-    OptionsSetScale = make("Scale &Units...", "Scale Units|Change measurement scale units", 44);
-    HelpHelp1 = make("&Help...", "Help|Display program help", 45, QKeySequence(Qt::Key_F1));
-    HelpSupport1 = make("&Support...", "Program Support|Get help by email", 15);
-    HelpAbout1 = make("&About...", "About|Displays program information", 20);
+    OptionsSetScale = make(tr("Scale &Units..."), tr("Scale Units|Change measurement scale units"), 44);
+    HelpHelp1 = make(tr("&Help..."), tr("Help|Display program help"), 45, QKeySequence(Qt::Key_F1));
+    HelpSupport1 = make(tr("&Support..."), tr("Program Support|Get help by email"), 15);
+    HelpAbout1 = make(tr("&About..."), tr("About|Displays program information"), 20);
 
     CursorGroup = new QActionGroup(this);
     CursorGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -212,13 +216,13 @@ void TForm1::createActions()
 
 void TForm1::createMenus()
 {
-    auto menuHint = [](QMenu *m, const char *hint) { m->menuAction()->setStatusTip(QString::fromUtf8(hint)); };
-    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    menuHint(FileMenu, "File commands");
+    auto menuHint = [](QMenu *m, const QString &hint) { m->menuAction()->setStatusTip(hint); };
+    FileMenu = menuBar()->addMenu(tr("&File"));
+    menuHint(FileMenu, tr("File commands"));
     FileMenu->addAction(FileNew1);
     FileMenu->addAction(FileOpen1);
-    FileOpenRecentItem = FileMenu->addMenu(QStringLiteral("Open &Recent"));
-    FileOpenRecentItem->menuAction()->setStatusTip(QStringLiteral("Open a picture opened before"));
+    FileOpenRecentItem = FileMenu->addMenu(tr("Open &Recent"));
+    FileOpenRecentItem->menuAction()->setStatusTip(tr("Open a picture opened before"));
     RecentPictures1 = new qln::RecentPictures(FileOpenRecentItem);
     FileMenu->addAction(FileSave1);
     FileMenu->addAction(FileSaveAs1);
@@ -227,8 +231,8 @@ void TForm1::createMenus()
     FileMenu->addSeparator();
     FileMenu->addAction(FileExit1);
 
-    EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
-    menuHint(EditMenu, "Edit commands");
+    EditMenu = menuBar()->addMenu(tr("&Edit"));
+    menuHint(EditMenu, tr("Edit commands"));
     EditMenu->addAction(EditUndo1);
     EditMenu->addAction(EditRedo1);
     EditMenu->addAction(EditCut1);
@@ -236,13 +240,13 @@ void TForm1::createMenus()
     EditMenu->addAction(EditPaste1);
     EditMenu->addAction(EditDelete1);
 
-    ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-    menuHint(ViewMenu, "View commands");
+    ViewMenu = menuBar()->addMenu(tr("&View"));
+    menuHint(ViewMenu, tr("View commands"));
     ViewMenu->addAction(ViewZoomIn1);
     ViewMenu->addAction(ViewZoomOut1);
 
-    OptionsMenu = menuBar()->addMenu(QStringLiteral("&Options"));
-    menuHint(OptionsMenu, "Option commands");
+    OptionsMenu = menuBar()->addMenu(tr("&Options"));
+    menuHint(OptionsMenu, tr("Option commands"));
     OptionsMenu->addMenu(OptionsCursorStyleItem);
     OptionsMenu->addMenu(OptionsPointStyleItem);
     OptionsMenu->addAction(OptionsColor1);
@@ -250,8 +254,8 @@ void TForm1::createMenus()
     OptionsMenu->addAction(OptionsStartupTips);
     OptionsMenu->addAction(OptionsSetScale);
 
-    HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    menuHint(HelpMenu, "Help commands");
+    HelpMenu = menuBar()->addMenu(tr("&Help"));
+    menuHint(HelpMenu, tr("Help commands"));
     HelpMenu->addAction(HelpHelp1);
     HelpMenu->addAction(HelpSupport1);
     HelpMenu->addAction(HelpAbout1);
@@ -264,14 +268,14 @@ void TForm1::createMenus()
 
 void TForm1::createToolBar()
 {
-    OptionsCursorStyleItem = new QMenu(QStringLiteral("Cursor Style"), this);
+    OptionsCursorStyleItem = new QMenu(tr("Cursor Style"), this);
     for (QAction *a : OptionsCursor)
         OptionsCursorStyleItem->addAction(a);
-    OptionsPointStyleItem = new QMenu(QStringLiteral("Point Style"), this);
+    OptionsPointStyleItem = new QMenu(tr("Point Style"), this);
     for (QAction *a : OptionsPoint)
         OptionsPointStyleItem->addAction(a);
 
-    ToolBar1 = addToolBar(QStringLiteral("Toolbar"));
+    ToolBar1 = addToolBar(tr("Toolbar"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
@@ -294,11 +298,11 @@ void TForm1::createToolBar()
     ToolBar1->addAction(ViewZoomOut1);
     ComboBox1 = new QComboBox(ToolBar1);
     ComboBox1->setFixedWidth(65);
-    ComboBox1->setToolTip(QStringLiteral("Scale"));
-    ComboBox1->setStatusTip(QStringLiteral("Change scale of view"));
-    ComboBox1->setAccessibleName(QStringLiteral("Zoom"));
+    ComboBox1->setToolTip(tr("Scale"));
+    ComboBox1->setStatusTip(tr("Change scale of view"));
+    ComboBox1->setAccessibleName(tr("Zoom"));
     // On Linux a combo box's accessible name is its text; screen readers take its name from a label.
-    auto *zoomLabel = new QLabel(QStringLiteral("Zoom"), ToolBar1);
+    auto *zoomLabel = new QLabel(tr("Zoom"), ToolBar1);
     zoomLabel->setBuddy(ComboBox1);
     zoomLabel->hide();
     ToolBar1->addWidget(ComboBox1);
@@ -307,9 +311,9 @@ void TForm1::createToolBar()
     ToolBar1->addSeparator();
 
     ToolButton20 = new QToolButton(ToolBar1);
-    ToolButton20->setToolTip(QStringLiteral("Point Style"));
-    ToolButton20->setStatusTip(QStringLiteral("Change style of screen point"));
-    ToolButton20->setAccessibleName(QStringLiteral("Point Style"));
+    ToolButton20->setToolTip(tr("Point Style"));
+    ToolButton20->setStatusTip(tr("Change style of screen point"));
+    ToolButton20->setAccessibleName(tr("Point Style"));
     ToolButton20->setMenu(OptionsPointStyleItem);
     ToolButton20->setPopupMode(QToolButton::MenuButtonPopup);
     ToolButton20->setAutoRaise(true);
@@ -319,9 +323,9 @@ void TForm1::createToolBar()
     ToolBar1->addSeparator();
 
     ToolButton24 = new QToolButton(ToolBar1);
-    ToolButton24->setToolTip(QStringLiteral("Cursor Style"));
-    ToolButton24->setStatusTip(QStringLiteral("Change style of screen cursor"));
-    ToolButton24->setAccessibleName(QStringLiteral("Cursor Style"));
+    ToolButton24->setToolTip(tr("Cursor Style"));
+    ToolButton24->setStatusTip(tr("Change style of screen cursor"));
+    ToolButton24->setAccessibleName(tr("Cursor Style"));
     ToolButton24->setMenu(OptionsCursorStyleItem);
     ToolButton24->setPopupMode(QToolButton::MenuButtonPopup);
     ToolButton24->setAutoRaise(true);
@@ -334,14 +338,14 @@ void TForm1::createToolBar()
     ToolBar1->addSeparator();
     // The toolbar's own button for what does not fit would otherwise be an unnamed check box.
     if (auto *more = ToolBar1->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(QStringLiteral("More buttons"));
+        more->setAccessibleName(tr("More buttons"));
 }
 
 void TForm1::createCentralArea()
 {
     StringGrid1 = new CoordinateGrid;
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setAccessibleName(QStringLiteral("Coordinate list"));
+    StringGrid1->setAccessibleName(tr("Coordinate list"));
     StringGrid1->setModel(m_document->points());
     StringGrid1->setItemDelegate(new GridCellDelegate(StringGrid1));
     StringGrid1->horizontalHeader()->hide();
@@ -374,7 +378,7 @@ void TForm1::createCentralArea()
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScrollBox1->setWidget(Image1);
-    ScrollBox1->setAccessibleName(QStringLiteral("Picture area"));
+    ScrollBox1->setAccessibleName(tr("Picture area"));
 
     Splitter1 = new QSplitter(Qt::Horizontal);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -407,9 +411,9 @@ void TForm1::createStatusBar()
     StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
     for (const StatusPanelRow &row : kStatusPanels) {
         const int i = int(row.panel);
-        auto *label = new PanelLabel(QString::fromUtf8(row.designText), row.width, row.unitMayShorten, StatusLine1);
+        auto *label = new PanelLabel(tr(row.designText), row.width, row.unitMayShorten, StatusLine1);
         label->setAlignment(row.alignment);
-        label->setAccessibleDescription(QStringLiteral("Status panel %1").arg(i));
+        label->setAccessibleDescription(tr("Status panel %1").arg(i));
         StatusPanels[size_t(i)] = label;
         StatusLine1->addPanel(label, row.yield);
     }
@@ -532,7 +536,7 @@ void TForm1::FileOpen1Execute()
 {
     if (m_document->pointCount() > 0 && !QuerySave())
         return;
-    const QStringList filters = qln::pictureOpenFilters() + QStringList { QStringLiteral("PDF Documents (*.pdf)") };
+    const QStringList filters = qln::pictureOpenFilters() + QStringList { tr("PDF Documents (*.pdf)") };
     const QString path = qln::userDialogs().openPicture(this, qln::existingStartFolder(LastDirectory), filters);
     if (path.isEmpty())
         return;
@@ -551,9 +555,9 @@ bool TForm1::OpenPictureFile(const QString &path)
     if (!result.ok()) {
         if (ProgressForm && ProgressForm->isVisible())
             ProgressForm->close();
-        const QString reason = result.error.isEmpty() ? QStringLiteral("The picture could not be read.") : result.error;
+        const QString reason = result.error.isEmpty() ? tr("The picture could not be read.") : result.error;
         qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
-            QStringLiteral("Unable to open %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
+            tr("Unable to open %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
     const QFileInfo info(path);
@@ -624,9 +628,9 @@ void TForm1::InitSettings()
     if (ComboBox1->count() > 3)
         ComboBox1->setCurrentIndex(3);
     m_document->resetCalibrations();
-    setPanelText(StatusPanel::Radius, QStringLiteral("Radius: "));
-    setPanelText(StatusPanel::Distance, QStringLiteral("Distance: "));
-    setPanelText(StatusPanel::Points, QStringLiteral("Points: "));
+    setPanelText(StatusPanel::Radius, QCoreApplication::translate("qln::Document", "Radius: "));
+    setPanelText(StatusPanel::Distance, QCoreApplication::translate("qln::Document", "Distance: "));
+    setPanelText(StatusPanel::Points, QCoreApplication::translate("qln::Document", "Points: "));
     setPanelText(StatusPanel::Cursor, QStringLiteral(" "));
     updateActions();
 }
@@ -655,7 +659,7 @@ void TForm1::UpdateCaption()
     const QString file = m_document->pictureFileName();
     QString name = file.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(file) : file;
     if (m_document->source().kind == qln::PictureSource::Kind::PdfPage)
-        name += QStringLiteral(", page %1").arg(m_document->source().page);
+        name += tr(", page %1").arg(m_document->source().page);
     setWindowTitle(QStringLiteral("QLN -  %1   %2 x %3").arg(name).arg(Image1->width()).arg(Image1->height()));
 }
 
@@ -668,7 +672,7 @@ bool TForm1::FormCloseQuery()
 {
     if (m_document->pointCount() <= 0)
         return true;
-    return QuerySave(QStringLiteral("the window stays open"));
+    return QuerySave(tr("the window stays open"));
 }
 
 void TForm1::FormClose()

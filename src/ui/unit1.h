@@ -169,7 +169,7 @@ public:
     // ---- Output ----
     // whatStays finishes "The points were not saved, so ...", shown when the user chose to save but the
     // points did not reach a file and no failure was reported already.
-    bool QuerySave(const QString &whatStays = QStringLiteral("they are kept"));
+    bool QuerySave(const QString &whatStays = tr("they are kept"));
     // The coordinate save dialog and writer for points that are not the document's; true once written.
     bool SaveCoordinatesOf(const qln::PointListModel &points);
 

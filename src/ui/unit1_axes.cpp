@@ -51,15 +51,15 @@ void insertAfter(QMenu *menu, QAction *after, QAction *action)
 
 void TForm1::setupChartAxes()
 {
-    OptionsChartAxes = new QAction(QStringLiteral("Chart &Axes..."), this);
-    OptionsChartAxes->setToolTip(QStringLiteral("Chart Axes"));
-    OptionsChartAxes->setStatusTip(QStringLiteral("Read every point as a value of the chart's own axes"));
+    OptionsChartAxes = new QAction(tr("Chart &Axes..."), this);
+    OptionsChartAxes->setToolTip(tr("Chart Axes"));
+    OptionsChartAxes->setStatusTip(tr("Read every point as a value of the chart's own axes"));
     insertAfter(OptionsMenu, OptionsSetScale, OptionsChartAxes);
     connect(OptionsChartAxes, &QAction::triggered, this, &TForm1::OptionsChartAxesExecute);
 
-    EditCopyList1 = new QAction(QStringLiteral("Copy &List"), this);
-    EditCopyList1->setToolTip(QStringLiteral("Copy List"));
-    EditCopyList1->setStatusTip(QStringLiteral("Copies the coordinate list as text, to paste into a spreadsheet"));
+    EditCopyList1 = new QAction(tr("Copy &List"), this);
+    EditCopyList1->setToolTip(tr("Copy List"));
+    EditCopyList1->setStatusTip(tr("Copies the coordinate list as text, to paste into a spreadsheet"));
     EditCopyList1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     insertAfter(EditMenu, EditCopy1, EditCopyList1);
     connect(EditCopyList1, &QAction::triggered, this, &TForm1::EditCopyList1Execute);
@@ -67,7 +67,7 @@ void TForm1::setupChartAxes()
     // Its row in the panel table made it and gave it to the status line; it grows to its widest text
     // and shows only with axes.
     ChartValuePanel = StatusPanels[size_t(StatusPanel::ChartValues)];
-    ChartValuePanel->setAccessibleName(QStringLiteral("Chart values"));
+    ChartValuePanel->setAccessibleName(tr("Chart values"));
     m_chartPanelWidth = StatusPanels[size_t(StatusPanel::ChartValues)]->designWidth();
     ChartValuePanel->setMinimumWidth(m_chartPanelWidth);
     ChartValuePanel->hide();
@@ -93,7 +93,7 @@ QString TForm1::chartValueText(QPoint pixel) const
         return QString();
     const qln::ChartValue v = axes->valueAt(QPointF(pixel));
     const QLocale locale;
-    return QStringLiteral("x: %1  y: %2").arg(axes->xText(v.x, locale), axes->yText(v.y, locale));
+    return tr("x: %1  y: %2").arg(axes->xText(v.x, locale), axes->yText(v.y, locale));
 }
 
 void TForm1::showChartValues(QPoint pixel)

@@ -39,7 +39,7 @@ void TForm1::EditCopy1Execute()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString loadingTitle = ProgressForm ? ProgressForm->windowTitle() : QString();
     if (big && ProgressForm)
-        ProgressForm->setWindowTitle(QStringLiteral("Copying Image"));
+        ProgressForm->setWindowTitle(tr("Copying Image"));
     // A smaller picture shows no window, but the event loop keeps turning for it all the same.
     qln::PngResult png = qln::encodePngFast(pic, [this, big](qln::ProgressStage s, int pct, const QString &msg) {
         if (big)
@@ -79,7 +79,7 @@ void TForm1::EditPaste1Execute()
     if (mime)
         pasted = qln::readClipboardPicture(*mime, clipboard->ownsClipboard());
     else
-        pasted.error = QStringLiteral("Invalid clipboard format");
+        pasted.error = tr("Invalid clipboard format");
     if (pasted.image.isNull()) {
         qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), pasted.error);
         return;

@@ -30,19 +30,19 @@ void TForm1::setupCursorActions()
     for (int i = 0; i < qln::kCursorStyleCount; ++i) {
         QAction *a = OptionsCursor[size_t(i)];
         const qln::CursorStyle &style = qln::cursorStyle(i);
-        const QString caption = QString::fromUtf8(style.caption);
+        const QString caption = tr(style.caption);
         a->setObjectName(QStringLiteral("OptionsCursor%1").arg(i));
         a->setText(caption);
-        a->setToolTip(QStringLiteral("Change cursor to ") + caption);
+        a->setToolTip(tr("Change cursor to ") + caption);
         a->setStatusTip(a->toolTip());
         if (style.image >= 0)
             a->setIcon(qln::imageListIcon(style.image));
     }
 
     QAction *submenu = OptionsCursorStyleItem->menuAction();
-    submenu->setText(QStringLiteral("Cursor Style"));
-    submenu->setToolTip(QStringLiteral("Cursor Style"));
-    submenu->setStatusTip(QStringLiteral("Change style of screen cursor"));
+    submenu->setText(tr("Cursor Style"));
+    submenu->setToolTip(tr("Cursor Style"));
+    submenu->setStatusTip(tr("Change style of screen cursor"));
     submenu->setIcon(qln::imageListIcon(31));
     // The button shows only its image: without one (style 0) a caption would take its place and push the
     // later buttons along. Its name stays for tooltips and screen readers.

@@ -32,14 +32,14 @@ void TForm1::setupPointActions()
         const qln::MarkerStyle &style = qln::markerStyle(i);
         qln::setImageListIcon(style.image, markerIcon(i));
         QAction *a = OptionsPoint[size_t(i)];
-        a->setText(QString::fromUtf8(style.caption));
+        a->setText(tr(style.caption));
         // These hints have no short part: the same text is tooltip and status-line hint.
-        a->setToolTip(QString::fromUtf8(style.hint));
-        a->setStatusTip(QString::fromUtf8(style.hint));
+        a->setToolTip(tr(style.hint));
+        a->setStatusTip(tr(style.hint));
         a->setIcon(qln::imageListIcon(style.image));
     }
-    OptionsPointStyleItem->menuAction()->setStatusTip(QStringLiteral("Change style of screen point"));
-    OptionsPointStyleItem->menuAction()->setToolTip(QStringLiteral("Point Style"));
+    OptionsPointStyleItem->menuAction()->setStatusTip(tr("Change style of screen point"));
+    OptionsPointStyleItem->menuAction()->setToolTip(tr("Point Style"));
     UpdatePointStyle(PointStyle);
     UpdatePointColor(PointColor);
 }

@@ -22,8 +22,8 @@ bool TForm1::OpenPdfPage(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const auto refuse = [this, &shown](const QString &reason) {
-        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
-            QStringLiteral("Unable to open %1\n\n%2").arg(shown, reason));
+        qln::userDialogs().inform(
+            this, QMessageBox::Warning, QStringLiteral("Quillon"), tr("Unable to open %1\n\n%2").arg(shown, reason));
         return false;
     };
 
@@ -35,21 +35,21 @@ bool TForm1::OpenPdfPage(const QString &path)
         return refuse(error);
 
     if (pdf->isLocked()) {
-        QString prompt = QStringLiteral("%1 is protected by a password.\nType the password to open it:")
-                             .arg(QFileInfo(path).fileName());
+        QString prompt
+            = tr("%1 is protected by a password.\nType the password to open it:").arg(QFileInfo(path).fileName());
         bool unlocked = false;
         for (int i = 0; i < kPasswordTries && !unlocked; ++i) {
             QString password;
-            if (!qln::userDialogs().askPassword(this, QStringLiteral("Password"), prompt, &password))
-                return refuse(QStringLiteral("The PDF file needs a password to open."));
+            if (!qln::userDialogs().askPassword(this, tr("Password"), prompt, &password))
+                return refuse(tr("The PDF file needs a password to open."));
             unlocked = pdf->unlock(password, &error);
             // A right password on a file with nothing in it is a refusal of its own.
             if (!unlocked && !pdf->isLocked())
                 return refuse(error);
-            prompt = QStringLiteral("The password is not right. Try again:");
+            prompt = tr("The password is not right. Try again:");
         }
         if (!unlocked)
-            return refuse(QStringLiteral("The password was not right %1 times.").arg(kPasswordTries));
+            return refuse(tr("The password was not right %1 times.").arg(kPasswordTries));
     }
 
     PdfPageDialog dialog(*pdf, path, this);

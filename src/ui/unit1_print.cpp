@@ -5,6 +5,7 @@
 #include "UserDialogs.h"
 #include "writers/SaveNames.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -44,13 +45,14 @@ PrinterHolder &currentPrinter(TForm1 &form)
 bool choosePrinterAndFile(TForm1 &form, QPrinter &printer)
 {
     for (;;) {
-        if (!qln::userDialogs().choosePrinter(&form, printer, QStringLiteral("Print")))
+        if (!qln::userDialogs().choosePrinter(&form, printer, QCoreApplication::translate("TForm1", "Print")))
             return false;
         const QString file = printer.outputFileName();
         if (file.isEmpty() || !QFileInfo::exists(file))
             return true;
-        if (qln::userDialogs().ask(&form, QStringLiteral("Confirm"),
-                QStringLiteral("%1 already exists. Do you want to replace it?").arg(QFileInfo(file).fileName()),
+        if (qln::userDialogs().ask(&form, QCoreApplication::translate("TForm1", "Confirm"),
+                QCoreApplication::translate("TForm1", "%1 already exists. Do you want to replace it?")
+                    .arg(QFileInfo(file).fileName()),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes)
             return true;
@@ -71,14 +73,14 @@ QFont listFont()
 
 bool askYes(TForm1 &form, const QString &question)
 {
-    return qln::userDialogs().ask(&form, QStringLiteral("Confirm"), question,
+    return qln::userDialogs().ask(&form, QCoreApplication::translate("TForm1", "Confirm"), question,
                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 
 void reportPrinterError(TForm1 &form, const QPrinter &printer)
 {
-    QString text = QStringLiteral("The printer could not print the document.");
+    QString text = QCoreApplication::translate("TForm1", "The printer could not print the document.");
     if (!printer.outputFileName().isEmpty())
         text += QStringLiteral("\n\n") + QDir::toNativeSeparators(printer.outputFileName());
     qln::userDialogs().inform(&form, QMessageBox::Warning, QStringLiteral("Quillon"), text);
@@ -142,7 +144,7 @@ void TForm1::FilePrint1Execute()
     PrinterHolder &holder = currentPrinter(*this);
     QPrinter &printer = holder.printer;
     bool listToFile = false;
-    if (m_document->pointCount() >= 1 && askYes(*this, QStringLiteral("Do you want to print list of coordinates?"))) {
+    if (m_document->pointCount() >= 1 && askYes(*this, tr("Do you want to print list of coordinates?"))) {
         // Printing to a file: the list's own name again, not the picture's from the last Print.
         if (!printer.outputFileName().isEmpty() && !holder.listFile.isEmpty())
             printer.setOutputFileName(holder.listFile);
@@ -157,7 +159,7 @@ void TForm1::FilePrint1Execute()
     }
     if (!m_document->pictureLoaded() && m_document->pointCount() < 1)
         return;
-    if (!askYes(*this, QStringLiteral("Do you want to print image?")))
+    if (!askYes(*this, tr("Do you want to print image?")))
         return;
     // The picture never goes over the list's file: it proposes a name of its own beside it.
     if (listToFile && printer.outputFileName() == holder.listFile)

@@ -7,12 +7,14 @@
 #include "recovery/RecoveryStore.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace {
 
 QString pointsText(size_t n)
 {
-    return n == 1 ? QStringLiteral("1 point") : QStringLiteral("%1 points").arg(n);
+    return n == 1 ? QCoreApplication::translate("TForm1", "1 point")
+                  : QCoreApplication::translate("TForm1", "%1 points").arg(n);
 }
 
 } // namespace
@@ -27,8 +29,8 @@ void TForm1::OfferRecovery()
             continue;
         }
         const QString points = pointsText(d->points.size());
-        const auto answer = qln::userDialogs().ask(this, QStringLiteral("Confirm"),
-            QStringLiteral("Restore the %1 recorded on %2 when Quillon was ended?").arg(points, d->pictureName()),
+        const auto answer = qln::userDialogs().ask(this, tr("Confirm"),
+            tr("Restore the %1 recorded on %2 when Quillon was ended?").arg(points, d->pictureName()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) {
             o.discard();
@@ -51,9 +53,9 @@ void TForm1::OfferRecovery()
             return;
         }
         // The points alone can still be kept, as a coordinate file.
-        const auto save = qln::userDialogs().ask(this, QStringLiteral("Confirm"),
-            QStringLiteral("%1, so the points cannot be put back on it. Do you want to save the %2 as a "
-                           "coordinate file?")
+        const auto save = qln::userDialogs().ask(this, tr("Confirm"),
+            tr("%1, so the points cannot be put back on it. Do you want to save the %2 as a "
+               "coordinate file?")
                 .arg(whyNot, points),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (save != QMessageBox::Yes) {

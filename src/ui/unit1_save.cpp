@@ -7,6 +7,7 @@
 #include "recovery/RecoveryKeeper.h"
 #include "writers/SaveNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,7 +25,7 @@ struct SaveOutcome
 void reportFailure(TForm1 &form, const QString &path, const QString &reason)
 {
     qln::userDialogs().inform(&form, QMessageBox::Warning, QStringLiteral("Quillon"),
-        QStringLiteral("Unable to save %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
+        QCoreApplication::translate("TForm1", "Unable to save %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 // The colours the recorded markers left in the picture: wherever a point's block differs from the
@@ -58,8 +59,9 @@ std::vector<qln::ColorValue> markerColors(const TForm1 &form)
 // Asked once the dialog has returned, for the name the file will really get.
 bool replaceAllowed(TForm1 &form, const QString &path)
 {
-    return qln::userDialogs().ask(&form, QStringLiteral("Confirm"),
-               QStringLiteral("%1 already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+    return qln::userDialogs().ask(&form, QCoreApplication::translate("TForm1", "Confirm"),
+               QCoreApplication::translate("TForm1", "%1 already exists. Do you want to replace it?")
+                   .arg(QFileInfo(path).fileName()),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
@@ -72,7 +74,7 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     const std::vector<const qln::CoordinateFileKind *> kinds = qln::offeredCoordinateKinds(axes != nullptr);
     QStringList filters;
     for (const qln::CoordinateFileKind *kind : kinds)
-        filters += QString::fromLatin1(kind->filter);
+        filters += QCoreApplication::translate("qln::FileKinds", kind->filter);
     QString filter = filters.contains(form.saveDialogMemory().SaveDialogFilter)
         ? form.saveDialogMemory().SaveDialogFilter
         : filters.first();
@@ -86,8 +88,9 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     QString path;
     const qln::CoordinateFileKind *kind = nullptr;
     for (;;) {
-        const QString typed = qln::userDialogs().saveFile(
-            &form, QStringLiteral("Save Coordinate File"), start, filters, &filter, QStringLiteral("txt"));
+        const QString typed
+            = qln::userDialogs().saveFile(&form, QCoreApplication::translate("TForm1", "Save Coordinate File"), start,
+                filters, &filter, QStringLiteral("txt"));
         if (typed.isEmpty())
             return;
         const int entry = std::max(0, int(filters.indexOf(filter)));
@@ -122,8 +125,8 @@ void savePictureFile(TForm1 &form, SaveOutcome &outcome)
     QString path;
     const qln::PictureFileKind *kind = nullptr;
     for (;;) {
-        const QString typed = qln::userDialogs().saveFile(
-            &form, QStringLiteral("Save Image File"), start, filters, &filter, QStringLiteral("jpg"));
+        const QString typed = qln::userDialogs().saveFile(&form,
+            QCoreApplication::translate("TForm1", "Save Image File"), start, filters, &filter, QStringLiteral("jpg"));
         if (typed.isEmpty())
             return;
         const int entry = std::max(0, int(filters.indexOf(filter)));
@@ -153,8 +156,8 @@ SaveOutcome saveSequence(TForm1 &form)
 
 bool TForm1::QuerySave(const QString &whatStays)
 {
-    const auto answer = qln::userDialogs().ask(this, QStringLiteral("Confirm"),
-        QStringLiteral("The recorded points will be discarded. Do you want to save them first?"),
+    const auto answer = qln::userDialogs().ask(this, tr("Confirm"),
+        tr("The recorded points will be discarded. Do you want to save them first?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No)
         return true;
@@ -166,7 +169,7 @@ bool TForm1::QuerySave(const QString &whatStays)
         return true;
     if (!outcome.failed)
         qln::userDialogs().inform(this, QMessageBox::Information, QStringLiteral("Quillon"),
-            QStringLiteral("The points were not saved, so %1.").arg(whatStays));
+            tr("The points were not saved, so %1.").arg(whatStays));
     return false;
 }
 

@@ -44,8 +44,8 @@ void TForm1::ReadIniFile()
     m_keepIniFile = read.keep;
     if (read.keep)
         qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
-            QStringLiteral("The settings file %1 is left as it is.\n\n%2 Quillon starts with the settings it could "
-                           "read and will not write this file when it closes.")
+            tr("The settings file %1 is left as it is.\n\n%2 Quillon starts with the settings it could "
+               "read and will not write this file when it closes.")
                 .arg(QDir::toNativeSeparators(iniFileName()), read.problem));
     qln::Preferences prefs;
     prefs.directory = DefaultSaveLocation();
@@ -101,7 +101,7 @@ void TForm1::WriteIniFile()
     // The file is read again so that lines the user added while the program ran are kept too.
     std::optional<qln::IniDocument> ini = qln::loadIniFile(path);
     bool written = false;
-    QString reason = QStringLiteral("the file that is there could not be read, so it is left as it is");
+    QString reason = tr("the file that is there could not be read, so it is left as it is");
     if (ini) {
         QRect bounds = frameGeometry();
         // Where the platform places windows itself, the position it reports is not one the user chose.
@@ -128,7 +128,7 @@ void TForm1::WriteIniFile()
     }
     if (!written)
         qln::userDialogs().inform(this, QMessageBox::Critical, QStringLiteral("Quillon"),
-            QStringLiteral("Unable to write to %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
+            tr("Unable to write to %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 void TForm1::setIniFileName(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "CoordinateGrid.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QSplitter>
 
@@ -55,8 +56,8 @@ void TForm1::updatePanelWidths()
         m.ellipsis = fm.horizontalAdvance(QChar(0x2026));
         m.unitText = fm.horizontalAdvance(QLatin1Char(' ') + m.unit);
         m.measurement = fm.horizontalAdvance(QString::fromLatin1(kWidestMeasurement));
-        m.radiusHead = fm.horizontalAdvance(QStringLiteral("Radius: "));
-        m.distanceHead = fm.horizontalAdvance(QStringLiteral("Distance: "));
+        m.radiusHead = fm.horizontalAdvance(QCoreApplication::translate("qln::Document", "Radius: "));
+        m.distanceHead = fm.horizontalAdvance(QCoreApplication::translate("qln::Document", "Distance: "));
         m.separator = fm.horizontalAdvance(QStringLiteral(",   "));
         m_panelTextWidths = {};
     }

@@ -1,6 +1,7 @@
 #include "CodecSupport.h"
 #include "PictureLoader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -95,11 +96,11 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
     const qint64 fileSize = src.size();
     uchar head[14 + 124] = {};
     if (fileSize < 14 + 12 || !src.readAt(0, head, std::min<qint64>(fileSize, qint64(sizeof head)))) {
-        r.error = QStringLiteral("The file is too short to be a BMP picture.");
+        r.error = QCoreApplication::translate("qln::Codecs", "The file is too short to be a BMP picture.");
         return r;
     }
     if (head[0] != 'B' || head[1] != 'M') {
-        r.error = QStringLiteral("The file is not a BMP picture.");
+        r.error = QCoreApplication::translate("qln::Codecs", "The file is not a BMP picture.");
         return r;
     }
     const qint64 dataOffset = u32(head + 10);
@@ -107,7 +108,7 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
     const uchar *h = head + 14;
     if (headerSize < 12 || headerSize > 124 || (headerSize > 12 && headerSize < 16)
         || 14 + qint64(headerSize) > fileSize) {
-        r.error = bmpDamaged(QStringLiteral("its header is of an unknown kind."));
+        r.error = bmpDamaged(QCoreApplication::translate("qln::Codecs", "its header is of an unknown kind."));
         return r;
     }
 
@@ -134,12 +135,13 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
     height = std::abs(height);
 
     if (os2v2 && compression >= BiBitfields) {
-        r.error = QStringLiteral("This BMP picture uses a compression Quillon does not read (OS/2 Huffman or RLE24).");
+        r.error = QCoreApplication::translate(
+            "qln::Codecs", "This BMP picture uses a compression Quillon does not read (OS/2 Huffman or RLE24).");
         return r;
     }
     if (compression == BiJpeg || compression == BiPng) {
-        r.error
-            = QStringLiteral("This BMP picture holds a compressed JPEG or PNG inside, which Quillon does not read.");
+        r.error = QCoreApplication::translate(
+            "qln::Codecs", "This BMP picture holds a compressed JPEG or PNG inside, which Quillon does not read.");
         return r;
     }
     const bool bitfields = compression == BiBitfields || compression == BiAlphaBitfields;
@@ -148,8 +150,8 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
         || (bitfields && (bpp == 16 || bpp == 32)) || (compression == BiRle8 && bpp == 8)
         || (compression == BiRle4 && bpp == 4);
     if (!valid) {
-        r.error = QStringLiteral(
-            "This BMP picture uses %1 bits per pixel with compression %2, which Quillon does not read.")
+        r.error = QCoreApplication::translate(
+            "qln::Codecs", "This BMP picture uses %1 bits per pixel with compression %2, which Quillon does not read.")
                       .arg(bpp)
                       .arg(compression);
         return r;
@@ -167,7 +169,7 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
             std::copy(h + 40, h + 52, masks);
         } else {
             if (!src.readAt(afterHeader, masks, 12)) {
-                r.error = bmpDamaged(QStringLiteral("it ends inside its colour masks."));
+                r.error = bmpDamaged(QCoreApplication::translate("qln::Codecs", "it ends inside its colour masks."));
                 return r;
             }
             afterHeader += compression == BiAlphaBitfields ? 16 : 12;
@@ -176,7 +178,8 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
     }
 
     if (dataOffset < afterHeader || dataOffset >= fileSize) {
-        r.error = bmpDamaged(QStringLiteral("its picture data would lie outside the file."));
+        r.error
+            = bmpDamaged(QCoreApplication::translate("qln::Codecs", "its picture data would lie outside the file."));
         return r;
     }
     r.error = checkPictureSize(width, height, 3, (width * bpp + 31) / 32 * 4, limits);
@@ -189,10 +192,10 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
         // The last row may lack its padding; anything shorter is a file cut short.
         const qint64 needed = stride * (height - 1) + (width * bpp + 7) / 8;
         if (needed > fileSize - dataOffset) {
-            r.error
-                = QStringLiteral("The BMP file is cut short: it holds %1 bytes of picture data where %2 are needed.")
-                      .arg(fileSize - dataOffset)
-                      .arg(needed);
+            r.error = QCoreApplication::translate(
+                "qln::Codecs", "The BMP file is cut short: it holds %1 bytes of picture data where %2 are needed.")
+                          .arg(fileSize - dataOffset)
+                          .arg(needed);
             return r;
         }
     }
@@ -205,7 +208,7 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
         count = std::min<qint64>(count, (dataOffset - afterHeader) / entry);
         uchar raw[256 * 4];
         if (count > 0 && !src.readAt(afterHeader, raw, count * entry)) {
-            r.error = bmpDamaged(QStringLiteral("it ends inside its colour table."));
+            r.error = bmpDamaged(QCoreApplication::translate("qln::Codecs", "it ends inside its colour table."));
             return r;
         }
         for (qint64 i = 0; i < count; ++i)
@@ -275,7 +278,7 @@ LoadResult decodeBmp(codec::ByteSource &src, const ProgressFn &progress, const P
         const qint64 n = std::min<qint64>(stride, fileSize - dataOffset - fy * stride);
         if (!src.readAt(dataOffset + fy * stride, row.data(), n)) {
             r.image = QImage();
-            r.error = QStringLiteral("The BMP file could not be read to its end.");
+            r.error = QCoreApplication::translate("qln::Codecs", "The BMP file could not be read to its end.");
             return r;
         }
         uchar *out = r.image.scanLine(rowOf(fy));

@@ -2,6 +2,7 @@
 // Helpers the decoders and writers share; not part of the loader's contract.
 #include "PictureLoader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSize>
 #include <QString>
@@ -59,7 +60,7 @@ public:
         if (fn_)
             fn_(ProgressStage::Ending, 100, message());
     }
-    static QString message() { return QStringLiteral("Loading picture..."); }
+    static QString message() { return QCoreApplication::translate("qln::Codecs", "Loading picture..."); }
 
 private:
     const ProgressFn &fn_;

@@ -1,6 +1,7 @@
 #include "CodecSupport.h"
 #include "PictureLoader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gif_lib.h>
@@ -39,11 +40,12 @@ int readBytes(GifFileType *gif, GifByteType *dst, int n)
 QString gifError(int code)
 {
     if (code == D_GIF_ERR_NOT_GIF_FILE)
-        return QStringLiteral("The file is not a GIF picture.");
+        return QCoreApplication::translate("qln::Codecs", "The file is not a GIF picture.");
     if (code == D_GIF_ERR_NOT_ENOUGH_MEM)
-        return QStringLiteral("There is not enough memory to open this picture.");
+        return QCoreApplication::translate("qln::Codecs", "There is not enough memory to open this picture.");
     if (code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON)
-        return QStringLiteral("The GIF file is cut short: it ends before the picture does.");
+        return QCoreApplication::translate(
+            "qln::Codecs", "The GIF file is cut short: it ends before the picture does.");
     const char *text = GifErrorString(code);
     return codec::damagedMessage(
         QStringLiteral("GIF"), text ? QString::fromLatin1(text) + QLatin1Char('.') : QString());
@@ -63,7 +65,7 @@ LoadResult decodeGif(codec::ByteSource &source, const ProgressFn &progress, cons
     LoadResult r;
     codec::ProgressReporter report(progress);
     if (source.size() == 0) {
-        r.error = QStringLiteral("The GIF file is empty.");
+        r.error = QCoreApplication::translate("qln::Codecs", "The GIF file is empty.");
         return r;
     }
     Reader reader { &source };
@@ -91,7 +93,7 @@ LoadResult decodeGif(codec::ByteSource &source, const ProgressFn &progress, cons
         if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
             return fail();
         if (type == TERMINATE_RECORD_TYPE) {
-            r.error = QStringLiteral("The GIF file holds no picture.");
+            r.error = QCoreApplication::translate("qln::Codecs", "The GIF file holds no picture.");
             return r;
         }
         if (type == EXTENSION_RECORD_TYPE) {
@@ -115,12 +117,14 @@ LoadResult decodeGif(codec::ByteSource &source, const ProgressFn &progress, cons
         const GifImageDesc &frame = gif->Image;
         const qint64 fw = frame.Width, fh = frame.Height;
         if (fw <= 0 || fh <= 0) {
-            r.error = codec::damagedMessage(QStringLiteral("GIF"), QStringLiteral("its first picture has no size."));
+            r.error = codec::damagedMessage(
+                QStringLiteral("GIF"), QCoreApplication::translate("qln::Codecs", "its first picture has no size."));
             return r;
         }
         if (fw * fh > maxPixelsFor(source.size() - reader.pos)) {
-            r.error = QStringLiteral("The GIF file is damaged: its first picture claims %1 x %2 pixels, far more "
-                                     "than the file holds.")
+            r.error = QCoreApplication::translate("qln::Codecs",
+                "The GIF file is damaged: its first picture claims %1 x %2 pixels, far more "
+                "than the file holds.")
                           .arg(fw)
                           .arg(fh);
             return r;

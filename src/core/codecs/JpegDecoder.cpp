@@ -3,6 +3,7 @@
 
 #include "RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <sys/stat.h>
@@ -69,7 +70,7 @@ void errorExit(j_common_ptr cinfo)
     if (d.error.isEmpty()) {
         const int code = cinfo->err->msg_code;
         if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE || code == JERR_TFILE_CREATE) {
-            d.error = QStringLiteral("There is not enough memory to open this picture.");
+            d.error = QCoreApplication::translate("qln::Codecs", "There is not enough memory to open this picture.");
         } else {
             char text[JMSG_LENGTH_MAX];
             (*cinfo->err->format_message)(cinfo, text);
@@ -102,8 +103,8 @@ void progressMonitor(j_common_ptr cinfo)
 {
     JpegDecoder &d = decoderOf(cinfo);
     if (d.cinfo.input_scan_number > kMaxScans) {
-        d.error = codec::damagedMessage(
-            QStringLiteral("JPEG"), QStringLiteral("it holds more than %1 scans.").arg(kMaxScans));
+        d.error = codec::damagedMessage(QStringLiteral("JPEG"),
+            QCoreApplication::translate("qln::Codecs", "it holds more than %1 scans.").arg(kMaxScans));
         std::longjmp(d.err.jump, 1);
     }
     const jpeg_progress_mgr *p = cinfo->progress;
@@ -190,7 +191,8 @@ bool run(JpegDecoder &d)
     d.report->start();
     jpeg_start_decompress(&c);
     if (c.output_components != (cmyk ? 4 : 3)) {
-        d.error = codec::damagedMessage(QStringLiteral("JPEG"), QStringLiteral("its colour channels are not usable."));
+        d.error = codec::damagedMessage(
+            QStringLiteral("JPEG"), QCoreApplication::translate("qln::Codecs", "its colour channels are not usable."));
         return false;
     }
 
@@ -242,7 +244,8 @@ LoadResult decode(JpegDecoder &d, const ProgressFn &progress, const PictureLimit
         // Once the data ran out, whatever libjpeg trips over next is the cut, not the cause.
         if (d.endOfFileRow >= 0 && d.firstMissingRow <= 0
             && d.error.startsWith(QLatin1String("The JPEG file is damaged")))
-            r.error = QStringLiteral("The JPEG file is cut short: it ends before the picture does.");
+            r.error = QCoreApplication::translate(
+                "qln::Codecs", "The JPEG file is cut short: it ends before the picture does.");
         else
             r.error = d.error.isEmpty() ? codec::damagedMessage(QStringLiteral("JPEG")) : d.error;
         return r;
@@ -251,17 +254,20 @@ LoadResult decode(JpegDecoder &d, const ProgressFn &progress, const PictureLimit
     // A multi-scan file has every row from its first scans, only coarser, so it stays as decoded.
     if (d.firstMissingRow >= 0 && !d.progressive) {
         if (d.firstMissingRow == 0) {
-            r.error = QStringLiteral("The JPEG file is cut short: it ends before the first rows of the picture.");
+            r.error = QCoreApplication::translate(
+                "qln::Codecs", "The JPEG file is cut short: it ends before the first rows of the picture.");
             return r;
         }
         for (int y = d.firstMissingRow; y < d.image.height(); ++y)
             std::memset(d.image.scanLine(y), 0xFF, size_t(d.image.width()) * 3);
-        r.notice = QStringLiteral("The JPEG file is cut short: only the first %1 of its %2 rows could be read. The "
-                                  "rows below them are shown white.")
+        r.notice = QCoreApplication::translate("qln::Codecs",
+            "The JPEG file is cut short: only the first %1 of its %2 rows could be read. The "
+            "rows below them are shown white.")
                        .arg(QLocale().toString(d.firstMissingRow), QLocale().toString(d.image.height()));
     } else if (d.firstMissingRow >= 0) {
-        r.notice = QStringLiteral("The JPEG file is cut short: its %1 rows could be read only from its first scans, "
-                                  "so the picture shows less detail than the whole file would.")
+        r.notice = QCoreApplication::translate("qln::Codecs",
+            "The JPEG file is cut short: its %1 rows could be read only from its first scans, "
+            "so the picture shows less detail than the whole file would.")
                        .arg(QLocale().toString(d.image.height()));
     }
     report.finish();
@@ -291,7 +297,7 @@ LoadResult decodeJpegBytes(const QByteArray &bytes, const ProgressFn &progress, 
     JpegDecoder d;
     if (bytes.isEmpty()) {
         LoadResult r;
-        r.error = QStringLiteral("The JPEG file is empty.");
+        r.error = QCoreApplication::translate("qln::Codecs", "The JPEG file is empty.");
         return r;
     }
     d.mem = reinterpret_cast<const unsigned char *>(bytes.constData());
@@ -308,7 +314,7 @@ LoadResult loadJpegFile(const QString &path, const ProgressFn &progress, const P
     std::FILE *f = ::fdopen(fd, "rb");
     if (!f) {
         ::close(fd);
-        r.error = QStringLiteral("There is not enough memory to open this picture.");
+        r.error = QCoreApplication::translate("qln::Codecs", "There is not enough memory to open this picture.");
         return r;
     }
     auto closer = codec::onExit([f] { std::fclose(f); });
@@ -316,7 +322,7 @@ LoadResult loadJpegFile(const QString &path, const ProgressFn &progress, const P
     {
     };
     if (::fstat(fd, &st) == 0 && st.st_size == 0) {
-        r.error = QStringLiteral("The JPEG file is empty.");
+        r.error = QCoreApplication::translate("qln::Codecs", "The JPEG file is empty.");
         return r;
     }
     JpegDecoder d;

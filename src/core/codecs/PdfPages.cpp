@@ -3,6 +3,7 @@
 
 #include "RegularFile.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -79,8 +80,10 @@ private:
 QString damaged(const QString &reason)
 {
     if (reason.isEmpty())
-        return QStringLiteral("The PDF file is damaged: Poppler, the PDF reader, cannot read it.");
-    return QStringLiteral("The PDF file is damaged: Poppler, the PDF reader, says \"%1\".").arg(reason);
+        return QCoreApplication::translate(
+            "qln::Codecs", "The PDF file is damaged: Poppler, the PDF reader, cannot read it.");
+    return QCoreApplication::translate("qln::Codecs", "The PDF file is damaged: Poppler, the PDF reader, says \"%1\".")
+        .arg(reason);
 }
 
 QString sizeText(qint64 w, qint64 h)
@@ -175,8 +178,9 @@ std::unique_ptr<PdfFile> PdfFile::open(const QString &path, QString *error)
     const QByteArray head = file.read(1024);
     file.close();
     if (!head.contains("%PDF-")) {
-        *error = head.isEmpty() ? QStringLiteral("The file is empty.")
-                                : QStringLiteral("The file is named as a PDF document but is not one.");
+        *error = head.isEmpty()
+            ? QCoreApplication::translate("qln::Codecs", "The file is empty.")
+            : QCoreApplication::translate("qln::Codecs", "The file is named as a PDF document but is not one.");
         return nullptr;
     }
     MessageCapture capture;
@@ -203,7 +207,7 @@ std::unique_ptr<PdfFile> PdfFile::fromData(const QByteArray &bytes, QString *err
 QString PdfFile::checkPages() const
 {
     if (doc_->numPages() <= 0)
-        return QStringLiteral("The PDF file has no pages.");
+        return QCoreApplication::translate("qln::Codecs", "The PDF file has no pages.");
     return QString();
 }
 
@@ -225,7 +229,7 @@ bool PdfFile::unlock(const QString &password, QString *error)
     // Its answer is not to be trusted: only the document's own state says whether it opened.
     if (doc_->isLocked()) {
         if (error)
-            *error = QStringLiteral("The password is not right.");
+            *error = QCoreApplication::translate("qln::Codecs", "The password is not right.");
         return false;
     }
     setUp();
@@ -273,25 +277,28 @@ QString PdfFile::checkPage(int page, double dpi, const PictureLimits &limits) co
 {
     const QSizeF pts = pageSize(page);
     if (pts.isEmpty())
-        return QStringLiteral("Page %1 of the PDF file cannot be read.").arg(page);
+        return QCoreApplication::translate("qln::Codecs", "Page %1 of the PDF file cannot be read.").arg(page);
     const QLocale loc;
     const QSize px = pdfPixelSize(pts, dpi);
     const qint64 w = px.width(), h = px.height();
     QString why;
     if (w > limits.maxSide || h > limits.maxSide)
-        why = QStringLiteral("Page %1 at %2 dpi would be %3 pixels. Quillon opens pictures of up to %4 pixels on "
-                             "each side.")
+        why = QCoreApplication::translate("qln::Codecs",
+            "Page %1 at %2 dpi would be %3 pixels. Quillon opens pictures of up to %4 pixels on "
+            "each side.")
                   .arg(loc.toString(page), loc.toString(dpi), sizeText(w, h), loc.toString(limits.maxSide));
     else if (limits.maxBytes > 0 && memoryNeeded(page, dpi) > limits.maxBytes)
-        why = QStringLiteral("Page %1 at %2 dpi would be %3 pixels and need about %4 MB of memory, more than the "
-                             "%5 MB this computer can spare now.")
+        why = QCoreApplication::translate("qln::Codecs",
+            "Page %1 at %2 dpi would be %3 pixels and need about %4 MB of memory, more than the "
+            "%5 MB this computer can spare now.")
                   .arg(loc.toString(page), loc.toString(dpi), sizeText(w, h),
                       loc.toString((memoryNeeded(page, dpi) + kMB - 1) / kMB), loc.toString(limits.maxBytes / kMB));
     if (why.isEmpty())
         return why;
     const int best = largestFittingDpi(page, limits);
     if (best > 0)
-        why += QStringLiteral(" The largest resolution that fits is %1 dpi.").arg(loc.toString(best));
+        why += QCoreApplication::translate("qln::Codecs", " The largest resolution that fits is %1 dpi.")
+                   .arg(loc.toString(best));
     return why;
 }
 
@@ -340,7 +347,7 @@ LoadResult PdfFile::render(
     MessageCapture capture;
     const std::unique_ptr<Poppler::Page> p = doc_->page(page - 1);
     if (!p) {
-        r.error = QStringLiteral("Page %1 of the PDF file cannot be read.").arg(page);
+        r.error = QCoreApplication::translate("qln::Codecs", "Page %1 of the PDF file cannot be read.").arg(page);
         return r;
     }
     const QSize px = pdfPixelSize(p->pageSizeF(), dpi);
@@ -364,8 +371,9 @@ LoadResult PdfFile::render(
             || (band.format() != QImage::Format_RGB32 && band.format() != QImage::Format_ARGB32)) {
             const QString why = capture.reason();
             r.error = why.isEmpty()
-                ? QStringLiteral("Page %1 of the PDF file could not be drawn.").arg(page)
-                : QStringLiteral("Page %1 of the PDF file could not be drawn: Poppler, the PDF reader, says \"%2\".")
+                ? QCoreApplication::translate("qln::Codecs", "Page %1 of the PDF file could not be drawn.").arg(page)
+                : QCoreApplication::translate(
+                    "qln::Codecs", "Page %1 of the PDF file could not be drawn: Poppler, the PDF reader, says \"%2\".")
                       .arg(page)
                       .arg(why);
             return r;

@@ -4,6 +4,7 @@
 
 #include "RegularFile.h"
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
@@ -109,11 +110,13 @@ QString qtReadError(const QImageReader &reader)
 {
     switch (reader.error()) {
     case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("This installation has no reader for this kind of picture.");
+        return QCoreApplication::translate("qln::Codecs", "This installation has no reader for this kind of picture.");
     case QImageReader::InvalidDataError:
-        return QStringLiteral("The file is damaged or is not a picture (%1).").arg(reader.errorString());
+        return QCoreApplication::translate("qln::Codecs", "The file is damaged or is not a picture (%1).")
+            .arg(reader.errorString());
     default:
-        return QStringLiteral("The picture could not be read (%1).").arg(reader.errorString());
+        return QCoreApplication::translate("qln::Codecs", "The picture could not be read (%1).")
+            .arg(reader.errorString());
     }
 }
 
@@ -129,7 +132,7 @@ LoadResult decodeWithQt(QIODevice &device, QtPictureKind kind, const ProgressFn 
             return r;
     }
     if (!device.seek(0)) {
-        r.error = QStringLiteral("The picture could not be read.");
+        r.error = QCoreApplication::translate("qln::Codecs", "The picture could not be read.");
         return r;
     }
     QImageReader reader(&device, qtFormat(kind));
@@ -167,7 +170,7 @@ LoadResult decodeWithQt(QIODevice &device, QtPictureKind kind, const ProgressFn 
     }
     img.convertTo(QImage::Format_RGB888);
     if (img.isNull() || img.format() != QImage::Format_RGB888) {
-        r.error = QStringLiteral("There is not enough memory to open this picture.");
+        r.error = QCoreApplication::translate("qln::Codecs", "There is not enough memory to open this picture.");
         return r;
     }
     report.finish();
@@ -217,17 +220,20 @@ QString checkPictureSize(qint64 w, qint64 h, qint64 bytesPerPixel, qint64 extraB
 {
     const QLocale loc;
     if (w <= 0 || h <= 0)
-        return QStringLiteral("The file gives the picture a size of %1 x %2 pixels, which cannot be right: "
-                              "the file is damaged.")
+        return QCoreApplication::translate("qln::Codecs",
+            "The file gives the picture a size of %1 x %2 pixels, which cannot be right: "
+            "the file is damaged.")
             .arg(loc.toString(w), loc.toString(h));
     if (w > limits.maxSide || h > limits.maxSide)
-        return QStringLiteral("The picture is %1 x %2 pixels. Quillon opens pictures of up to %3 pixels on each side.")
+        return QCoreApplication::translate(
+            "qln::Codecs", "The picture is %1 x %2 pixels. Quillon opens pictures of up to %3 pixels on each side.")
             .arg(loc.toString(w), loc.toString(h), loc.toString(limits.maxSide));
     const qint64 bytes = w * h * bytesPerPixel + extraBytes; // both sides are small here: no overflow
     if (limits.maxBytes > 0 && bytes > limits.maxBytes)
-        return QStringLiteral("The picture is %1 x %2 pixels and needs about %3 MB of memory, more than the %4 MB "
-                              "this computer can spare now. Close other programs and try again, or open a smaller "
-                              "picture.")
+        return QCoreApplication::translate("qln::Codecs",
+            "The picture is %1 x %2 pixels and needs about %3 MB of memory, more than the %4 MB "
+            "this computer can spare now. Close other programs and try again, or open a smaller "
+            "picture.")
             .arg(loc.toString(w), loc.toString(h), mb(bytes), mb(limits.maxBytes));
     return QString();
 }
@@ -243,7 +249,8 @@ QImage allocatePicture(int w, int h, QString &error)
 {
     QImage img(w, h, QImage::Format_RGB888);
     if (img.isNull())
-        error = QStringLiteral("There is not enough memory to open a picture of %1 x %2 pixels.")
+        error = QCoreApplication::translate(
+            "qln::Codecs", "There is not enough memory to open a picture of %1 x %2 pixels.")
                     .arg(QLocale().toString(w), QLocale().toString(h));
     return img;
 }
@@ -262,8 +269,8 @@ LoadResult decodeFile(
 QString damagedMessage(const QString &format, const QString &detail)
 {
     if (detail.isEmpty())
-        return QStringLiteral("The %1 file is damaged.").arg(format);
-    return QStringLiteral("The %1 file is damaged: %2").arg(format, detail);
+        return QCoreApplication::translate("qln::Codecs", "The %1 file is damaged.").arg(format);
+    return QCoreApplication::translate("qln::Codecs", "The %1 file is damaged: %2").arg(format, detail);
 }
 
 } // namespace codec
@@ -300,8 +307,9 @@ QString wantedSuffix(const QString &kindName)
 LoadResult wrongExtension(const QString &path, const QString &named, const QString &holds)
 {
     LoadResult r;
-    r.error = QStringLiteral("The file is named as a %1 picture (.%2) but holds a %3 picture. Rename it to .%4 "
-                             "and open it again.")
+    r.error = QCoreApplication::translate("qln::Codecs",
+        "The file is named as a %1 picture (.%2) but holds a %3 picture. Rename it to .%4 "
+        "and open it again.")
                   .arg(named, QFileInfo(path).suffix(), holds, wantedSuffix(holds));
     return r;
 }
@@ -330,8 +338,9 @@ LoadResult loadPictureFile(const QString &path, const ProgressFn &progress)
     for (const auto &[name, qtKind] : qtKinds)
         if (kind == QLatin1String(name))
             return decodeWithQt(file, qtKind, progress, limits);
-    r.error = QStringLiteral("Quillon cannot read this kind of file. Open a JPG, GIF or BMP picture "
-                             "(PNG, TIFF, WebP and ICO pictures open too).");
+    r.error = QCoreApplication::translate("qln::Codecs",
+        "Quillon cannot read this kind of file. Open a JPG, GIF or BMP picture "
+        "(PNG, TIFF, WebP and ICO pictures open too).");
     return r;
 }
 

@@ -2,6 +2,7 @@
 #include "CodecSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -23,7 +24,7 @@ int openRegularFile(const QString &path, QString &error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = QStringLiteral("The file could not be opened.");
+        error = QCoreApplication::translate("qln::Codecs", "The file could not be opened.");
         return -1;
     }
     struct stat st
@@ -31,7 +32,7 @@ int openRegularFile(const QString &path, QString &error)
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = QStringLiteral("Not a picture file.");
+        error = QCoreApplication::translate("qln::Codecs", "Not a picture file.");
         return -1;
     }
     // Reads of a regular file never block; the flag only mattered for the open itself.
@@ -86,7 +87,7 @@ PicturePreview makePicturePreview(const QString &path, QSize box, const PictureL
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        p.error = QStringLiteral("The file could not be opened.");
+        p.error = QCoreApplication::translate("qln::Codecs", "The file could not be opened.");
         return p;
     }
     const QByteArray head = file.peek(32);
@@ -96,7 +97,7 @@ PicturePreview makePicturePreview(const QString &path, QSize box, const PictureL
         // libjpeg reads through a stdio stream of its own on the same descriptor.
         std::FILE *stream = ::fdopen(::dup(file.handle()), "rb");
         if (!stream) {
-            p.error = QStringLiteral("The file could not be opened.");
+            p.error = QCoreApplication::translate("qln::Codecs", "The file could not be opened.");
             return p;
         }
         auto closer = codec::onExit([stream] { std::fclose(stream); });
@@ -124,11 +125,11 @@ PicturePreview makePicturePreview(const QString &path, QSize box, const PictureL
             = QSize(qFromLittleEndian<quint16>(head.constData() + 6), qFromLittleEndian<quint16>(head.constData() + 8));
     // Only the kinds the loader opens are decoded: Qt's other readers are not used on what a user points at.
     if (p.kind.isEmpty()) {
-        p.error = QStringLiteral("Not a picture file.");
+        p.error = QCoreApplication::translate("qln::Codecs", "Not a picture file.");
         return p;
     }
     if (!p.size.isValid()) {
-        p.error = QStringLiteral("The picture's size cannot be read.");
+        p.error = QCoreApplication::translate("qln::Codecs", "The picture's size cannot be read.");
         return p;
     }
     p.error = checkPictureSize(p.size.width(), p.size.height(), 0, 0, limits);
@@ -146,7 +147,7 @@ PicturePreview makePicturePreview(const QString &path, QSize box, const PictureL
         reader.setScaledSize(s);
         const QImage img = reader.read();
         if (img.isNull()) {
-            p.error = QStringLiteral("The picture could not be read.");
+            p.error = QCoreApplication::translate("qln::Codecs", "The picture could not be read.");
             return p;
         }
         p.reduction = std::max(1, p.size.width() / std::max(1, img.width()));
@@ -155,7 +156,8 @@ PicturePreview makePicturePreview(const QString &path, QSize box, const PictureL
     }
 
     if (qint64(p.size.width()) * p.size.height() > kFullPreviewPixels) {
-        p.error = QStringLiteral("No preview for pictures of more than 20 megapixels of this kind.");
+        p.error = QCoreApplication::translate(
+            "qln::Codecs", "No preview for pictures of more than 20 megapixels of this kind.");
         return p;
     }
     LoadResult r;
@@ -187,7 +189,7 @@ QString previewCaption(const PicturePreview &preview)
         return QString(); // not a picture, or a name still being typed
     QString text = preview.kind;
     if (preview.size.isValid())
-        text = QStringLiteral("%1 x %2 pixels, %3")
+        text = QCoreApplication::translate("qln::Codecs", "%1 x %2 pixels, %3")
                    .arg(QString::number(preview.size.width()), QString::number(preview.size.height()), preview.kind);
     if (preview.image.isNull() && !preview.error.isEmpty())
         text += QLatin1Char('\n') + preview.error;

@@ -13,6 +13,8 @@
 #include <jpeglib.h>
 #include <libimagequant.h>
 
+#include <QCoreApplication>
+
 namespace qln {
 
 namespace {
@@ -41,7 +43,7 @@ struct Sink
 
 QString writeFailed(const SafeSaveFile &file)
 {
-    return QStringLiteral("The picture could not be written: %1.").arg(file.error());
+    return QCoreApplication::translate("qln::Codecs", "The picture could not be written: %1.").arg(file.error());
 }
 
 // ---- JPEG
@@ -93,7 +95,8 @@ void jpegErrorExit(j_common_ptr c)
     auto *e = static_cast<JpegEncoder *>(c->client_data);
     char text[JMSG_LENGTH_MAX];
     (*c->err->format_message)(c, text);
-    e->error = QStringLiteral("The JPEG picture could not be made: %1.").arg(QString::fromLocal8Bit(text));
+    e->error = QCoreApplication::translate("qln::Codecs", "The JPEG picture could not be made: %1.")
+                   .arg(QString::fromLocal8Bit(text));
     std::longjmp(e->err.jump, 1);
 }
 void jpegSilence(j_common_ptr, int) { }
@@ -139,7 +142,8 @@ bool runJpeg(JpegEncoder &e)
 QString writeJpeg(const QImage &img, Sink &sink)
 {
     if (img.width() > JPEG_MAX_DIMENSION || img.height() > JPEG_MAX_DIMENSION)
-        return QStringLiteral("A JPEG picture can be at most %1 pixels on each side; save this one as BMP.")
+        return QCoreApplication::translate(
+            "qln::Codecs", "A JPEG picture can be at most %1 pixels on each side; save this one as BMP.")
             .arg(JPEG_MAX_DIMENSION);
     auto e = std::make_unique<JpegEncoder>();
     e->image = &img;
@@ -157,7 +161,8 @@ QString writeBmp(const QImage &img, Sink &sink)
     const qint64 stride = (w * 3 + 3) / 4 * 4;
     const qint64 dataSize = stride * h;
     if (54 + dataSize > qint64(0xFFFFFFFFu))
-        return QStringLiteral("The picture is too large for a BMP file (4 GB at most); save it as JPEG.");
+        return QCoreApplication::translate(
+            "qln::Codecs", "The picture is too large for a BMP file (4 GB at most); save it as JPEG.");
     uchar head[54] = {};
     const auto put16 = [&head](int at, quint32 v) {
         head[at] = uchar(v);
@@ -288,7 +293,7 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
 
     liq_attr *attr = liq_attr_create();
     if (!attr)
-        return QStringLiteral("There is not enough memory to make the GIF palette.");
+        return QCoreApplication::translate("qln::Codecs", "There is not enough memory to make the GIF palette.");
     auto freeAttr = onExit([attr] { liq_attr_destroy(attr); });
     liq_set_max_colors(attr, 256);
     // Large pictures get the fastest setting: on photographs it costs about half a decibel against the
@@ -297,18 +302,18 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
         liq_set_speed(attr, 10);
     liq_image *limg = liq_image_create_custom(attr, liqRow, const_cast<QImage *>(&img), w, h, 0);
     if (!limg)
-        return QStringLiteral("There is not enough memory to make the GIF palette.");
+        return QCoreApplication::translate("qln::Codecs", "There is not enough memory to make the GIF palette.");
     auto freeImage = onExit([limg] { liq_image_destroy(limg); });
     for (quint32 c : keepRgb)
         liq_image_add_fixed_color(limg, liq_color { uchar(c), uchar(c >> 8), uchar(c >> 16), 255 });
     liq_result *res = nullptr;
     if (liq_image_quantize(limg, attr, &res) != LIQ_OK || !res)
-        return QStringLiteral("The colours of the picture could not be reduced for GIF.");
+        return QCoreApplication::translate("qln::Codecs", "The colours of the picture could not be reduced for GIF.");
     auto freeResult = onExit([res] { liq_result_destroy(res); });
     liq_set_dithering_level(res, 0.0f);
     index.resize(size_t(w) * size_t(h));
     if (liq_write_remapped_image(res, limg, index.data(), index.size()) != LIQ_OK)
-        return QStringLiteral("The colours of the picture could not be reduced for GIF.");
+        return QCoreApplication::translate("qln::Codecs", "The colours of the picture could not be reduced for GIF.");
     const liq_palette *lp = liq_get_palette(res);
     pal.colors.clear();
     for (unsigned i = 0; i < lp->count; ++i)
@@ -345,7 +350,8 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
                 best = long(i), bestDist = dist;
         }
         if (best < 0)
-            return QStringLiteral("Too many colours must be kept exactly for a GIF palette.");
+            return QCoreApplication::translate(
+                "qln::Codecs", "Too many colours must be kept exactly for a GIF palette.");
         pal.colors[size_t(best)] = c;
         keepIndex[k] = int(best);
     }
@@ -373,7 +379,7 @@ int gifWrite(GifFileType *gif, const GifByteType *data, int n)
 QString gifError(int code)
 {
     const char *text = GifErrorString(code);
-    return QStringLiteral("The GIF picture could not be written: %1.")
+    return QCoreApplication::translate("qln::Codecs", "The GIF picture could not be written: %1.")
         .arg(text ? QString::fromLatin1(text) : QString::number(code));
 }
 
@@ -381,7 +387,8 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
 {
     const int w = img.width(), h = img.height();
     if (w > 65535 || h > 65535)
-        return QStringLiteral("A GIF picture can be at most 65535 pixels on each side; save this one as BMP.");
+        return QCoreApplication::translate(
+            "qln::Codecs", "A GIF picture can be at most 65535 pixels on each side; save this one as BMP.");
     std::vector<uchar> index;
     Palette pal;
     if (!exactIndices(img, index, pal)) {
@@ -399,7 +406,7 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
     std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> map(
         GifMakeMapObject(size, colors.data()), GifFreeMapObject);
     if (!map)
-        return QStringLiteral("There is not enough memory to write the GIF picture.");
+        return QCoreApplication::translate("qln::Codecs", "There is not enough memory to write the GIF picture.");
 
     int err = 0;
     GifFileType *gif = EGifOpen(&sink, gifWrite, &err);
@@ -430,14 +437,14 @@ QString savePicture(
     const QImage &picture, const QString &path, PictureFormat format, const std::vector<ColorValue> &keepColors)
 {
     if (picture.isNull())
-        return QStringLiteral("There is no picture to save.");
+        return QCoreApplication::translate("qln::Codecs", "There is no picture to save.");
     const QImage img
         = picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
     if (img.isNull())
-        return QStringLiteral("There is not enough memory to save the picture.");
+        return QCoreApplication::translate("qln::Codecs", "There is not enough memory to save the picture.");
     SafeSaveFile file(path);
     if (!file.open())
-        return QStringLiteral("The file could not be created: %1.").arg(file.error());
+        return QCoreApplication::translate("qln::Codecs", "The file could not be created: %1.").arg(file.error());
     Sink sink { file };
     QString error;
     switch (format) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace qln {
 
 namespace {
@@ -257,7 +259,7 @@ void appendStripe(QByteArray &out, const Stripe &s, bool first, bool last, uLong
 
 QString noMemory()
 {
-    return QStringLiteral("There is not enough memory to copy the picture.");
+    return QCoreApplication::translate("qln::Codecs", "There is not enough memory to copy the picture.");
 }
 
 } // namespace
@@ -265,7 +267,7 @@ QString noMemory()
 PngResult encodePngFast(QImage picture, const ProgressFn &progress, int threads)
 {
     if (picture.isNull())
-        return { QByteArray(), QStringLiteral("There is no picture to copy.") };
+        return { QByteArray(), QCoreApplication::translate("qln::Codecs", "There is no picture to copy.") };
     if (picture.format() != QImage::Format_RGB888)
         picture = picture.convertToFormat(QImage::Format_RGB888);
     if (picture.isNull())
@@ -299,7 +301,7 @@ PngResult encodePngFast(QImage picture, const ProgressFn &progress, int threads)
         Job job(picture, rowsPerStripe, stripes, 2 * threads + 2);
         std::vector<std::thread> workers;
         if (progress)
-            progress(ProgressStage::Starting, 0, QStringLiteral("Copying picture..."));
+            progress(ProgressStage::Starting, 0, QCoreApplication::translate("qln::Codecs", "Copying picture..."));
         try {
             for (int i = 0; i < threads; ++i)
                 workers.emplace_back(&Job::work, &job);
@@ -332,8 +334,8 @@ PngResult encodePngFast(QImage picture, const ProgressFn &progress, int threads)
             const auto now = std::chrono::steady_clock::now();
             if (progress && now - lastProgress >= kProgressEvery) {
                 lastProgress = now;
-                progress(
-                    ProgressStage::Running, int(qint64(joined) * 100 / stripes), QStringLiteral("Copying picture..."));
+                progress(ProgressStage::Running, int(qint64(joined) * 100 / stripes),
+                    QCoreApplication::translate("qln::Codecs", "Copying picture..."));
             }
         }
         const bool complete = joined == stripes;
@@ -343,7 +345,7 @@ PngResult encodePngFast(QImage picture, const ProgressFn &progress, int threads)
         out.append("\0\0\0\0IEND\xae\x42\x60\x82", 12);
         out.squeeze();
         if (progress)
-            progress(ProgressStage::Ending, 100, QStringLiteral("Copying picture..."));
+            progress(ProgressStage::Ending, 100, QCoreApplication::translate("qln::Codecs", "Copying picture..."));
     } catch (const std::bad_alloc &) {
         return { QByteArray(), noMemory() };
     }

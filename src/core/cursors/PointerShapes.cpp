@@ -1,5 +1,7 @@
 #include "cursors/PointerShapes.h"
 
+#include <QCoreApplication>
+
 namespace qln {
 
 namespace {
@@ -493,20 +495,20 @@ void drawPointerShape(const PointerShape &shape, QImage &target, QPoint topLeft)
 const CursorStyle &cursorStyle(int style)
 {
     static const CursorStyle styles[kCursorStyleCount] = {
-        { "Default", -1 },
-        { "White Arrow", 31 },
-        { "Black Arrow", 32 },
-        { "Small Cross", 33 },
-        { "Large Cross", 34 },
-        { "Small x", 35 },
-        { "Large X", 36 },
-        { "Crosshair 1", 37 },
-        { "Crosshair 2", 38 },
-        { "Crosshair 3", 39 },
-        { "White Cross", 40 },
-        { "Black Cross", 41 },
-        { "White X", 42 },
-        { "Black X", 43 },
+        { QT_TRANSLATE_NOOP("TForm1", "Default"), -1 },
+        { QT_TRANSLATE_NOOP("TForm1", "White Arrow"), 31 },
+        { QT_TRANSLATE_NOOP("TForm1", "Black Arrow"), 32 },
+        { QT_TRANSLATE_NOOP("TForm1", "Small Cross"), 33 },
+        { QT_TRANSLATE_NOOP("TForm1", "Large Cross"), 34 },
+        { QT_TRANSLATE_NOOP("TForm1", "Small x"), 35 },
+        { QT_TRANSLATE_NOOP("TForm1", "Large X"), 36 },
+        { QT_TRANSLATE_NOOP("TForm1", "Crosshair 1"), 37 },
+        { QT_TRANSLATE_NOOP("TForm1", "Crosshair 2"), 38 },
+        { QT_TRANSLATE_NOOP("TForm1", "Crosshair 3"), 39 },
+        { QT_TRANSLATE_NOOP("TForm1", "White Cross"), 40 },
+        { QT_TRANSLATE_NOOP("TForm1", "Black Cross"), 41 },
+        { QT_TRANSLATE_NOOP("TForm1", "White X"), 42 },
+        { QT_TRANSLATE_NOOP("TForm1", "Black X"), 43 },
     };
     return styles[std::clamp(style, 0, kCursorStyleCount - 1)];
 }

@@ -2,6 +2,7 @@
 #include "RegularFile.h"
 
 #include "io/SafeSaveFile.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,7 +129,8 @@ IniFileRead readIniFile(const QString &path, qint64 maxBytes)
     if (bytes.size() > maxBytes) {
         bytes.truncate(qsizetype(maxBytes));
         read.keep = true;
-        read.problem = QStringLiteral("The file is larger than %1 MB: only its first %1 MB were read.")
+        read.problem = QCoreApplication::translate(
+            "qln::Profile", "The file is larger than %1 MB: only its first %1 MB were read.")
                            .arg(double(maxBytes) / double(1 << 20));
     }
     read.doc = IniDocument::parse(bytes);
@@ -154,7 +156,7 @@ bool saveIniFile(const QString &path, const IniDocument &doc, QString *error)
     // Renaming over a read-only file would succeed in a writable folder; its owner meant it to stay. The
     // owner's write bit counts too, since the administrator passes every access check.
     if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
-        return fail(QStringLiteral("the file is read-only"));
+        return fail(QCoreApplication::translate("qln::Profile", "the file is read-only"));
     const QString why = saveFileSafely(path, doc.toBytes());
     if (!why.isEmpty())
         return fail(why);

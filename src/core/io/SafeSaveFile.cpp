@@ -1,5 +1,6 @@
 #include "io/SafeSaveFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,7 +98,9 @@ qint64 SafeSaveFile::writeData(const char *data, qint64 len)
             const int code = errno;
             QString why = m_file->error() != QFileDevice::NoError ? m_file->errorString() : QString();
             if (why.isEmpty() || why == QStringLiteral("Unknown error"))
-                why = code != 0 ? systemReason(code) : QStringLiteral("the file system took no more bytes");
+                why = code != 0
+                    ? systemReason(code)
+                    : QCoreApplication::translate("qln::SafeSaveFile", "the file system took no more bytes");
             fail(why);
             return -1;
         }
@@ -112,7 +115,7 @@ bool SafeSaveFile::commit()
         return !failed();
     if (!m_file) {
         if (!failed())
-            fail(QStringLiteral("the file was not open"));
+            fail(QCoreApplication::translate("qln::SafeSaveFile", "the file was not open"));
         m_done = true;
         return false;
     }
@@ -130,8 +133,9 @@ bool SafeSaveFile::commit()
     m_done = true;
     const bool ok = m_file->commit();
     if (!ok)
-        fail(m_file->errorString().isEmpty() ? QStringLiteral("the new file could not replace the old one")
-                                             : m_file->errorString());
+        fail(m_file->errorString().isEmpty()
+                ? QCoreApplication::translate("qln::SafeSaveFile", "the new file could not replace the old one")
+                : m_file->errorString());
     m_file.reset();
     QIODevice::close();
     if (!ok && m_inPlace)
@@ -157,20 +161,22 @@ void SafeSaveFile::cancel()
         }
     }
     if (!failed())
-        m_error = QStringLiteral("the save was cancelled");
+        m_error = QCoreApplication::translate("qln::SafeSaveFile", "the save was cancelled");
     QIODevice::close();
 }
 
 void SafeSaveFile::fail(const QString &reason)
 {
     if (m_error.isEmpty())
-        m_error = reason.isEmpty() ? QStringLiteral("the file could not be written") : reason;
+        m_error = reason.isEmpty() ? QCoreApplication::translate("qln::SafeSaveFile", "the file could not be written")
+                                   : reason;
 }
 
 void SafeSaveFile::putOldBytesBack()
 {
     if (!m_haveOldBytes) {
-        m_error += QStringLiteral("; the file was written in place and its old contents are lost");
+        m_error += QCoreApplication::translate(
+            "qln::SafeSaveFile", "; the file was written in place and its old contents are lost");
         return;
     }
     QFile file(m_path);
@@ -187,7 +193,8 @@ void SafeSaveFile::putOldBytesBack()
 #endif
     file.close();
     if (!back)
-        m_error += QStringLiteral("; the file was written in place and its old contents could not be put back");
+        m_error += QCoreApplication::translate(
+            "qln::SafeSaveFile", "; the file was written in place and its old contents could not be put back");
 }
 
 QString saveFileSafely(const QString &path, const QByteArray &bytes)

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "codecs/PictureLoader.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
@@ -87,9 +88,9 @@ QString RecoveryData::pictureName() const
 {
     switch (source.kind) {
     case PictureSource::Kind::Blank:
-        return QStringLiteral("the blank page");
+        return QCoreApplication::translate("qln::Recovery", "the blank page");
     case PictureSource::Kind::Clipboard:
-        return QStringLiteral("the pasted picture");
+        return QCoreApplication::translate("qln::Recovery", "the pasted picture");
     case PictureSource::Kind::File:
     case PictureSource::Kind::PdfPage:
         break;
@@ -258,20 +259,23 @@ QImage recoveredPicture(const RecoveryData &d, QString *whyNot)
     if (d.source.kind != PictureSource::Kind::File) {
         QImage img = decompressPixels(d.compressedPixels, d.width, d.height);
         if (d.compressedPixels.isEmpty())
-            return fail(QStringLiteral("The picture kept with the points is missing or damaged"));
-        return img.isNull() ? fail(QStringLiteral("The picture kept with the points is damaged")) : img;
+            return fail(
+                QCoreApplication::translate("qln::Recovery", "The picture kept with the points is missing or damaged"));
+        return img.isNull()
+            ? fail(QCoreApplication::translate("qln::Recovery", "The picture kept with the points is damaged"))
+            : img;
     }
     const QString name = QDir::toNativeSeparators(d.source.path);
     const QFileInfo info(d.source.path);
     if (!info.isFile())
-        return fail(QStringLiteral("%1 is gone").arg(name));
+        return fail(QCoreApplication::translate("qln::Recovery", "%1 is gone").arg(name));
     if (info.size() != d.fileSize || info.lastModified().toMSecsSinceEpoch() != d.fileModifiedMs)
-        return fail(QStringLiteral("%1 has changed since").arg(name));
+        return fail(QCoreApplication::translate("qln::Recovery", "%1 has changed since").arg(name));
     LoadResult loaded = loadPictureFile(d.source.path);
     if (!loaded.ok())
-        return fail(QStringLiteral("%1 could not be read again").arg(name));
+        return fail(QCoreApplication::translate("qln::Recovery", "%1 could not be read again").arg(name));
     if (loaded.image.width() != d.width || loaded.image.height() != d.height)
-        return fail(QStringLiteral("%1 has changed since").arg(name));
+        return fail(QCoreApplication::translate("qln::Recovery", "%1 has changed since").arg(name));
     return std::move(loaded.image);
 }
 

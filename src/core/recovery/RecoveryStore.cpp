@@ -71,13 +71,14 @@ QString RecoveryStore::pixelsPath() const
 QString RecoveryStore::write(const QByteArray &bytes, const QByteArray &pixels)
 {
     if (!QDir().mkpath(m_folder))
-        return QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(m_folder));
+        return QCoreApplication::translate("qln::RecoveryStore", "the folder %1 could not be made")
+            .arg(QDir::toNativeSeparators(m_folder));
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!m_lock) {
         m_lock = makeLock(lockPathOf(m_path));
         if (!m_lock->tryLock(0)) {
             m_lock.reset();
-            return QStringLiteral("the lock file could not be made");
+            return QCoreApplication::translate("qln::RecoveryStore", "the lock file could not be made");
         }
     }
     if (!pixels.isEmpty()) {

@@ -23,7 +23,19 @@ Document::Document(QObject *parent)
     , m_points(new PointListModel(this))
 {
     // The list's value columns come and go with the axes, before anyone else hears of the change.
-    connect(this, &Document::calibrationChanged, this, [this] { m_points->setChartAxes(chartAxes()); });
+    connect(this, &Document::calibrationChanged, this, [this] {
+        m_points->setChartAxes(chartAxes());
+        setModified(true);
+    });
+    connect(this, &Document::pointsChanged, this, [this] { setModified(true); });
+}
+
+void Document::setModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
 }
 
 Document::~Document() = default;
@@ -43,21 +55,23 @@ void Document::start(QImage picture, const PictureSource &source)
     forgetHistory();
     m_picture = std::move(picture);
     m_source = source;
-    // A new document has no files yet: the caller names the picture it opened. A save dialog must
-    // never propose the previous document's file.
-    m_pictureFileName = QStringLiteral("untitled");
+    // A save dialog must never propose the previous document's files.
+    const bool fromFile = source.kind == PictureSource::Kind::File || source.kind == PictureSource::Kind::PdfPage;
+    m_pictureFileName = fromFile ? source.path : QStringLiteral("untitled");
     m_coordinateFileName = QStringLiteral("untitled");
     if (source.kind != PictureSource::Kind::Blank)
         m_pictureLoaded = true;
-    const bool calibrated = m_scaleSet || m_axes || m_scale.factor != 1.0L || m_scale.unit != QLatin1String("Pixels");
     m_scale = ScaleCalibration();
     m_scaleSet = false;
     m_axes.reset();
+    m_points->setChartAxes(nullptr);
+    const bool wasModified = m_modified;
+    m_modified = false;
+    // Listeners set themselves up from the whole new state at once; no earlier signal shows them a half.
     emit started();
-    emit pointsChanged();
+    if (wasModified)
+        emit modifiedChanged(false);
     emit pictureChanged(m_picture.rect());
-    if (calibrated)
-        emit calibrationChanged();
 }
 
 void Document::startBlank()
@@ -251,6 +265,8 @@ void Document::removeChartAxes()
 
 void Document::resetCalibrations()
 {
+    if (!m_scaleSet && !m_axes && m_scale.factor == 1.0L && m_scale.unit == QLatin1String("Pixels"))
+        return;
     m_scale = ScaleCalibration();
     m_scaleSet = false;
     m_axes.reset();

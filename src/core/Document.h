@@ -55,8 +55,9 @@ public:
     // Set by a successful File Open or Paste; a new blank page leaves it.
     bool pictureLoaded() const { return m_pictureLoaded; }
 
-    // Starts a document on picture (converted to 24 bits), without points or calibrations; both file
-    // names become "untitled" (the caller names the picture file it opened).
+    // Starts a document on picture (converted to 24 bits), without points or calibrations and not
+    // modified. The picture file name is the source's path for a file or PDF page, "untitled" otherwise;
+    // the coordinate file name is "untitled". Signals started once, when all of it holds.
     void start(QImage picture, const PictureSource &source);
     // Starts a document on a white page of the blank-page size; both file names become "untitled".
     void startBlank();
@@ -69,6 +70,7 @@ public:
 
     // ---- File names ----
     QString pictureFileName() const { return m_pictureFileName; }
+    // A restored document takes back the names its recovery file kept.
     void setPictureFileName(const QString &name) { m_pictureFileName = name; }
     QString coordinateFileName() const { return m_coordinateFileName; }
     void setCoordinateFileName(const QString &name) { m_coordinateFileName = name; }
@@ -111,8 +113,17 @@ public:
     const ChartAxes *chartAxes() const { return m_axes ? &*m_axes : nullptr; }
     void setChartAxes(const ChartAxes &axes);
     void removeChartAxes();
-    // Scale back to pixels, axes removed, scale-set flag cleared; every document start does it.
+    // Scale back to pixels, axes removed, scale-set flag cleared.
     void resetCalibrations();
+
+    // ---- Modified since saved ----
+    // Anything a coordinate save keeps (points, calibrations) changed since the document started or
+    // since its last complete save.
+    bool isModified() const { return m_modified; }
+    // What a discard would lose: points that were not saved since they last changed.
+    bool hasUnsavedPoints() const { return m_modified && pointCount() > 0; }
+    // Every point and calibration reached a file.
+    void markSaved() { setModified(false); }
 
     // ---- Measurements (last two and three points, scaled) ----
     long double distance() const; // pixels between the last two points; 0 with fewer
@@ -130,11 +141,14 @@ signals:
     void pictureChanged(const QRect &pictureRect);
     // The scale or the axes were set or removed.
     void calibrationChanged();
-    // A new document began (picture replaced, points and calibrations gone).
+    // A new document began (picture replaced, points and calibrations gone, not modified). The only
+    // signal a start sends besides the picture's whole rectangle: a start is not a change of points.
     void started();
+    void modifiedChanged(bool modified);
 
 private:
     void measured();
+    void setModified(bool modified);
     QRect drawRecord(TPointData &point);
     QRect appendRecord(TPointData point);
     // Takes the markers of rows from.. away in reverse order, lets rearrange make newCount records of
@@ -162,6 +176,7 @@ private:
     bool m_scaleSet = false;
     std::optional<ChartAxes> m_axes;
     long double m_lastDistance = 1.0L;
+    bool m_modified = false;
 };
 
 } // namespace qln

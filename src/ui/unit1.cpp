@@ -399,6 +399,7 @@ void TForm1::createCentralArea()
     connect(m_document, &qln::Document::pictureChanged, Image1, &PictureView::pictureChanged);
     connect(m_document, &qln::Document::pointsChanged, this, &TForm1::documentPointsChanged);
     connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::UpdateStatusBar);
+    connect(m_document, &qln::Document::started, this, &TForm1::documentStarted);
 }
 
 void TForm1::createStatusBar()
@@ -501,9 +502,8 @@ void TForm1::FormPaint()
     if (!FirstPaint)
         return;
     FirstPaint = false;
+    // Both file names are "untitled" already: every document starts so.
     m_document->setBlankPageSize(ScrollBox1->viewport()->size());
-    m_document->setCoordinateFileName(QStringLiteral("untitled"));
-    m_document->setPictureFileName(QStringLiteral("untitled"));
     ReadIniFile();
     StringGrid1->setFocus();
     FileNew1Execute();
@@ -511,30 +511,27 @@ void TForm1::FormPaint()
     // A picture named on the command line comes after the blank page, so a file that fails to open
     // leaves the program as a plain start would.
     // Restored points are asked about first, as before any open.
-    if (!CommandLineFile.isEmpty() && (m_document->pointCount() == 0 || QuerySave()))
+    if (!CommandLineFile.isEmpty() && (!m_document->hasUnsavedPoints() || QuerySave()))
         OpenPictureFile(CommandLineFile);
     showStartupTipsIfOn();
 }
 
 void TForm1::FileNew1Execute()
 {
-    if (m_document->pointCount() > 0 && !QuerySave())
+    if (m_document->hasUnsavedPoints() && !QuerySave())
         return;
     BlankImage();
-    InitSettings();
-    UpdateCaption();
 }
 
 void TForm1::BlankImage()
 {
-    // The document's blank page also names the document "untitled".
+    // The document's blank page also names the document "untitled"; documentStarted does the rest.
     m_document->startBlank();
-    showNewPicture();
 }
 
 void TForm1::FileOpen1Execute()
 {
-    if (m_document->pointCount() > 0 && !QuerySave())
+    if (m_document->hasUnsavedPoints() && !QuerySave())
         return;
     const QStringList filters = qln::pictureOpenFilters() + QStringList { tr("PDF Documents (*.pdf)") };
     const QString path = qln::userDialogs().openPicture(this, qln::existingStartFolder(LastDirectory), filters);
@@ -560,17 +557,11 @@ bool TForm1::OpenPictureFile(const QString &path)
             tr("Unable to open %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
         return false;
     }
-    const QFileInfo info(path);
     qln::PictureSource source;
     source.kind = qln::PictureSource::Kind::File;
-    source.path = info.absoluteFilePath();
-    m_document->start(std::move(result.image), source);
-    showNewPicture();
-    m_document->setPictureFileName(info.absoluteFilePath());
-    LastDirectory = QDir::toNativeSeparators(info.absolutePath());
-    UpdateCaption();
-    InitSettings();
-    RecentPictures1->add(info.absoluteFilePath());
+    source.path = QFileInfo(path).absoluteFilePath();
+    CopyPictureToImage(std::move(result.image), source);
+    rememberOpenedFile(source.path);
     if (!result.notice.isEmpty()) {
         // Said over the picture itself, so nobody digitizes a damaged picture unaware.
         Image1->repaint();
@@ -583,7 +574,23 @@ bool TForm1::OpenPictureFile(const QString &path)
 void TForm1::CopyPictureToImage(QImage picture, const qln::PictureSource &source)
 {
     m_document->start(std::move(picture), source);
+}
+
+void TForm1::rememberOpenedFile(const QString &absolutePath)
+{
+    const QFileInfo info(absolutePath);
+    LastDirectory = QDir::toNativeSeparators(info.absolutePath());
+    RecentPictures1->add(info.absoluteFilePath());
+}
+
+void TForm1::documentStarted()
+{
+    // Whichever road led here (blank page, file, PDF page, paste, drop, command line, recovery), the
+    // document is whole and the window shows it one way.
     showNewPicture();
+    InitSettings();
+    chartAxesChanged();
+    UpdateCaption();
 }
 
 void TForm1::showNewPicture()
@@ -622,12 +629,13 @@ void TForm1::MyPictureProgress(qln::ProgressStage stage, int percentDone, const 
 
 void TForm1::InitSettings()
 {
+    // A started document has no points and its calibrations are back to pixels already: the list has
+    // nothing to clear here, and the window's own parts follow.
     ClearStringGrid1();
     m_documentReady = true;
     ZoomFactor = 1.0;
     if (ComboBox1->count() > 3)
         ComboBox1->setCurrentIndex(3);
-    m_document->resetCalibrations();
     setPanelText(StatusPanel::Radius, QCoreApplication::translate("qln::Document", "Radius: "));
     setPanelText(StatusPanel::Distance, QCoreApplication::translate("qln::Document", "Distance: "));
     setPanelText(StatusPanel::Points, QCoreApplication::translate("qln::Document", "Points: "));
@@ -656,11 +664,19 @@ void TForm1::updateActions()
 
 void TForm1::UpdateCaption()
 {
+    const qln::PictureSource &source = m_document->source();
+    const int w = m_document->width();
+    const int h = m_document->height();
+    // A pasted picture has no name to show.
+    if (source.kind == qln::PictureSource::Kind::Clipboard) {
+        setWindowTitle(QStringLiteral("QLN -  %1 x %2").arg(w).arg(h));
+        return;
+    }
     const QString file = m_document->pictureFileName();
     QString name = file.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(file) : file;
-    if (m_document->source().kind == qln::PictureSource::Kind::PdfPage)
-        name += tr(", page %1").arg(m_document->source().page);
-    setWindowTitle(QStringLiteral("QLN -  %1   %2 x %3").arg(name).arg(Image1->width()).arg(Image1->height()));
+    if (source.kind == qln::PictureSource::Kind::PdfPage)
+        name += tr(", page %1").arg(source.page);
+    setWindowTitle(QStringLiteral("QLN -  %1   %2 x %3").arg(name).arg(w).arg(h));
 }
 
 void TForm1::FileExit1Execute()
@@ -670,7 +686,7 @@ void TForm1::FileExit1Execute()
 
 bool TForm1::FormCloseQuery()
 {
-    if (m_document->pointCount() <= 0)
+    if (!m_document->hasUnsavedPoints())
         return true;
     return QuerySave(tr("the window stays open"));
 }
@@ -720,7 +736,7 @@ void TForm1::dropEvent(QDropEvent *event)
 void TForm1::OpenPictureFileAsked(const QString &path)
 {
     // The same road as File Open after its dialog, so it asks before discarding points too.
-    if (m_document->pointCount() > 0 && !QuerySave())
+    if (m_document->hasUnsavedPoints() && !QuerySave())
         return;
     OpenPictureFile(path);
 }

@@ -101,7 +101,7 @@ public:
     void FileExit1Execute();
     void InitSettings();
     void BlankImage();
-    // Starts the document on picture (File Open, Paste) and shows it at 100%.
+    // Starts the document on picture (File Open, Paste, PDF page); documentStarted shows it.
     void CopyPictureToImage(QImage picture, const qln::PictureSource &source);
     void MyPictureProgress(qln::ProgressStage stage, int percentDone, const QString &msg);
     bool FormCloseQuery();
@@ -333,6 +333,10 @@ private:
     std::array<PanelTextWidth, size_t(StatusPanel::Count)> m_panelTextWidths {};
     const PanelTextWidth &panelTextWidth(StatusPanel panel);
     void showNewPicture();
+    // The one reaction to every new document.
+    void documentStarted();
+    // A file-based open succeeded: its folder becomes the open dialog's and it heads the recent list.
+    void rememberOpenedFile(const QString &absolutePath);
 
     qln::Document *m_document = nullptr;
     bool m_deletingPoints = false;

@@ -70,7 +70,7 @@ void TForm1::EditPaste1Execute()
     const QStringList formats = mime->formats();
     if (std::none_of(formats.begin(), formats.end(), qln::isPastableFormat))
         return;
-    if (m_document->pointCount() >= 1 && !QuerySave())
+    if (m_document->hasUnsavedPoints() && !QuerySave())
         return;
     // The question may have run an event loop: read what the clipboard offers now.
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -87,6 +87,4 @@ void TForm1::EditPaste1Execute()
     qln::PictureSource source;
     source.kind = qln::PictureSource::Kind::Clipboard;
     CopyPictureToImage(std::move(pasted.image), source);
-    setWindowTitle(QStringLiteral("QLN -  %1 x %2").arg(Image1->width()).arg(Image1->height()));
-    InitSettings();
 }

@@ -74,10 +74,6 @@ bool TForm1::OpenPdfPage(const QString &path)
     source.page = page;
     source.dpi = dpi;
     CopyPictureToImage(std::move(result.image), source);
-    m_document->setPictureFileName(info.absoluteFilePath());
-    LastDirectory = QDir::toNativeSeparators(info.absolutePath());
-    UpdateCaption();
-    InitSettings();
-    RecentPictures1->add(info.absoluteFilePath());
+    rememberOpenedFile(source.path);
     return true;
 }

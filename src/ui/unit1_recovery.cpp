@@ -39,14 +39,8 @@ void TForm1::OfferRecovery()
         QString whyNot;
         QImage picture = qln::recoveredPicture(*d, &whyNot);
         if (!picture.isNull()) {
+            // The document's start shows it as every new document; the points follow as recorded ones do.
             qln::restoreDocument(*m_document, std::move(picture), *d);
-            showNewPicture();
-            if (d->source.kind == qln::PictureSource::Kind::Clipboard)
-                setWindowTitle(QStringLiteral("QLN -  %1 x %2").arg(Image1->width()).arg(Image1->height()));
-            else
-                UpdateCaption();
-            updateActions();
-            UpdateStatusBar();
             // This copy's own file holds the points from here on; only then does the old one go.
             m_recoveryKeeper->writeNow();
             o.discard();

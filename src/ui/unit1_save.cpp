@@ -110,7 +110,7 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     outcome.coordinatesWritten = true;
     if (other)
         return;
-    form.recovery().pointsSaved();
+    form.document().markSaved();
     const QFileInfo info(path);
     form.document().setCoordinateFileName(info.absoluteFilePath());
     form.saveDialogMemory().SaveDirectory = info.absolutePath();

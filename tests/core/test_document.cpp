@@ -27,11 +27,15 @@ struct Signals
 {
     explicit Signals(Document &doc)
     {
-        QObject::connect(&doc, &Document::pointsChanged, [this] { ++points; });
-        QObject::connect(&doc, &Document::pictureChanged, [this](const QRect &r) { rects.push_back(r); });
-        QObject::connect(&doc, &Document::calibrationChanged, [this] { ++calibration; });
-        QObject::connect(&doc, &Document::started, [this] { ++started; });
+        QObject::connect(&doc, &Document::pointsChanged, &context, [this] { ++points; });
+        QObject::connect(&doc, &Document::pictureChanged, &context, [this](const QRect &r) { rects.push_back(r); });
+        QObject::connect(&doc, &Document::calibrationChanged, &context, [this] { ++calibration; });
+        QObject::connect(&doc, &Document::started, &context, [this] { ++started; });
+        QObject::connect(&doc, &Document::modifiedChanged, &context, [this](bool m) { modified.push_back(m); });
     }
+    // Ends the connections with the counts they write to.
+    QObject context;
+    std::vector<bool> modified;
     int points = 0;
     int calibration = 0;
     int started = 0;
@@ -222,7 +226,13 @@ TEST_F(DocumentTest, StartingADocumentEndsPointsAndCalibrations)
     pasted.kind = PictureSource::Kind::Clipboard;
     doc.start(rgb32, pasted);
     EXPECT_EQ(seen.started, 1);
-    EXPECT_EQ(seen.calibration, 1);
+    // Listeners take the whole new state from started: no change signal shows them a half-made one.
+    EXPECT_EQ(seen.calibration, 0);
+    EXPECT_EQ(seen.points, 0);
+    EXPECT_EQ(seen.modified, std::vector<bool> { false });
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(doc.points()->columnCount(), 2) << "the value columns went with the axes";
+    EXPECT_EQ(doc.pictureFileName(), QStringLiteral("untitled")) << "a pasted picture has no file";
     ASSERT_EQ(seen.rects.size(), 1u);
     EXPECT_EQ(seen.rects[0], QRect(0, 0, 20, 10));
     EXPECT_EQ(doc.pointCount(), 0);
@@ -243,6 +253,72 @@ TEST_F(DocumentTest, StartingADocumentEndsPointsAndCalibrations)
     EXPECT_EQ(doc.coordinateFileName(), QStringLiteral("untitled"));
     EXPECT_TRUE(doc.pictureLoaded());
     EXPECT_EQ(doc.source().kind, PictureSource::Kind::Blank);
+
+    doc.start(numbered(8, 8), fileSource("/pictures/other.bmp"));
+    EXPECT_EQ(doc.pictureFileName(), QStringLiteral("/pictures/other.bmp")) << "named by its source at once";
+    EXPECT_EQ(doc.coordinateFileName(), QStringLiteral("untitled"));
+}
+
+// Every change a coordinate save keeps makes the document modified; a complete save and a new document
+// end it. Each row starts from a saved document with two points and axes.
+TEST_F(DocumentTest, ModifiedFollowsEveryChangeASaveKeeps)
+{
+    ChartAxesReference reference;
+    reference.pixels = { QPointF(0, 20), QPointF(30, 20), QPointF(0, 20), QPointF(0, 0) };
+    reference.values = { 0.0, 3.0, 0.0, 2.0 };
+    const ChartAxes axes = *ChartAxes::make(reference);
+    const struct
+    {
+        const char *change;
+        std::function<void(Document &)> apply;
+        bool modifies;
+    } rows[] = {
+        { "record", [](Document &d) { d.recordPoint(QPoint(7, 7), 1, 255); }, true },
+        { "undo", [](Document &d) { d.undo(); }, true },
+        { "undo, saved, redo",
+            [](Document &d) {
+                d.undo();
+                d.markSaved();
+                d.redo();
+            },
+            true },
+        { "delete", [](Document &d) { d.deletePoints({ 0 }); }, true },
+        { "clear", [](Document &d) { d.clearPoints(); }, true },
+        { "scale",
+            [](Document &d) {
+                d.setScale({ 2.0L, QStringLiteral("mm") });
+            },
+            true },
+        { "axes removed", [](Document &d) { d.removeChartAxes(); }, true },
+        { "axes set again", [&](Document &d) { d.setChartAxes(axes); }, true },
+        { "a refused click", [](Document &d) { d.recordPoint(QPoint(-1, 3), 1, 255); }, false },
+        { "delete of no row", [](Document &d) { d.deletePoints({ 99 }); }, false },
+        { "calibrations reset when at pixels",
+            [](Document &d) {
+                d.resetCalibrations();
+                d.markSaved();
+                d.resetCalibrations();
+            },
+            false },
+        { "picture drawn on", [](Document &d) { d.pictureEdited(QRect(0, 0, 2, 2)); }, false },
+    };
+    for (const auto &row : rows) {
+        doc.start(numbered(40, 30), fileSource("/pictures/chart.bmp"));
+        doc.recordPoint(QPoint(3, 3), 1, 255);
+        doc.recordPoint(QPoint(5, 3), 1, 255);
+        doc.setChartAxes(axes);
+        EXPECT_TRUE(doc.isModified()) << row.change;
+        doc.markSaved();
+        ASSERT_FALSE(doc.isModified());
+        Signals seen(doc);
+        row.apply(doc);
+        EXPECT_EQ(doc.isModified(), row.modifies) << row.change;
+        EXPECT_EQ(doc.hasUnsavedPoints(), row.modifies && doc.pointCount() > 0) << row.change;
+        if (row.modifies)
+            EXPECT_EQ(seen.modified.back(), true) << row.change;
+        else
+            EXPECT_TRUE(seen.modified.empty() || !seen.modified.back()) << row.change;
+    }
 }
 
 namespace {

@@ -272,11 +272,13 @@ TEST(RecoveryKeeper, FollowsThePointsAndGoesWhenTheyAreSafe)
     doc.undo();
     keeper.writeNow();
     EXPECT_EQ(pointsInFile(), 2) << "writeNow, as a termination signal asks, is at once";
-    keeper.pointsSaved();
-    EXPECT_FALSE(store.exists());
+    doc.markSaved();
+    EXPECT_FALSE(store.exists()) << "saved points need no recovery";
     doc.setScale({ 2.0L, QStringLiteral("Inches") });
-    waitFor([] { return false; }, RecoveryKeeper::kDelayMs + 300);
-    EXPECT_FALSE(store.exists()) << "saved points need no recovery, whatever the scale";
+    EXPECT_TRUE(waitFor([&] { return pointsInFile() == 2; }, 1500))
+        << "a new scale is a change a later save would keep";
+    doc.markSaved();
+    EXPECT_FALSE(store.exists());
     doc.undo();
     EXPECT_TRUE(waitFor([&] { return pointsInFile() == 1; }, 1500)) << "an undo is a change";
     doc.undo();

@@ -17,6 +17,12 @@ RecoveryKeeper::RecoveryKeeper(Document &document, RecoveryStore &store, QObject
     connect(&document, &Document::started, this, &RecoveryKeeper::started);
     connect(&document, &Document::pointsChanged, this, &RecoveryKeeper::pointsChanged);
     connect(&document, &Document::calibrationChanged, this, &RecoveryKeeper::calibrationChanged);
+    connect(&document, &Document::modifiedChanged, this, &RecoveryKeeper::modifiedChanged);
+}
+
+bool RecoveryKeeper::unsaved() const
+{
+    return m_document.hasUnsavedPoints();
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -31,29 +37,33 @@ void RecoveryKeeper::started()
     ++m_generation;
     m_sourcePixels = RecoveryPixels();
     m_pixelsWritten = false;
-    pointsSaved();
+    pointsDiscarded();
 }
 
 void RecoveryKeeper::pointsChanged()
 {
-    if (m_document.pointCount() <= 0) {
-        pointsSaved();
+    if (!unsaved()) {
+        pointsDiscarded();
         return;
     }
-    m_unsaved = true;
     if (!m_timer.isActive())
         m_timer.start();
 }
 
 void RecoveryKeeper::calibrationChanged()
 {
-    if (m_unsaved && !m_timer.isActive())
+    if (unsaved() && !m_timer.isActive())
         m_timer.start();
 }
 
-void RecoveryKeeper::pointsSaved()
+void RecoveryKeeper::modifiedChanged(bool modified)
 {
-    m_unsaved = false;
+    if (!modified)
+        pointsDiscarded();
+}
+
+void RecoveryKeeper::pointsDiscarded()
+{
     m_pixelsWritten = false; // the files go, so the pixels must be written again next time
     m_timer.stop();
     m_store.remove();
@@ -63,7 +73,7 @@ void RecoveryKeeper::writeSoon()
 {
     const bool needsPixels
         = m_document.source().kind != PictureSource::Kind::File && m_sourcePixels.compressed.isEmpty();
-    if (!m_unsaved || m_document.pointCount() <= 0 || !needsPixels) {
+    if (!unsaved() || !needsPixels) {
         writeNow();
         return;
     }
@@ -89,7 +99,7 @@ void RecoveryKeeper::compressed()
 void RecoveryKeeper::writeNow()
 {
     m_timer.stop();
-    if (!m_unsaved || m_document.pointCount() <= 0)
+    if (!unsaved())
         return;
     // Asked to write at once (the program is ending): a compression under way is waited for.
     if (m_compressor) {

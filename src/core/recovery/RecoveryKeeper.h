@@ -1,7 +1,6 @@
 #pragma once
-// Keeps a document's recovery file current: written within a second of each change while points are
-// unsaved (recorded or changed since the last coordinate save that completed), and removed when the
-// points are saved or discarded.
+// Keeps a document's recovery file current: written within a second of each change while the document
+// holds unsaved points (its modified state), and removed when they are saved or discarded.
 #include "recovery/Recovery.h"
 
 #include <QByteArray>
@@ -23,9 +22,9 @@ class RecoveryKeeper : public QObject
 public:
     RecoveryKeeper(Document &document, RecoveryStore &store, QObject *parent = nullptr);
 
-    // The points reached a coordinate file, or the user let them go: nothing is left to recover.
-    void pointsSaved();
-    void pointsDiscarded() { pointsSaved(); }
+    // The user let the points go: nothing is left to recover. (A save clears the document's modified
+    // state, which removes the file too.)
+    void pointsDiscarded();
     // Brings the file up to date now (a termination signal); nothing happens while nothing is unsaved.
     void writeNow();
     // As writeNow, but a picture's own pixels are compressed on a thread of their own first, so the
@@ -33,7 +32,7 @@ public:
     void writeSoon();
     ~RecoveryKeeper() override;
 
-    bool unsaved() const { return m_unsaved; }
+    bool unsaved() const;
     // Why the last write failed; empty after a good one.
     QString lastError() const { return m_lastError; }
     static constexpr int kDelayMs = 700;
@@ -46,11 +45,11 @@ private:
     void started();
     void pointsChanged();
     void calibrationChanged();
+    void modifiedChanged(bool modified);
 
     Document &m_document;
     RecoveryStore &m_store;
     QTimer m_timer;
-    bool m_unsaved = false;
     void compressed();
 
     RecoveryPixels m_sourcePixels;

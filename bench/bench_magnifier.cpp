@@ -7,6 +7,7 @@
 #include "unit1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollArea>
@@ -66,8 +67,9 @@ QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
     const int h = std::min(viewport->height(), ui(f).Image1->height()) - 2;
 
     for (int percent : { 100, 400, 25 }) {
-        ui(f).ZoomFactor = percent / 100.0;
-        f.ScaleImage();
+        const int index = ui(f).ComboBox1->findText(QStringLiteral("%1%").arg(percent));
+        ui(f).ComboBox1->setCurrentIndex(index);
+        emit ui(f).ComboBox1->activated(index);
         QCoreApplication::processEvents();
         const QPoint origin = ui(f).Image1->mapFrom(viewport, QPoint(1, 1));
         shiftMove(f, origin);

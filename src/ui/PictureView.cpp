@@ -1,12 +1,16 @@
 #include "PictureView.h"
 
 #include "ViewPixels.h"
+#include "ZoomLadder.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +46,93 @@ void PictureView::setZoomPercent(int percent)
 {
     m_percent = std::max(1, percent);
     update();
+}
+
+QScrollArea *PictureView::pane() const
+{
+    QWidget *viewport = parentWidget();
+    return viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+}
+
+void PictureView::showNewPicture()
+{
+    const bool changed = m_percent != 100;
+    m_percent = 100;
+    resize(picture().size());
+    if (QScrollArea *area = pane()) {
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+    }
+    update();
+    if (changed)
+        emit zoomChanged(m_percent);
+}
+
+bool PictureView::zoomTo(int percent, std::optional<QPoint> anchor)
+{
+    percent = std::max(1, percent);
+    if (percent == m_percent)
+        return false;
+    QScrollArea *area = pane();
+    const int oldWidth = width();
+    const int oldHeight = height();
+    const int sx = area ? area->horizontalScrollBar()->value() : 0;
+    const int sy = area ? area->verticalScrollBar()->value() : 0;
+    const double zoomedWidth = picture().width() * (percent / 100.0);
+    const double zoomedHeight = picture().height() * (percent / 100.0);
+    const int newWidth = qln::zoomedPixels(picture().width(), percent);
+    const int newHeight = qln::zoomedPixels(picture().height(), percent);
+    m_percent = percent;
+    resize(newWidth, newHeight);
+    update();
+    if (area) {
+        QScrollBar *hbar = area->horizontalScrollBar();
+        QScrollBar *vbar = area->verticalScrollBar();
+        if (anchor) {
+            // The picture point under the pointer stays under the pointer.
+            const auto about = [](QScrollBar *bar, double zoomed, int oldSize, int oldPos, int at) {
+                if (oldSize > 0)
+                    bar->setValue(
+                        int(std::clamp(qln::scrollFollowing(zoomed, oldSize, oldPos, at), 0.0, double(INT_MAX))));
+            };
+            about(hbar, zoomedWidth, oldWidth, sx, anchor->x());
+            about(vbar, zoomedHeight, oldHeight, sy, anchor->y());
+        } else {
+            // A position past the scroll range is dropped; one inside it the bar clamps to what can be
+            // shown (a negative one to 0).
+            const auto follow = [](QScrollBar *bar, double zoomed, int oldSize, int oldPos, int half, int range) {
+                if (oldSize <= 0)
+                    return;
+                const double pos = qln::scrollFollowing(zoomed, oldSize, oldPos, half);
+                if (pos < range)
+                    bar->setValue(int(std::max(pos, double(INT_MIN))));
+            };
+            follow(hbar, zoomedWidth, oldWidth, sx, area->width() / 2, newWidth);
+            follow(vbar, zoomedHeight, oldHeight, sy, area->height() / 2, newHeight);
+        }
+    }
+    emit zoomChanged(m_percent);
+    return true;
+}
+
+bool PictureView::zoomIn(std::optional<QPoint> anchor)
+{
+    return zoomTo(qln::zoomInFrom(m_percent), anchor);
+}
+
+bool PictureView::zoomOut(std::optional<QPoint> anchor)
+{
+    return zoomTo(qln::zoomOutFrom(m_percent), anchor);
+}
+
+bool PictureView::canZoomIn() const
+{
+    return qln::zoomInFrom(m_percent) != m_percent;
+}
+
+bool PictureView::canZoomOut() const
+{
+    return qln::zoomOutFrom(m_percent) != m_percent;
 }
 
 QRect PictureView::viewRectForPicture(const QRect &r) const

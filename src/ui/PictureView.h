@@ -3,8 +3,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
+class QScrollArea;
 
 // The picture view: shows the document picture at the zoom that the window sets, painting only the
 // exposed rectangle straight from the unzoomed picture (nearest neighbour), so that huge pictures and
@@ -22,9 +24,21 @@ public:
     bool hasPicture() const { return m_picture && !m_picture->isNull(); }
 
     // Zoom as a whole percentage; view pixel v shows picture pixel v * 100 / percent, the same
-    // arithmetic a click uses, so what is seen under the pointer is what a click records.
+    // arithmetic a click uses, so what is seen under the pointer is what a click records. The view owns
+    // it: setZoomPercent only changes the arithmetic (a view outside a pane), zoomTo rescales.
     void setZoomPercent(int percent);
     int zoomPercent() const { return m_percent; }
+    // A new picture: shown whole-size from its top-left corner.
+    void showNewPicture();
+    // Resizes to the picture at percent and moves the pane's scroll bars so that the picture point at
+    // anchor (a position in the pane's viewport) stays there; without one, the point at the middle of
+    // the pane stays in the middle. False when the zoom was percent already.
+    bool zoomTo(int percent, std::optional<QPoint> anchor = std::nullopt);
+    // One level of the zoom ladder up or down; false at its end.
+    bool zoomIn(std::optional<QPoint> anchor = std::nullopt);
+    bool zoomOut(std::optional<QPoint> anchor = std::nullopt);
+    bool canZoomIn() const;
+    bool canZoomOut() const;
 
     // Repaints the view area that shows the given picture pixels.
     void pictureChanged(const QRect &pictureRect);
@@ -47,6 +61,8 @@ signals:
     // something on the screen beside it.
     void mouseMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, QPoint viewPos);
     void mouseLeft();
+    // The zoom changed, by zoomTo or a new picture.
+    void zoomChanged(int percent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,6 +72,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    QScrollArea *pane() const;
+
     const QImage *m_picture = nullptr;
     int m_percent = 100;
     Overlay m_overlay;

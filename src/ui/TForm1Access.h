@@ -59,7 +59,6 @@ public:
         , SaveDirectory(f.m_saveDialogs.SaveDirectory)
         , FirstPaint(f.FirstPaint)
         , CommandLineFile(f.CommandLineFile)
-        , ZoomFactor(f.ZoomFactor)
         , PointStyle(f.PointStyle)
         , ColorDialogColor(f.ColorDialogColor)
         , CursorStyle(f.CursorStyle)
@@ -129,7 +128,6 @@ public:
     QString &SaveDirectory;
     bool &FirstPaint;
     QString &CommandLineFile;
-    double &ZoomFactor;
     int &PointStyle;
     QColor &ColorDialogColor;
     int &CursorStyle;

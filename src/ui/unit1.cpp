@@ -595,13 +595,8 @@ void TForm1::documentStarted()
 
 void TForm1::showNewPicture()
 {
-    // The view shows the zoom that ZoomFactor holds; a new picture starts at 100%.
-    ZoomFactor = 1.0;
-    Image1->setZoomPercent(ZoomPercent());
-    Image1->resize(m_document->width(), m_document->height());
-    // A new picture starts at its top-left corner, whatever the last one was scrolled to.
-    ScrollBox1->horizontalScrollBar()->setValue(0);
-    ScrollBox1->verticalScrollBar()->setValue(0);
+    // At 100% from its top-left corner, whatever the last one was zoomed or scrolled to.
+    Image1->showNewPicture();
     updatePanelWidths();
     updateGridColumns();
 }
@@ -633,14 +628,17 @@ void TForm1::InitSettings()
     // nothing to clear here, and the window's own parts follow.
     ClearStringGrid1();
     m_documentReady = true;
-    ZoomFactor = 1.0;
-    if (ComboBox1->count() > 3)
-        ComboBox1->setCurrentIndex(3);
+    // The zoom is back at 100% and the zoom list on its "100%" entry: the view did it for the new picture.
     setPanelText(StatusPanel::Radius, QCoreApplication::translate("qln::Document", "Radius: "));
     setPanelText(StatusPanel::Distance, QCoreApplication::translate("qln::Document", "Distance: "));
     setPanelText(StatusPanel::Points, QCoreApplication::translate("qln::Document", "Points: "));
     setPanelText(StatusPanel::Cursor, QStringLiteral(" "));
     updateActions();
+}
+
+int TForm1::ZoomPercent() const
+{
+    return Image1->zoomPercent();
 }
 
 void TForm1::updateActions()
@@ -655,8 +653,8 @@ void TForm1::updateActions()
     const QModelIndexList picked = selection->hasSelection() ? selection->selectedRows() : QModelIndexList();
     EditDelete1->setEnabled(std::any_of(
         picked.begin(), picked.end(), [this](const QModelIndex &row) { return row.row() < m_document->pointCount(); }));
-    ViewZoomIn1->setEnabled(ZoomFactor < 4.0);
-    ViewZoomOut1->setEnabled(ZoomFactor > 0.25);
+    ViewZoomIn1->setEnabled(Image1->canZoomIn());
+    ViewZoomOut1->setEnabled(Image1->canZoomOut());
     OptionsPoint[size_t(std::clamp(PointStyle, 0, qln::kMarkerStyleCount - 1))]->setChecked(true);
     OptionsCursor[size_t(m_shownCursorStyle)]->setChecked(true);
     OptionsStartupTips->setChecked(ShowTips);

@@ -80,7 +80,8 @@ public:
     SaveDialogMemory &saveDialogMemory() { return m_saveDialogs; }
 
     // ---- Zoom ----
-    int ZoomPercent() const { return int(ZoomFactor * 100.0); }
+    // The view's, which owns the zoom.
+    int ZoomPercent() const;
 
     // ---- Status line ----
     void setPanelText(StatusPanel panel, const QString &text);
@@ -145,6 +146,7 @@ public:
     void ViewZoomIn1Execute();
     void ViewZoomOut1Execute();
     void ComboBox1Select();
+    // The view rescaled: the zoom actions and list follow.
     void ScaleImage();
 
     // ---- Scale calibration ----
@@ -267,7 +269,6 @@ private:
     QString LastDirectory;
     bool FirstPaint = true;
     QString CommandLineFile;
-    double ZoomFactor = 1.0;
     int PointStyle = 1; // 0 .. 7, the OptionsPoint action with index PointStyle is checked
     int32_t PointColor = 255; // red in the lowest byte
     QColor ColorDialogColor = Qt::black; // the colour dialog opens on the colour last chosen in it
@@ -346,7 +347,6 @@ private:
     int m_shownCursorStyle = 1; // the design state shows White Arrow until a style is applied
 
     bool m_firstPaintQueued = false;
-    std::optional<QPoint> m_zoomAnchor; // while Ctrl + wheel zooms: the pointer in the pane's viewport
     bool m_helpFileOpened = false; // whether the last HH call handed the help file to a viewer
     bool m_settingsWritten = false;
     bool m_keepIniFile = false; // the settings file is not to be written (not an ordinary file, or read in part)

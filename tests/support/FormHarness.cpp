@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
@@ -169,6 +170,16 @@ bool FormHarness::open(const QString &path)
     const QString before = form().document().pictureFileName();
     ui(form()).FileOpen1->trigger();
     return form().document().pictureFileName() != before;
+}
+
+void FormHarness::pickZoom(int percent)
+{
+    QComboBox *list = ui(form()).ComboBox1;
+    const int index = list->findText(QStringLiteral("%1%").arg(percent));
+    ASSERT_GE(index, 0) << percent << "% is not in the zoom list";
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    EXPECT_EQ(form().ZoomPercent(), percent);
 }
 
 QString FormHarness::gridText(int row, int column) const

@@ -83,6 +83,8 @@ public:
     void move(int viewX, int viewY);
     // Opens a file as the user would through File, Open...
     bool open(const QString &path);
+    // Picks percent from the toolbar's zoom list, as the user does.
+    void pickZoom(int percent);
     QString gridText(int row, int column) const;
 };
 

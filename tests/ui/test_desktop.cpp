@@ -136,7 +136,7 @@ TEST_F(DesktopKeys, EachKeyDoesItsCommand)
     QList<QAction *> watched;
     for (const KeyRow &row : rows)
         watched << row.action;
-    double zoom = ui(f).ZoomFactor;
+    int zoom = f.ZoomPercent();
     for (const KeyRow &row : rows) {
         const std::string what = QKeySequence(row.key | row.modifiers).toString().toStdString();
         f.activateWindow();
@@ -149,8 +149,8 @@ TEST_F(DesktopKeys, EachKeyDoesItsCommand)
             EXPECT_EQ(spies[size_t(i)]->count(), watched[i] == row.action ? 1 : 0)
                 << what << " and " << watched[i]->text().toStdString();
         if (row.action == ui(f).ViewZoomIn1 || row.action == ui(f).ViewZoomOut1) {
-            zoom += row.action == ui(f).ViewZoomIn1 ? 0.25 : -0.25;
-            EXPECT_EQ(ui(f).ZoomFactor, zoom) << what;
+            zoom += row.action == ui(f).ViewZoomIn1 ? 25 : -25;
+            EXPECT_EQ(f.ZoomPercent(), zoom) << what;
         }
         if (row.action == ui(f).HelpHelp1) {
             EXPECT_TRUE(h.windows->help->isVisible()) << "F1: the help window";
@@ -187,7 +187,7 @@ TEST_F(DesktopKeys, TheScaleDialogKeepsItsKeys)
         press(d.LabeledEdit2, k[0], Qt::KeyboardModifiers(k[1]));
     EXPECT_TRUE(h.dialogs.lastOpenFilters.isEmpty());
     EXPECT_TRUE(h.dialogs.saveTitles.isEmpty());
-    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
+    EXPECT_EQ(f.ZoomPercent(), 100);
     EXPECT_FALSE(h.windows->help->isVisible());
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(d.isVisible());
@@ -214,7 +214,7 @@ TEST_F(DesktopKeys, TheTipsWindowKeepsItsKeys)
         press(target, k[0], Qt::KeyboardModifiers(k[1]));
     EXPECT_TRUE(h.dialogs.lastOpenFilters.isEmpty());
     EXPECT_TRUE(h.dialogs.saveTitles.isEmpty());
-    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
+    EXPECT_EQ(f.ZoomPercent(), 100);
     EXPECT_FALSE(h.windows->help->isVisible());
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(t.isVisible());

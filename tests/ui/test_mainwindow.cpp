@@ -342,7 +342,7 @@ TEST(MainWindow, FileNewResetsTheDocumentAndKeepsThePreferences)
     const int cursor = ui(f).CursorStyle;
     f.document().setScaleSet(true);
     f.document().setScale({ 2.5L, QStringLiteral("Inches") });
-    ui(f).ZoomFactor = 2.0;
+    h.pickZoom(200);
     h.dialogs.answers.push_back(QMessageBox::No); // do not save the point
     ui(f).FileNew1->trigger();
     EXPECT_EQ(f.document().pointCount(), 0);
@@ -353,7 +353,7 @@ TEST(MainWindow, FileNewResetsTheDocumentAndKeepsThePreferences)
     EXPECT_EQ(f.windowTitle(),
         caption(
             QStringLiteral("untitled"), f.document().blankPageSize().width(), f.document().blankPageSize().height()));
-    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
+    EXPECT_EQ(f.ZoomPercent(), 100);
     EXPECT_EQ(f.document().scale().factor, 1.0L);
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
     EXPECT_FALSE(f.document().scaleSet());

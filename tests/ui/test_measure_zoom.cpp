@@ -83,7 +83,7 @@ TEST_F(ZoomTest, StepsInAndOutWithTheirEnabledStates)
     ui(f).ViewZoomIn1->trigger();
     ui(f).ViewZoomIn1->trigger();
     openPicture(60, 40);
-    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
+    EXPECT_EQ(f.ZoomPercent(), 100);
     EXPECT_EQ(ui(f).ComboBox1->currentText(), QStringLiteral("100%"));
     EXPECT_TRUE(ui(f).ViewZoomIn1->isEnabled());
     EXPECT_TRUE(ui(f).ViewZoomOut1->isEnabled());
@@ -96,7 +96,7 @@ TEST_F(ZoomTest, ChoosingFromTheListAndTheFocusRule)
     ui(f).ComboBox1->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), ui(f).ComboBox1);
     choose(3); // the level already shown
-    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
+    EXPECT_EQ(f.ZoomPercent(), 100);
     EXPECT_EQ(QApplication::focusWidget(), ui(f).ComboBox1) << "nothing changed, the focus stays";
     choose(6);
     expectShowing(200);
@@ -113,7 +113,7 @@ TEST_F(ZoomTest, ChoosingFromTheListAndTheFocusRule)
     // No selection leaves the zoom alone.
     ui(f).ComboBox1->setCurrentIndex(-1);
     emit ui(f).ComboBox1->activated(-1);
-    EXPECT_EQ(ui(f).ZoomFactor, 2.0);
+    EXPECT_EQ(f.ZoomPercent(), 200);
 }
 
 TEST_F(ZoomTest, ViewSizesRoundHalvesToEven)

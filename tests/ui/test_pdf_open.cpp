@@ -132,7 +132,7 @@ TEST(PdfOpen, TheChosenPageBecomesThePictureAsAnOpenedPictureDoes)
     FormHarness h;
     TForm1 &f = h.form();
     const WithPoint before = openBmpWithPoint(h);
-    ui(f).ZoomFactor = 2.0;
+    h.pickZoom(200);
     const QString path = writePdf(h.dir.filePath(QStringLiteral("chart.pdf")), kThree, false);
     h.dialogs.openPaths.push_back(path);
     h.dialogs.answers.push_back(QMessageBox::No); // the point need not be saved
@@ -155,7 +155,7 @@ TEST(PdfOpen, TheChosenPageBecomesThePictureAsAnOpenedPictureDoes)
     EXPECT_EQ(doc.pointCount(), 0);
     EXPECT_FALSE(ui(f).EditUndo1->isEnabled());
     EXPECT_TRUE(ui(f).FileSave1->isEnabled());
-    EXPECT_EQ(ui(f).ZoomFactor, 1.0);
+    EXPECT_EQ(f.ZoomPercent(), 100);
     EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: "));
     // Points are recorded on it as on any picture.
     h.click(1210, 810);

@@ -33,10 +33,10 @@ void openPattern(FormHarness &h, int w, int ht)
     ASSERT_TRUE(h.open(path));
 }
 
-void setZoom(TForm1 &f, int percent)
+void setZoom(FormHarness &h, int percent)
 {
-    ui(f).ZoomFactor = percent / 100.0;
-    f.ScaleImage();
+    TForm1 &f = h.form();
+    h.pickZoom(percent);
     ASSERT_EQ(ui(f).Image1->zoomPercent(), percent);
     // Zoom keeps the middle of the pane; the tests work from the picture's top-left corner.
     ui(f).ScrollBox1->horizontalScrollBar()->setValue(0);
@@ -109,7 +109,7 @@ TEST_P(MagnifierAtZoom, ShowsThePicturesOwnPixelsOutlinedWithTheTextsAClickRecor
     TForm1 &f = h.form();
     openPattern(h, 300, 200);
     const int z = GetParam();
-    setZoom(f, z);
+    setZoom(h, z);
     const QPoint pixel(40, 28);
     moveTo(f, viewOf(pixel, z), Qt::ShiftModifier);
 
@@ -217,7 +217,7 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
     TForm1 &f = h.form();
     openPattern(h, 300, 200);
     const int z = GetParam();
-    setZoom(f, z);
+    setZoom(h, z);
     struct Row
     {
         Qt::Key key;
@@ -275,7 +275,7 @@ TEST_P(SpaceAtZoom, RecordsTheSameRowPixelsAndStatusAsAClickOnThatPixel)
     TForm1 &f = h.form();
     openPattern(h, 300, 200);
     const int z = GetParam();
-    setZoom(f, z);
+    setZoom(h, z);
     const QPoint first = viewOf({ 20, 150 }, z);
     const QPoint second = viewOf({ 57, 33 }, z);
     h.click(first.x(), first.y());
@@ -337,7 +337,7 @@ TEST(PrecisionKeys, ScrollThePaneWhenThePointerWouldLeaveItsVisiblePart)
     FormHarness h;
     TForm1 &f = h.form();
     openPattern(h, 2000, 1500);
-    setZoom(f, 400);
+    setZoom(h, 400);
     QWidget *viewport = ui(f).ScrollBox1->viewport();
     QScrollBar *hbar = ui(f).ScrollBox1->horizontalScrollBar();
     QScrollBar *vbar = ui(f).ScrollBox1->verticalScrollBar();

@@ -21,15 +21,15 @@ TEST(KeysOnX11, ZoomKeysAsTheKeyboardTypesThem)
     struct Row
     {
         const char *keys;
-        double zoom;
+        int zoom;
     };
-    for (const Row &row : { Row { "ctrl+plus", 1.25 }, Row { "ctrl+equal", 1.5 }, Row { "ctrl+KP_Add", 2.0 },
-             Row { "ctrl+minus", 1.5 }, Row { "ctrl+KP_Subtract", 1.25 } }) {
+    for (const Row &row : { Row { "ctrl+plus", 125 }, Row { "ctrl+equal", 150 }, Row { "ctrl+KP_Add", 200 },
+             Row { "ctrl+minus", 150 }, Row { "ctrl+KP_Subtract", 125 } }) {
         ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
                       { QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(row.keys) }),
             0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ui(f).ZoomFactor == row.zoom; }, 3000))
-            << row.keys << ": zoom " << ui(f).ZoomFactor;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.ZoomPercent() == row.zoom; }, 3000))
+            << row.keys << ": zoom " << f.ZoomPercent();
     }
 }
 

@@ -57,8 +57,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&h->form()));
         ASSERT_TRUE(h->open(writeBmp(patternPicture(400, 300), h->dir.path(), QStringLiteral("p.bmp"))));
         TForm1 &f = h->form();
-        ui(f).ZoomFactor = GetParam() / 100.0;
-        f.ScaleImage();
+        h->pickZoom(GetParam());
         ui(f).ScrollBox1->horizontalScrollBar()->setValue(0);
         ui(f).ScrollBox1->verticalScrollBar()->setValue(0);
         QTest::qWait(50);

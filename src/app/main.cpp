@@ -3,12 +3,14 @@
 #include "CommandLine.h"
 #include "Sound.h"
 #include "TerminationSignals.h"
+#include "codecs/PdfWorker.h"
 #include "recovery/RecoveryKeeper.h"
 #include "unit1.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -45,5 +47,12 @@ int main(int argc, char **argv)
         QCoreApplication::exit(128 + signo);
     });
     windows.form->show();
-    return app.exec();
+    const int rc = app.exec();
+    // A PDF thumbnail may still be drawn inside Poppler, which cannot be stopped: end without tearing
+    // down the libraries under it. The settings and the recovery file are written by now.
+    if (qln::PdfWorker::busy()) {
+        std::fflush(nullptr);
+        std::_Exit(rc);
+    }
+    return rc;
 }

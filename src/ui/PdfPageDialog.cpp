@@ -1,9 +1,12 @@
 #include "PdfPageDialog.h"
 
+#include "codecs/PdfWorker.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -84,8 +87,12 @@ PdfPageDialog::PdfPageDialog(
 
     connect(pageBox_, &QSpinBox::valueChanged, this, &PdfPageDialog::pageChanged);
     connect(dpiBox_, &QComboBox::currentTextChanged, this, &PdfPageDialog::refresh);
+    worker_ = qln::PdfWorker::start(file);
     pageChanged();
 }
+
+// A thumbnail still being drawn is not waited for: it is dropped when it comes.
+PdfPageDialog::~PdfPageDialog() = default;
 
 int PdfPageDialog::page() const
 {
@@ -107,17 +114,47 @@ QPushButton *PdfPageDialog::okButton() const
 void PdfPageDialog::pageChanged()
 {
     const int p = page();
-    if (!thumbnails_.contains(p))
-        thumbnails_.insert(p, file_.thumbnail(p, kThumbnailSide));
-    const QImage &img = thumbnails_[p];
-    if (img.isNull()) {
+    if (!thumbnails_.contains(p) && !worker_)
+        thumbnails_.insert(p, QImage());
+    showThumbnail();
+    requestThumbnail();
+    largest_ = file_.largestFittingDpi(p, limits_);
+    refresh();
+}
+
+void PdfPageDialog::showThumbnail()
+{
+    const auto it = thumbnails_.constFind(page());
+    if (it == thumbnails_.constEnd()) {
+        thumbnail_->setPixmap(QPixmap());
+        thumbnail_->setText(QString());
+    } else if (it->isNull()) {
         thumbnail_->setPixmap(QPixmap());
         thumbnail_->setText(tr("(no preview)"));
     } else {
-        thumbnail_->setPixmap(QPixmap::fromImage(img));
+        thumbnail_->setPixmap(QPixmap::fromImage(*it));
     }
-    largest_ = file_.largestFittingDpi(p, limits_);
-    refresh();
+}
+
+// One thumbnail at a time, always the page now shown: paging quickly through a file does not queue
+// a drawing for every page passed.
+void PdfPageDialog::requestThumbnail()
+{
+    const int p = page();
+    if (!worker_ || drawing_ != 0 || thumbnails_.contains(p))
+        return;
+    drawing_ = p;
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, p] {
+        watcher->deleteLater();
+        drawing_ = 0;
+        thumbnails_.insert(p, watcher->result());
+        if (p == page())
+            showThumbnail();
+        emit thumbnailArrived(p);
+        requestThumbnail();
+    });
+    watcher->setFuture(worker_->run([p](const qln::PdfFile &f) { return f.thumbnail(p, kThumbnailSide); }));
 }
 
 void PdfPageDialog::refresh()

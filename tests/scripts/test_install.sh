@@ -27,12 +27,15 @@ version=$(cache CMAKE_PROJECT_VERSION)
 [ -n "$id" ] && [ -n "$version" ] || fail "no application ID or version in the build's cache"
 
 prefix=$work/prefix
+# The program's own modules, loaded on first use from the prefix's private folder.
+modules="quillon_pdf"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
 
 # The files, exactly.
 sizes="16 22 24 32 48 64 128 256 512"
 {
   echo bin/qln
+  for m in $modules; do echo "lib/quillon/$m.so"; done
   echo "share/applications/$id.desktop"
   echo "share/icons/hicolor/scalable/apps/$id.svg"
   for s in $sizes; do echo "share/icons/hicolor/${s}x$s/apps/$id.png"; done
@@ -165,6 +168,25 @@ quit "$win"
 [ -f "$work/home-root/config/quillon/qln.INI" ] || fail "root's run kept no settings in its configuration folder"
 cmp -s "$work/shipped.INI" "$prefix/bin/qln.INI" || fail "root's run wrote beside the installed program"
 [ "$(ls "$prefix/bin")" = "$(printf 'qln\nqln.INI')" ] || fail "files appeared beside the installed program"
+
+# The installed program finds its modules: a PDF file given on the command line brings up the page dialog.
+printf '%%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >> endobj\ntrailer << /Root 1 0 R >>\n%%%%EOF\n' >"$work/page.pdf"
+chmod 644 "$work/page.pdf"
+for m in $modules; do
+  ldd "$prefix/lib/quillon/$m.so" | grep -q 'not found' && fail "$m.so lacks libraries"
+done
+start root "$work/page.pdf"
+box=
+for _ in $(seq 50); do
+  box=$(window_named '^Open PDF Page$')
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || { cat "$work/qln-root.log"; fail "no page dialog for a PDF file: the PDF module was not found"; }
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key --clearmodifiers Escape
+sleep 0.3
+quit "$win"
 
 # The package holds the same files, under /usr.
 mkdir -p "$work/pkg"

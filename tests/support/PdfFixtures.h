@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QString>
 
+#include <algorithm>
+
 namespace fixtures {
 
 // One page per entry: its size in points and the top-left corner of a 72-point black square on it.
@@ -65,6 +67,34 @@ inline QByteArray handPdf(const QList<QByteArray> &objects)
     out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
         + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
+}
+
+// A letter page drawing one side x side grey image, as a broken or hostile file may: Poppler needs
+// seconds to draw even its thumbnail, yet the file is a few kilobytes (runs of zeros, then Flate).
+inline QByteArray hugeImagePage(int side)
+{
+    const qint64 bytes = qint64(side) * side;
+    QByteArray runs;
+    runs.reserve(bytes / 128 * 2 + 4);
+    for (qint64 left = bytes; left > 0; left -= 128) {
+        const int n = int(std::min<qint64>(left, 128));
+        runs += char(257 - n);
+        runs += char(0);
+    }
+    runs += char(128); // end of data
+    const QByteArray flate = qCompress(runs, 9).mid(4); // without Qt's length prefix: a zlib stream
+    const QByteArray image = "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(side) + " /Height "
+        + QByteArray::number(side) + " /ColorSpace /DeviceGray /BitsPerComponent 8"
+        + " /Filter [/FlateDecode /RunLengthDecode] /Length " + QByteArray::number(flate.size()) + " >>\nstream\n"
+        + flate + "\nendstream";
+    const QByteArray content = "q 612 0 0 792 0 0 cm /Im1 Do Q";
+    const QByteArray small = "0 0 0 rg 72 648 72 72 re f";
+    return handPdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im1 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        image, "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 7 0 R >>",
+        "<< /Length " + QByteArray::number(small.size()) + " >>\nstream\n" + small + "\nendstream" });
 }
 
 } // namespace fixtures

@@ -4,7 +4,12 @@
 #include "PdfFixtures.h"
 #include "PdfPageDialog.h"
 
+#include "codecs/PdfWorker.h"
+
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -81,6 +86,7 @@ TEST(PdfPageDialog, OffersEveryPageAndTheResolutionsWithThreeHundredFirst)
         d.pageBox()->setValue(c.page);
         EXPECT_TRUE(d.sizeLabel()->text().contains(sizeText(c.size.width(), c.size.height())))
             << d.sizeLabel()->text().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.hasThumbnail(c.page); }, 10000));
         const QImage thumb = d.thumbnailLabel()->pixmap().toImage();
         ASSERT_FALSE(thumb.isNull());
         EXPECT_EQ(std::max(thumb.width(), thumb.height()), PdfPageDialog::kThumbnailSide);
@@ -157,4 +163,61 @@ TEST(PdfPageDialog, ABeyondTheLimitsChoiceIsRefusedAndTheLargestThatFitsOffered)
     EXPECT_FALSE(d.okButton()->isEnabled());
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+// A page of one huge image takes Poppler seconds even for its thumbnail: the dialog comes up and answers
+// meanwhile, the thumbnail shows when it is drawn, and a dialog closed before that does not wait for it.
+TEST(PdfPageDialog, AnswersAtOnceWhileAHugePagesThumbnailIsDrawn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.pdf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(hugeImagePage(30000));
+    }
+    ASSERT_LT(QFileInfo(path).size(), 100 * 1024);
+    QString error;
+    const auto file = qln::PdfFile::open(path, &error);
+    ASSERT_TRUE(file) << error.toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        // Closed at once: neither the dialog nor its end waits for the drawing.
+        PdfPageDialog gone(*file, path);
+        gone.show();
+        QTest::keyClick(&gone, Qt::Key_Escape);
+    }
+    EXPECT_LT(clock.restart(), 100);
+
+    PdfPageDialog d(*file, path);
+    d.show();
+    EXPECT_LT(clock.restart(), 100);
+    // Still being drawn: the figures below are taken while the worker is busy with it.
+    ASSERT_FALSE(d.hasThumbnail(1));
+    EXPECT_TRUE(d.thumbnailLabel()->pixmap().isNull());
+
+    type(d, QStringLiteral("150"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.sizeLabel()->text().contains(sizeText(1275, 1650))) << d.sizeLabel()->text().toStdString();
+    d.pageBox()->setValue(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.page(), 2);
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    EXPECT_LT(clock.restart(), 100);
+    ASSERT_FALSE(d.hasThumbnail(1));
+
+    // Then the first page's thumbnail comes (all black, as its image), and after it the second page's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.hasThumbnail(1) && d.hasThumbnail(2); }, 240000));
+    const QImage small = d.thumbnailLabel()->pixmap().toImage();
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(small.pixel(small.width() / 2, small.height() / 2) & 0xffffff, 0xffffffu);
+    EXPECT_EQ(small.pixel(small.width() * 108 / 612, small.height() * 108 / 792) & 0xffffff, 0u);
+    d.pageBox()->setValue(1);
+    const QImage huge = d.thumbnailLabel()->pixmap().toImage();
+    ASSERT_FALSE(huge.isNull());
+    EXPECT_EQ(huge.pixel(huge.width() / 2, huge.height() / 2) & 0xffffff, 0u);
+    // The first dialog's drawing ended on its own, with nobody to show it to.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !qln::PdfWorker::busy(); }, 240000));
 }

@@ -1,17 +1,15 @@
 #include "PdfPages.h"
 #include "CodecSupport.h"
 
+#include "PdfEngine.h"
 #include "RegularFile.h"
+#include "modules/Modules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QVariant>
-
-#include <poppler-qt6.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,55 +25,6 @@ constexpr int kMinBandRows = 64;
 // A band whose drawing took this many times longer than copying its pixels is dominated by the work
 // Poppler repeats for every band.
 constexpr qint64 kSlowBandFactor = 10;
-
-// Poppler reports through one process-wide function, on the thread that does the work. Its messages
-// never reach standard error: while a file is read on this thread they are kept, so a refusal can say
-// what Poppler found, and otherwise dropped.
-thread_local QStringList *g_capture = nullptr;
-
-void popplerMessage(const QString &message, const QVariant &)
-{
-    if (g_capture && g_capture->size() < 50)
-        g_capture->append(message.trimmed());
-}
-
-class MessageCapture
-{
-public:
-    MessageCapture()
-        : previous_(g_capture)
-    {
-        static const bool installed = [] {
-            Poppler::setDebugErrorFunction(popplerMessage, QVariant());
-            return true;
-        }();
-        (void)installed;
-        g_capture = &messages_;
-    }
-    ~MessageCapture() { g_capture = previous_; }
-    MessageCapture(const MessageCapture &) = delete;
-    MessageCapture &operator=(const MessageCapture &) = delete;
-
-    // The most telling of Poppler's messages, the last error, without its category and file offset.
-    QString reason() const
-    {
-        static const QRegularExpression prefix(QStringLiteral("^[A-Za-z ]*Error( \\(-?\\d+\\))?: *"));
-        for (auto it = messages_.crbegin(); it != messages_.crend(); ++it) {
-            if (!it->contains(QLatin1String("Error")))
-                continue;
-            QString text = QString(*it).remove(prefix).trimmed();
-            while (text.endsWith(QLatin1Char('.')))
-                text.chop(1);
-            if (!text.isEmpty())
-                return text;
-        }
-        return QString();
-    }
-
-private:
-    QStringList messages_;
-    QStringList *previous_;
-};
 
 QString damaged(const QString &reason)
 {
@@ -139,23 +88,25 @@ bool isPdfFileName(const QString &path)
     return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
 }
 
-PdfFile::PdfFile(std::unique_ptr<Poppler::Document> doc)
+const PdfEngine *pdfEngine(QString *error)
+{
+    QString why;
+    const auto entry = reinterpret_cast<QlnPdfEngineEntry>(moduleEntry("quillon_pdf", "qln_pdf_engine", &why));
+    if (!entry) {
+        *error = QCoreApplication::translate("qln::Codecs", "Quillon's PDF reader could not be loaded: %1").arg(why);
+        return nullptr;
+    }
+    return entry();
+}
+
+PdfFile::PdfFile(std::unique_ptr<PdfEngineDocument> doc)
     : doc_(std::move(doc))
 {
-    setUp();
 }
 
 PdfFile::~PdfFile() = default;
 
-void PdfFile::setUp()
-{
-    doc_->setRenderBackend(Poppler::Document::SplashBackend);
-    doc_->setRenderHint(Poppler::Document::Antialiasing, true);
-    doc_->setRenderHint(Poppler::Document::TextAntialiasing, true);
-    doc_->setPaperColor(Qt::white);
-}
-
-std::unique_ptr<PdfFile> PdfFile::checked(std::unique_ptr<Poppler::Document> doc, QString *error)
+std::unique_ptr<PdfFile> PdfFile::checked(std::unique_ptr<PdfEngineDocument> doc, QString *error)
 {
     std::unique_ptr<PdfFile> f(new PdfFile(std::move(doc)));
     if (!f->isLocked()) {
@@ -183,30 +134,70 @@ std::unique_ptr<PdfFile> PdfFile::open(const QString &path, QString *error)
             : QCoreApplication::translate("qln::Codecs", "The file is named as a PDF document but is not one.");
         return nullptr;
     }
-    MessageCapture capture;
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+    const PdfEngine *engine = pdfEngine(error);
+    if (!engine)
+        return nullptr;
+    QString reason;
+    std::unique_ptr<PdfEngineDocument> doc = engine->load(path, &reason);
     if (!doc) {
-        *error = damaged(capture.reason());
+        *error = damaged(reason);
         return nullptr;
     }
-    return checked(std::move(doc), error);
+    std::unique_ptr<PdfFile> f = checked(std::move(doc), error);
+    if (f)
+        f->path_ = path;
+    return f;
 }
 
 std::unique_ptr<PdfFile> PdfFile::fromData(const QByteArray &bytes, QString *error)
 {
     error->clear();
-    MessageCapture capture;
-    std::unique_ptr<Poppler::Document> doc = Poppler::Document::loadFromData(bytes);
+    const PdfEngine *engine = pdfEngine(error);
+    if (!engine)
+        return nullptr;
+    QString reason;
+    std::unique_ptr<PdfEngineDocument> doc = engine->loadFromData(bytes, &reason);
     if (!doc) {
-        *error = damaged(capture.reason());
+        *error = damaged(reason);
         return nullptr;
     }
-    return checked(std::move(doc), error);
+    std::unique_ptr<PdfFile> f = checked(std::move(doc), error);
+    if (f)
+        f->bytes_ = bytes;
+    return f;
+}
+
+std::unique_ptr<PdfFile> PdfFile::reopen() const
+{
+    if (doc_->isLocked())
+        return nullptr;
+    QString error;
+    const PdfEngine *engine = pdfEngine(&error);
+    if (!engine)
+        return nullptr;
+    std::unique_ptr<PdfEngineDocument> doc
+        = path_.isEmpty() ? engine->loadFromData(bytes_, nullptr) : engine->load(path_, nullptr);
+    if (!doc)
+        return nullptr;
+    if (doc->isLocked()) {
+        doc->unlock(password_);
+        if (doc->isLocked())
+            return nullptr;
+        doc->setUp();
+    }
+    // The file may have changed on disk since: a different document is no copy.
+    if (doc->pageCount() != doc_->pageCount())
+        return nullptr;
+    std::unique_ptr<PdfFile> copy(new PdfFile(std::move(doc)));
+    copy->path_ = path_;
+    copy->bytes_ = bytes_;
+    copy->password_ = password_;
+    return copy;
 }
 
 QString PdfFile::checkPages() const
 {
-    if (doc_->numPages() <= 0)
+    if (doc_->pageCount() <= 0)
         return QCoreApplication::translate("qln::Codecs", "The PDF file has no pages.");
     return QString();
 }
@@ -218,21 +209,23 @@ bool PdfFile::isLocked() const
 
 bool PdfFile::unlock(const QString &password, QString *error)
 {
-    MessageCapture capture;
     // Older encryption takes the password's Latin-1 bytes, the 256-bit kind its UTF-8 ones; either of
     // the two passwords a file may have opens it.
     const QByteArray latin1 = password.toLatin1();
-    doc_->unlock(latin1, latin1);
+    doc_->unlock(latin1);
+    password_ = latin1;
     const QByteArray utf8 = password.toUtf8();
-    if (doc_->isLocked() && utf8 != latin1)
-        doc_->unlock(utf8, utf8);
+    if (doc_->isLocked() && utf8 != latin1) {
+        doc_->unlock(utf8);
+        password_ = utf8;
+    }
     // Its answer is not to be trusted: only the document's own state says whether it opened.
     if (doc_->isLocked()) {
         if (error)
             *error = QCoreApplication::translate("qln::Codecs", "The password is not right.");
         return false;
     }
-    setUp();
+    doc_->setUp();
     const QString why = checkPages();
     if (error)
         *error = why;
@@ -241,18 +234,14 @@ bool PdfFile::unlock(const QString &password, QString *error)
 
 int PdfFile::pageCount() const
 {
-    return doc_->isLocked() ? 0 : doc_->numPages();
+    return doc_->isLocked() ? 0 : doc_->pageCount();
 }
 
 QSizeF PdfFile::pageSize(int page) const
 {
     if (page < 1 || page > pageCount())
         return QSizeF();
-    MessageCapture capture;
-    const std::unique_ptr<Poppler::Page> p = doc_->page(page - 1);
-    if (!p)
-        return QSizeF();
-    const QSizeF s = p->pageSizeF();
+    const QSizeF s = doc_->pageSize(page - 1);
     if (!(s.width() > 0) || !(s.height() > 0) || !std::isfinite(s.width()) || !std::isfinite(s.height()))
         return QSizeF();
     return s;
@@ -329,12 +318,8 @@ QImage PdfFile::thumbnail(int page, int maxSide) const
     const QSizeF pts = pageSize(page);
     if (pts.isEmpty() || maxSide <= 0)
         return QImage();
-    MessageCapture capture;
-    const std::unique_ptr<Poppler::Page> p = doc_->page(page - 1);
-    if (!p)
-        return QImage();
     const double dpi = 72.0 * maxSide / std::max(pts.width(), pts.height());
-    return p->renderToImage(dpi, dpi);
+    return doc_->render(page - 1, dpi, QRect(), nullptr);
 }
 
 LoadResult PdfFile::render(
@@ -344,13 +329,7 @@ LoadResult PdfFile::render(
     r.error = checkPage(page, dpi, limits);
     if (!r.error.isEmpty())
         return r;
-    MessageCapture capture;
-    const std::unique_ptr<Poppler::Page> p = doc_->page(page - 1);
-    if (!p) {
-        r.error = QCoreApplication::translate("qln::Codecs", "Page %1 of the PDF file cannot be read.").arg(page);
-        return r;
-    }
-    const QSize px = pdfPixelSize(p->pageSizeF(), dpi);
+    const QSize px = pixelSize(page, dpi);
     const int w = px.width(), h = px.height();
     QImage picture = codec::allocatePicture(w, h, r.error);
     if (picture.isNull())
@@ -366,10 +345,10 @@ LoadResult PdfFile::render(
         clock.start();
         // Every band, a single one too, is a slice: Poppler clips a slice to the page's crop box, while
         // its whole-page call lets drawing past that box into the last, partly covered column and row.
-        const QImage band = p->renderToImage(dpi, dpi, 0, top, w, n);
+        QString why;
+        const QImage band = doc_->render(page - 1, dpi, QRect(0, top, w, n), &why);
         if (band.isNull() || band.width() != w || band.height() != n
             || (band.format() != QImage::Format_RGB32 && band.format() != QImage::Format_ARGB32)) {
-            const QString why = capture.reason();
             r.error = why.isEmpty()
                 ? QCoreApplication::translate("qln::Codecs", "Page %1 of the PDF file could not be drawn.").arg(page)
                 : QCoreApplication::translate(

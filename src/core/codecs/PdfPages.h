@@ -1,6 +1,6 @@
 #pragma once
-// Pages of a PDF file as pictures: drawn by Poppler, antialiased, on white, straight into the 24-bit
-// picture buffer band by band, so no 32-bit copy of the whole page ever exists.
+// Pages of a PDF file as pictures: drawn by Poppler (through the module that brings it), antialiased, on white,
+// straight into the 24-bit picture buffer band by band, so no 32-bit copy of the whole page ever exists.
 #include "PictureLoader.h"
 
 #include <QByteArray>
@@ -11,11 +11,9 @@
 
 #include <memory>
 
-namespace Poppler {
-class Document;
-}
-
 namespace qln {
+
+class PdfEngineDocument;
 
 // The resolutions the page dialog offers and the range a typed one may take.
 constexpr int kPdfMinDpi = 36;
@@ -45,6 +43,10 @@ public:
     // The same on bytes in memory (the fuzzing harness).
     static std::unique_ptr<PdfFile> fromData(const QByteArray &bytes, QString *error);
 
+    // The same file opened once more, unlocked with the password that opened this one: a document of its
+    // own for another thread. Null when it cannot be opened again as it was.
+    std::unique_ptr<PdfFile> reopen() const;
+
     bool isLocked() const;
     // True only when the document really opened with it; a wrong password leaves it locked. After a
     // successful unlock a file with no pages gives false too, with the reason in error.
@@ -72,12 +74,15 @@ public:
         const PictureLimits &limits = systemPictureLimits(), qint64 bandBytes = 0) const;
 
 private:
-    explicit PdfFile(std::unique_ptr<Poppler::Document> doc);
-    static std::unique_ptr<PdfFile> checked(std::unique_ptr<Poppler::Document> doc, QString *error);
+    explicit PdfFile(std::unique_ptr<PdfEngineDocument> doc);
+    static std::unique_ptr<PdfFile> checked(std::unique_ptr<PdfEngineDocument> doc, QString *error);
     QString checkPages() const;
-    void setUp();
 
-    std::unique_ptr<Poppler::Document> doc_;
+    std::unique_ptr<PdfEngineDocument> doc_;
+    // Where it came from and what opened it, for reopen().
+    QString path_;
+    QByteArray bytes_;
+    QByteArray password_;
 };
 
 } // namespace qln

@@ -1,0 +1,50 @@
+#pragma once
+// Poppler behind a face of Qt types. Poppler and the libraries it brings (NSS, lcms, OpenJPEG, TIFF)
+// live in the module quillon_pdf, loaded when the first PDF file is opened.
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+namespace qln {
+
+// One opened document. Not to be used from two threads at once; a second thread opens its own.
+class PdfEngineDocument
+{
+public:
+    virtual ~PdfEngineDocument() = default;
+    virtual bool isLocked() const = 0;
+    virtual void unlock(const QByteArray &password) = 0;
+    // Antialiased drawing on white; again after an unlock, which makes a new document inside Poppler.
+    virtual void setUp() = 0;
+    virtual int pageCount() const = 0;
+    // Pages count from 0 here. Empty when the page cannot be read.
+    virtual QSizeF pageSize(int index) const = 0;
+    // The page at dpi, whole when slice is empty, else that slice of it; null on failure, with the
+    // most telling of Poppler's messages in reason.
+    virtual QImage render(int index, double dpi, const QRect &slice, QString *reason) const = 0;
+};
+
+class PdfEngine
+{
+public:
+    // Null on failure, with Poppler's own reason where it gave one (else an empty reason).
+    virtual std::unique_ptr<PdfEngineDocument> load(const QString &path, QString *reason) const = 0;
+    virtual std::unique_ptr<PdfEngineDocument> loadFromData(const QByteArray &bytes, QString *reason) const = 0;
+
+protected:
+    ~PdfEngine() = default;
+};
+
+// The module's engine, loaded on first use; null with the reason when the module is missing.
+const PdfEngine *pdfEngine(QString *error);
+
+} // namespace qln
+
+extern "C" {
+// The module's one entry point.
+using QlnPdfEngineEntry = const qln::PdfEngine *(*)();
+}

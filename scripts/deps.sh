@@ -15,7 +15,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils xclip poppler-utils qpdf
-    python3-ezdxf libjpeg-turbo-progs gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    python3-ezdxf python3-matplotlib libjpeg-turbo-progs gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     desktop-file-utils appstream weston dpkg-dev file man-db util-linux
   )
 fi

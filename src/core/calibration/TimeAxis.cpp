@@ -1,5 +1,6 @@
 #include "calibration/TimeAxis.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
 
@@ -160,16 +161,14 @@ QString formatTimeValue(double seconds, double perPixel, const TimeAxisFormat &f
 QString formatDuration(double s)
 {
     const double a = std::fabs(s);
-    auto text = [](double v, const char *unit) {
-        return QString::number(v, 'g', 2) + QLatin1Char(' ') + QLatin1String(unit);
-    };
+    auto number = [](double v) { return QString::number(v, 'g', 2); };
     if (a < 60.0)
-        return text(s, "s");
+        return QCoreApplication::translate("qln::TimeAxis", "%1 s").arg(number(s));
     if (a < 3600.0)
-        return text(s / 60.0, "min");
+        return QCoreApplication::translate("qln::TimeAxis", "%1 min").arg(number(s / 60.0));
     if (a < kDay)
-        return text(s / 3600.0, "h");
-    return text(s / kDay, "d");
+        return QCoreApplication::translate("qln::TimeAxis", "%1 h").arg(number(s / 3600.0));
+    return QCoreApplication::translate("qln::TimeAxis", "%1 d").arg(number(s / kDay));
 }
 
 std::vector<double> roundTimes(double from, double to, int count, const TimeAxisFormat &f)

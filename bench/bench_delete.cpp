@@ -63,6 +63,34 @@ QLN_BENCH("delete one point in the middle of 100000")
         byHand.push_back(bench::nowMs() - t0);
         same = same && doc.picture() == afterDelete;
     }
+    // Moving the middle point costs no more than deleting it: only the two places and the markers over
+    // them are drawn again. Checked against recording the moved point afresh.
+    std::vector<double> moves, moveUndos;
+    bool movedSame = true;
+    for (int round = 0; round < 5; ++round) {
+        qln::Document doc;
+        doc.setBlankPageSize(QSize(1800, 1000));
+        doc.startBlank();
+        recordMany(doc, 0, kTotal);
+        const QImage marked = doc.picture();
+        const QPoint to = spot(kMiddle, doc.width(), doc.height()) + QPoint(1, 2);
+        double t0 = bench::nowMs();
+        doc.movePoint(kMiddle, { QPointF(to), 1.0 });
+        moves.push_back(bench::nowMs() - t0);
+        if (round == 0) {
+            qln::Document fresh;
+            fresh.setBlankPageSize(QSize(1800, 1000));
+            fresh.startBlank();
+            recordMany(fresh, 0, kMiddle);
+            fresh.recordPoint(to, kMiddle % 8, 0x0000FF + kMiddle);
+            recordMany(fresh, kMiddle + 1, kTotal);
+            movedSame = fresh.picture() == doc.picture();
+        }
+        t0 = bench::nowMs();
+        doc.undo();
+        moveUndos.push_back(bench::nowMs() - t0);
+        movedSame = movedSame && doc.picture() == marked;
+    }
     const double deleteMs = bench::median(deletes);
     const double byHandMs = bench::median(byHand);
     std::printf("core, %d points, row %d deleted: %.1f ms (median of 5)\n", kTotal, kMiddle, deleteMs);
@@ -72,6 +100,10 @@ QLN_BENCH("delete one point in the middle of 100000")
         "ratio delete / by hand: %.2f (target <= 1.0)%s\n", deleteMs / byHandMs, same ? "" : "  (pictures differ!)");
     std::printf(
         "core, undo of the deletion: %.1f ms%s\n", bench::median(undos), restored ? "" : "  (picture not restored!)");
+    const double moveMs = bench::median(moves);
+    std::printf("core, row %d moved by (1, 2): %.3f ms (median of 5), its undo %.3f ms%s\n", kMiddle, moveMs,
+        bench::median(moveUndos), movedSame ? "" : "  (pictures differ!)");
+    std::printf("ratio move / delete: %.4f (target <= 1.0)\n", moveMs / deleteMs);
 
     // Through the window: the row picked in the list and Delete Points, with the repaint that follows.
     qln::AppWindows windows;

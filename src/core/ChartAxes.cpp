@@ -163,14 +163,14 @@ double ChartAxes::perPixel(double value, bool log, double gradient)
     return log ? std::fabs(value) * std::log(10.0) * gradient : gradient;
 }
 
-QString ChartAxes::xText(double x, const QLocale &locale, int maxDigits) const
+QString ChartAxes::xText(double x, const QLocale &locale, int maxDigits, double pixels) const
 {
-    return formatChartValue(x, xPerPixel(x), maxDigits, locale);
+    return formatChartValue(x, xPerPixel(x) * pixels, maxDigits, locale);
 }
 
-QString ChartAxes::yText(double y, const QLocale &locale, int maxDigits) const
+QString ChartAxes::yText(double y, const QLocale &locale, int maxDigits, double pixels) const
 {
-    return formatChartValue(y, yPerPixel(y), maxDigits, locale);
+    return formatChartValue(y, yPerPixel(y) * pixels, maxDigits, locale);
 }
 
 QString formatChartValue(double value, double perPixel, int maxDigits, const QLocale &locale)

@@ -85,9 +85,10 @@ public:
     double xPerPixel(double x) const { return perPixel(x, m_reference.logX, m_gradX); }
     double yPerPixel(double y) const { return perPixel(y, m_reference.logY, m_gradY); }
 
-    // The value texts with enough digits to resolve one pixel, at most maxDigits significant.
-    QString xText(double x, const QLocale &locale, int maxDigits = kScreenDigits) const;
-    QString yText(double y, const QLocale &locale, int maxDigits = kScreenDigits) const;
+    // The value texts with enough digits to resolve one pixel, at most maxDigits significant. A position
+    // measured finer than a pixel gives its precision in pixels, and the digits that resolve it.
+    QString xText(double x, const QLocale &locale, int maxDigits = kScreenDigits, double pixels = 1.0) const;
+    QString yText(double y, const QLocale &locale, int maxDigits = kScreenDigits, double pixels = 1.0) const;
 
     static constexpr int kScreenDigits = 15;
     static constexpr int kFileDigits = 10;

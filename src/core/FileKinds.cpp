@@ -20,7 +20,7 @@ QString saveValues(const PointListModel &points, const ChartAxes *axes, const QS
 {
     if (!axes)
         return QCoreApplication::translate("qln::FileKinds", "No chart axes are applied.");
-    return saveChartValueFile(*axes, points.count(), pointsOf(points), path, F);
+    return saveChartValueFile(*axes, points, path, F);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ const std::vector<CoordinateFileKind> &coordinateFileKinds()
         { QT_TRANSLATE_NOOP("qln::FileKinds", "AutoCad DXF File (*.dxf)"), "dxf", false,
             &savePixels<CoordinateFormat::Dxf>, "dxf" },
         { QT_TRANSLATE_NOOP("qln::FileKinds", "Chart values, comma separated (*.csv)"), "csv", true,
-            &saveValues<ChartValueFormat::Csv>, "csv" },
+            &saveValues<ChartValueFormat::Csv>, "csv", true },
         { QT_TRANSLATE_NOOP("qln::FileKinds", "Chart values, tab separated (*.txt)"), "txt", true,
             &saveValues<ChartValueFormat::Tab>, "txt" },
     };
@@ -67,6 +67,9 @@ const CoordinateFileKind &coordinateKindForName(const QString &typed, const Coor
     }
     if (suffix == QLatin1String(chosen.suffix))
         return chosen;
+    for (const CoordinateFileKind *kind : offered)
+        if (kind->claimsFirst && kind->claims && suffix == QLatin1String(kind->claims))
+            return *kind;
     const CoordinateFileKind *other = nullptr;
     for (const CoordinateFileKind *kind : offered) {
         if (!kind->claims || suffix != QLatin1String(kind->claims))

@@ -28,6 +28,9 @@ struct CoordinateFileKind
     // A name typed with this extension picks this kind when the chosen kind's own is another, so a
     // file's name never lies about its content; nullptr: no extension picks it.
     const char *claims;
+    // While offered, the extension picks this kind whatever kind was chosen: with axes applied a
+    // "data.csv" is what a user wants for a spreadsheet, the chart values.
+    bool claimsFirst = false;
 };
 const std::vector<CoordinateFileKind> &coordinateFileKinds();
 // The entries the dialog offers for a document with or without chart axes, in order.
@@ -35,9 +38,10 @@ std::vector<const CoordinateFileKind *> offeredCoordinateKinds(bool axesApplied)
 
 // The kind a name typed in the dialog gives, and the name the file gets (*path). No extension: the
 // chosen kind, with its suffix added. The chosen kind's own extension: the chosen kind (.txt keeps the
-// chosen delimiter). Another extension that an offered kind claims: that kind, from the chosen kind's
-// family (pixels or chart values) first (.dxf gives DXF, .csv comma-delimited text). Any other: the
-// chosen kind, with the name as typed.
+// chosen delimiter). An extension an offered kind claims first: that kind (.csv gives chart values while
+// axes are applied). Another extension that an offered kind claims: that kind, from the chosen kind's
+// family (pixels or chart values) first (.dxf gives DXF, .csv comma-delimited text without axes). Any
+// other: the chosen kind, with the name as typed.
 const CoordinateFileKind &coordinateKindForName(const QString &typed, const CoordinateFileKind &chosen,
     const std::vector<const CoordinateFileKind *> &offered, QString *path);
 

@@ -2,9 +2,11 @@
 
 #include "ChartAxes.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qln {
 
@@ -46,6 +48,12 @@ void restorePointPixels(QImage &picture, const TPointData &point)
     }
 }
 
+QPoint nearestPixel(QPointF at)
+{
+    // Halves go right and down, the same way on both sides of zero.
+    return QPoint(int(std::floor(at.x() + 0.5)), int(std::floor(at.y() + 0.5)));
+}
+
 PointListModel::PointListModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -58,18 +66,63 @@ int PointListModel::rowCount(const QModelIndex &parent) const
 
 int PointListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : lastColumn() + 1;
+    if (parent.isValid())
+        return 0;
+    return 2 + (m_axes ? 2 : 0) + (m_series.size() > 1 ? 1 : 0);
+}
+
+PointListModel::Column PointListModel::columnKind(int column) const
+{
+    switch (column) {
+    case 0:
+        return Column::X;
+    case 1:
+        return Column::Y;
+    case 2:
+        return m_axes ? Column::ValueX : Column::Series;
+    case 3:
+        return Column::ValueY;
+    default:
+        return Column::Series;
+    }
+}
+
+int PointListModel::columnOf(Column kind) const
+{
+    switch (kind) {
+    case Column::X:
+        return 0;
+    case Column::Y:
+        return 1;
+    case Column::ValueX:
+        return m_axes ? 2 : -1;
+    case Column::ValueY:
+        return m_axes ? 3 : -1;
+    case Column::Series:
+        return m_series.size() > 1 ? (m_axes ? 4 : 2) : -1;
+    }
+    return -1;
 }
 
 QString PointListModel::cellText(int row, int column) const
 {
-    if (row < 0 || row >= count())
+    if (row < 0 || row >= count() || column < 0 || column >= columnCount())
         return QString();
     const TPointData &p = m_points[size_t(row)];
-    if (column < 2 || !m_axes)
-        return QString::number(column == 0 ? p.xText : p.yText);
-    const ChartValue v = m_axes->valueAt(QPointF(p.X, p.Y));
-    return column == 2 ? m_axes->xText(v.x, QLocale()) : m_axes->yText(v.y, QLocale());
+    switch (columnKind(column)) {
+    case Column::X:
+        return QString::number(p.xText);
+    case Column::Y:
+        return QString::number(p.yText);
+    case Column::Series:
+        return seriesName(row);
+    case Column::ValueX:
+    case Column::ValueY:
+        break;
+    }
+    const ChartValue v = m_axes->valueAt(p.fine());
+    return column == 2 ? m_axes->xText(v.x, QLocale(), ChartAxes::kScreenDigits, p.precision)
+                       : m_axes->yText(v.y, QLocale(), ChartAxes::kScreenDigits, p.precision);
 }
 
 QVariant PointListModel::data(const QModelIndex &index, int role) const
@@ -83,10 +136,22 @@ QVariant PointListModel::data(const QModelIndex &index, int role) const
 
 QVariant PointListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    // The headers are hidden on screen; screen readers name the columns by them.
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && (section == 0 || section == 1))
-        return section == 0 ? QStringLiteral("X") : QStringLiteral("Y");
-    return QAbstractTableModel::headerData(section, orientation, role);
+    // Shown once the list has more than the pixel columns; screen readers name the columns by them always.
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (columnKind(section)) {
+    case Column::X:
+        return QStringLiteral("X");
+    case Column::Y:
+        return QStringLiteral("Y");
+    case Column::ValueX:
+        return QStringLiteral("x");
+    case Column::ValueY:
+        return QStringLiteral("y");
+    case Column::Series:
+        return QCoreApplication::translate("qln::PointListModel", "Series");
+    }
+    return QVariant();
 }
 
 Qt::ItemFlags PointListModel::flags(const QModelIndex &index) const
@@ -147,6 +212,14 @@ void PointListModel::rewriteTail(int from, int newCount, const std::function<voi
         emit dataChanged(index(from, 0), index(lastKept, lastColumn()));
 }
 
+void PointListModel::editRow(int row, const std::function<void(TPointData &)> &edit)
+{
+    if (row < 0 || row >= count())
+        return;
+    edit(m_points[size_t(row)]);
+    emit dataChanged(index(row, 0), index(row, lastColumn()));
+}
+
 void PointListModel::setChartAxes(const ChartAxes *axes)
 {
     if (!axes && !m_axes)
@@ -166,6 +239,68 @@ void PointListModel::setChartAxes(const ChartAxes *axes)
         m_axes = nullptr;
         endRemoveColumns();
     }
+    emit headerDataChanged(Qt::Horizontal, 0, lastColumn());
+}
+
+void PointListModel::setSeries(std::vector<Series> series)
+{
+    const bool hadColumn = m_series.size() > 1;
+    const bool hasColumn = series.size() > 1;
+    if (hadColumn && !hasColumn) {
+        const int column = columnOf(Column::Series);
+        beginRemoveColumns(QModelIndex(), column, column);
+        m_series = std::move(series);
+        endRemoveColumns();
+    } else if (!hadColumn && hasColumn) {
+        const int column = columnCount();
+        beginInsertColumns(QModelIndex(), column, column);
+        m_series = std::move(series);
+        endInsertColumns();
+    } else {
+        m_series = std::move(series);
+        if (hasColumn) {
+            const int column = columnOf(Column::Series);
+            emit dataChanged(index(0, column), index(rowCount() - 1, column));
+        }
+        return;
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, lastColumn());
+}
+
+int PointListModel::seriesIndex(SeriesId id) const
+{
+    // A handful of series: a look along the list is quicker than any map.
+    for (size_t i = 0; i < m_series.size(); ++i)
+        if (m_series[i].id == id)
+            return int(i);
+    return -1;
+}
+
+QString PointListModel::seriesName(int row) const
+{
+    if (row < 0 || row >= count())
+        return QString();
+    const int s = seriesIndex(m_points[size_t(row)].series);
+    return s < 0 ? QString() : m_series[size_t(s)].name;
+}
+
+std::vector<int> PointListModel::rowsBySeries() const
+{
+    // A counting sort: stable, so each series keeps its recording order, and one pass for 100,000 rows.
+    const size_t groups = m_series.size() + 1;
+    std::vector<int> group(m_points.size());
+    std::vector<size_t> start(groups + 1, 0);
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        const int s = seriesIndex(m_points[i].series);
+        group[i] = s < 0 ? int(groups - 1) : s;
+        ++start[size_t(group[i]) + 1];
+    }
+    for (size_t g = 1; g <= groups; ++g)
+        start[g] += start[g - 1];
+    std::vector<int> rows(m_points.size());
+    for (size_t i = 0; i < m_points.size(); ++i)
+        rows[start[size_t(group[i])]++] = int(i);
+    return rows;
 }
 
 void PointListModel::clear()

@@ -1,6 +1,9 @@
 #pragma once
+#include "series/Series.h"
+
 #include <QAbstractTableModel>
 #include <QImage>
+#include <QPointF>
 
 #include <array>
 #include <cstdint>
@@ -10,9 +13,6 @@
 namespace qln {
 
 class ChartAxes;
-
-// A colour as the program stores it: red in the lowest byte, then green, then blue.
-using ColorValue = int32_t;
 
 inline ColorValue colorAt(const QImage &img, int x, int y)
 {
@@ -42,7 +42,19 @@ struct TPointData
     // point, a recovered document).
     int style = 1;
     ColorValue color = 255;
+    // Where the point really lies, as an offset from (X, Y), in the frame of clicks: a click on a pixel
+    // stands for that pixel's centre, which is (X, Y) itself with no offset; the pixel's left edge is
+    // offset -0.5. X and Y are the nearest whole pixel, where the marker is drawn; the offsets stay
+    // within half a pixel.
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    // The smallest step the position resolves, in pixels: 1 for a click, finer for a position that
+    // snapping, extraction or a drawing measured. Chart values show the digits it needs.
+    double precision = 1.0;
+    SeriesId series = 0; // 0: the document's first series
 
+    QPointF fine() const { return QPointF(X + offsetX, Y + offsetY); }
+    bool isFine() const { return offsetX != 0.0 || offsetY != 0.0 || precision != 1.0; }
     bool hasSaved(int i, int j) const { return savedMask & (1u << ((i - 1) * 5 + (j - 1))); }
     ColorValue saved(int i, int j) const { return SavedPixels[(i - 1) * 5 + (j - 1)]; }
 };
@@ -52,12 +64,27 @@ TPointData savePointPixels(const QImage &picture, int32_t x, int32_t y);
 // Writes the saved block back, skipping the empty entries.
 void restorePointPixels(QImage &picture, const TPointData &point);
 
-// The coordinate list's data: one row per point, two columns (X text, Y text). With no points it still
-// shows one empty row, as the list always has at least one.
+// A position where a point may lie: whole pixels for a click, finer for what snapping, extraction or a
+// drawing measured. at is in the frame of clicks (a click on pixel (x, y) is (x, y), that pixel's
+// centre; picture pixels, origin top-left, Y down); precision as TPointData's.
+struct PointPosition
+{
+    QPointF at;
+    double precision = 1.0;
+};
+
+// The nearest whole pixel to a position in the frame of clicks, where its marker is drawn.
+QPoint nearestPixel(QPointF at);
+
+// The coordinate list's data: one row per point, the X and Y texts, the chart values while axes are
+// applied, and the series' name once there is more than one. With no points it still shows one empty
+// row, as the list always has at least one.
 class PointListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    enum class Column { X, Y, ValueX, ValueY, Series };
+
     explicit PointListModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -70,12 +97,19 @@ public:
     const TPointData &at(int i) const { return m_points[size_t(i)]; }
     const TPointData &last() const { return m_points.back(); }
     QString cellText(int row, int column) const;
+    // What a column shows, and the column showing it (-1 while it is not shown).
+    Column columnKind(int column) const;
+    int columnOf(Column kind) const;
+    // The list names its columns in a header row once it has more than the two pixel columns.
+    bool showsHeader() const { return m_axes || m_series.size() > 1; }
 
     void append(TPointData point);
     TPointData takeLast();
     // Rewrites rows from..count()-1 in place: edit gets the records and must leave newCount of them,
     // the first from untouched. The view gets the fewest row signals it needs.
     void rewriteTail(int from, int newCount, const std::function<void(std::vector<TPointData> &)> &edit);
+    // Changes one record where it stands (a move): edit may change anything but its place in the list.
+    void editRow(int row, const std::function<void(TPointData &)> &edit);
     void clear();
     void reserve(size_t n) { m_points.reserve(n); }
 
@@ -84,11 +118,24 @@ public:
     void setChartAxes(const ChartAxes *axes);
     const ChartAxes *chartAxes() const { return m_axes; }
 
+    // The series, in their order; the document keeps them here so that every reader of the points
+    // (the list, the writers, printing) sees the same names.
+    const std::vector<Series> &series() const { return m_series; }
+    void setSeries(std::vector<Series> series);
+    // The index of the series with id in series(), or -1.
+    int seriesIndex(SeriesId id) const;
+    // The name of the series point row belongs to; empty for a series that is gone.
+    QString seriesName(int row) const;
+    // The rows in the order the files list them: grouped by series in the order of the series, each
+    // series' points in recording order. Points of no known series come last.
+    std::vector<int> rowsBySeries() const;
+
 private:
-    int lastColumn() const { return m_axes ? 3 : 1; }
+    int lastColumn() const { return columnCount() - 1; }
 
     std::vector<TPointData> m_points;
     const ChartAxes *m_axes = nullptr;
+    std::vector<Series> m_series;
 };
 
 } // namespace qln

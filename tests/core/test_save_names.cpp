@@ -29,10 +29,13 @@ TEST(SaveNames, TypedExtensionDecidesTheCoordinateKind)
         { false, 1, "/d/a", "/d/a.txt", 1 },
         { false, 0, "/d/a.", "/d/a.txt", 0 },
         { false, 2, "/d/a.dat", "/d/a.dat", 2 },
-        // With chart axes the values keep to their own family, and pixels to theirs.
+        // With chart axes the values keep to their own family, and pixels to theirs; but a .csv name is
+        // chart values whatever was chosen.
         { true, 5, "/d/a.csv", "/d/a.csv", 4 },
         { true, 4, "/d/a.txt", "/d/a.txt", 5 },
-        { true, 2, "/d/a.csv", "/d/a.csv", 1 },
+        { true, 2, "/d/a.csv", "/d/a.csv", 4 },
+        { true, 0, "/d/data.csv", "/d/data.csv", 4 },
+        { true, 3, "/d/a.txt", "/d/a.txt", 0 },
         { true, 4, "/d/a.dxf", "/d/a.dxf", 3 },
         { true, 4, "/d/a", "/d/a.csv", 4 },
     };

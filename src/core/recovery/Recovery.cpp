@@ -18,7 +18,9 @@ namespace qln {
 
 namespace {
 
-const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY1\n");
+// The first layout knew neither series nor positions finer than a pixel; it is still read.
+const QByteArray kMagicV1 = QByteArrayLiteral("QLNRECOVERY1\n");
+const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY2\n");
 const QByteArray kPixelsMagic = QByteArrayLiteral("QLNPIXELS1\n");
 
 QByteArray digestOf(const QByteArray &bytes)
@@ -136,8 +138,11 @@ RecoveryData captureRecovery(const Document &doc, RecoveryPixels &sourcePixels)
     d.points.reserve(size_t(doc.pointCount()));
     for (int i = 0; i < doc.pointCount(); ++i) {
         const TPointData &p = doc.point(i);
-        d.points.push_back({ p.X, p.Y, p.xText, p.yText, p.style, resolveColorValue(p.color) });
+        d.points.push_back({ p.X, p.Y, p.xText, p.yText, p.style, resolveColorValue(p.color), p.offsetX, p.offsetY,
+            p.precision, p.series });
     }
+    d.series = doc.series();
+    d.currentSeries = doc.currentSeries().id;
     d.scale = doc.scale();
     d.scaleSet = doc.scaleSet();
     if (const ChartAxes *axes = doc.chartAxes())
@@ -164,9 +169,14 @@ QByteArray encodeRecovery(const RecoveryData &d)
             out << v;
         out << quint8(d.axes->logX) << quint8(d.axes->logY);
     }
+    out << quint32(d.series.size());
+    for (const Series &s : d.series)
+        out << quint32(s.id) << s.name << qint32(s.style) << qint32(s.color);
+    out << quint32(d.currentSeries);
     out << quint32(d.points.size());
     for (const RecoveredPoint &p : d.points)
-        out << qint32(p.x) << qint32(p.y) << qint32(p.xText) << qint32(p.yText) << qint32(p.style) << qint32(p.color);
+        out << qint32(p.x) << qint32(p.y) << qint32(p.xText) << qint32(p.yText) << qint32(p.style) << qint32(p.color)
+            << quint32(p.series) << p.offsetX << p.offsetY << p.precision;
     out << QByteArrayLiteral("END");
     return bytes;
 }
@@ -183,7 +193,8 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, const QByteA
             *why = QString::fromLatin1(reason);
         return std::nullopt;
     };
-    if (!bytes.startsWith(kMagic))
+    const bool first = bytes.startsWith(kMagicV1);
+    if (!first && !bytes.startsWith(kMagic))
         return refuse("not a recovery file");
     QDataStream in(bytes.mid(kMagic.size()));
     in.setVersion(QDataStream::Qt_6_0);
@@ -210,13 +221,32 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, const QByteA
         ref.logY = logY != 0;
         d.axes = ref;
     }
+    constexpr quint32 kMaxSeries = 100000u;
+    if (!first) {
+        quint32 seriesCount = 0;
+        in >> seriesCount;
+        if (in.status() != QDataStream::Ok || seriesCount > kMaxSeries || qint64(seriesCount) * 16 > bytes.size())
+            return refuse("more series than the file holds");
+        d.series.resize(seriesCount);
+        for (Series &s : d.series) {
+            quint32 id = 0;
+            qint32 style = 0, color = 0;
+            in >> id >> s.name >> style >> color;
+            s.id = id;
+            s.style = style;
+            s.color = ColorValue(color);
+        }
+        quint32 current = 0;
+        in >> current;
+        d.currentSeries = current;
+    }
     quint32 count = 0;
     in >> count;
     if (in.status() != QDataStream::Ok)
         return refuse("the file is cut short");
     if (kind > quint8(PictureSource::Kind::PdfPage))
         return refuse("unknown picture source");
-    if (count > kMaxPoints || qint64(count) * 24 > bytes.size())
+    if (count > kMaxPoints || qint64(count) * (first ? 24 : 52) > bytes.size())
         return refuse("more points than the file holds");
     d.source.kind = PictureSource::Kind(kind);
     d.source.page = page;
@@ -232,6 +262,11 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, const QByteA
         for (qint32 &x : v)
             in >> x;
         p = RecoveredPoint { v[0], v[1], v[2], v[3], v[4], ColorValue(v[5]) };
+        if (!first) {
+            quint32 series = 0;
+            in >> series >> p.offsetX >> p.offsetY >> p.precision;
+            p.series = series;
+        }
     }
     QByteArray end;
     in >> end;
@@ -284,6 +319,8 @@ void restoreDocument(Document &doc, QImage picture, const RecoveryData &d)
     doc.start(std::move(picture), d.source);
     doc.setPictureFileName(d.pictureFileName);
     doc.setCoordinateFileName(d.coordinateFileName);
+    if (!d.series.empty())
+        doc.setSeriesList(d.series, d.currentSeries);
     for (const RecoveredPoint &p : d.points) {
         if (!doc.contains(QPoint(p.x, p.y)))
             continue; // a point can only have been recorded on the picture
@@ -294,6 +331,10 @@ void restoreDocument(Document &doc, QImage picture, const RecoveryData &d)
         t.yText = p.yText;
         t.style = p.style;
         t.color = p.color;
+        t.offsetX = p.offsetX;
+        t.offsetY = p.offsetY;
+        t.precision = p.precision;
+        t.series = p.series;
         doc.replayPoint(std::move(t));
     }
     doc.setScale(d.scale);

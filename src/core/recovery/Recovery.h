@@ -22,6 +22,10 @@ struct RecoveredPoint
     int32_t yText = 0;
     int32_t style = 0;
     ColorValue color = 0; // resolved RGB, red lowest, as it was drawn
+    double offsetX = 0.0; // the position finer than the pixel, as TPointData keeps it
+    double offsetY = 0.0;
+    double precision = 1.0;
+    SeriesId series = 0;
 };
 
 struct RecoveryData
@@ -41,6 +45,9 @@ struct RecoveryData
     QString pictureFileName;
     QString coordinateFileName;
     std::vector<RecoveredPoint> points;
+    // Empty in a file of the first layout, which knew one series only.
+    std::vector<Series> series;
+    SeriesId currentSeries = 0;
     ScaleCalibration scale;
     bool scaleSet = false;
     std::optional<ChartAxesReference> axes;

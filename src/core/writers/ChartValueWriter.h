@@ -22,8 +22,9 @@ enum class ChartValueFormat {
 // Hands out the record of point i (0 .. count - 1) in recording order.
 using PointSource = std::function<const TPointData &(int)>;
 
-// One line per point with its x and y values, digits by one pixel's resolution, at most
-// ChartAxes::kFileDigits significant. Returns false when the device refused a write.
+// One line per point with its x and y values, digits by one pixel's resolution (or the finer precision
+// of its position), at most ChartAxes::kFileDigits significant (kScreenDigits for a fine position). Returns false when
+// the device refused a write.
 bool writeChartValues(QIODevice &device, const ChartAxes &axes, int count, const PointSource &point,
     ChartValueFormat format, const QLocale &locale = QLocale());
 QByteArray chartValueFileBytes(const ChartAxes &axes, int count, const PointSource &point, ChartValueFormat format,
@@ -37,7 +38,19 @@ QString saveChartValueFile(const ChartAxes &axes, int count, const PointSource &
 // with axes, the x and y values as the list shows them, tab separated, one point per line.
 QString copyListText(int count, const PointSource &point, const ChartAxes *axes, const QLocale &locale = QLocale());
 
-// The same for a list model.
+// The same for the document's list. With one series the files and the text are as above; with more,
+// each line starts with its series' name (quoted as RFC 4180 asks where it holds the separator, a quote
+// or a line end), the header names it ("series,x,y"; "Series" before the list's columns), and the lines
+// go series by series in the order of the series, each series' points in recording order.
+bool writeChartValues(QIODevice &device, const ChartAxes &axes, const PointListModel &points, ChartValueFormat format,
+    const QLocale &locale = QLocale());
+QByteArray chartValueFileBytes(
+    const ChartAxes &axes, const PointListModel &points, ChartValueFormat format, const QLocale &locale = QLocale());
+QString saveChartValueFile(const ChartAxes &axes, const PointListModel &points, const QString &path,
+    ChartValueFormat format, const QLocale &locale = QLocale());
+QString copyListText(const PointListModel &points, const ChartAxes *axes, const QLocale &locale = QLocale());
+
+// A list model as a PointSource.
 inline PointSource pointsOf(const PointListModel &points)
 {
     return [&points](int i) -> const TPointData & { return points.at(i); };

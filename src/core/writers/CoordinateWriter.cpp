@@ -1,5 +1,6 @@
 #include "CoordinateWriter.h"
 
+#include "Common.h"
 #include "io/SafeSaveFile.h"
 #include <QBuffer>
 
@@ -27,7 +28,7 @@ public:
     }
     void put(const QString &s)
     {
-        // The list's texts are short ASCII numbers: narrowed in place, without a temporary array.
+        // The list's texts and layer names are short ASCII: narrowed in place, without a temporary array.
         for (const QChar c : s)
             put(char(c.unicode()));
     }
@@ -123,7 +124,61 @@ void writeDxfHeader(BlockWriter &out, const PointListModel &points)
     writeGroup(out, "  0", "ENDSEC");
 }
 
-void writeDxfTables(BlockWriter &out)
+// A layer name every DXF reader takes: R12 allows letters, digits, "$", "-" and "_"; anything else
+// becomes "_", and a name that two series would share gets a number.
+std::vector<QString> layerNames(const std::vector<Series> &series)
+{
+    std::vector<QString> names;
+    for (const Series &s : series) {
+        QString name;
+        for (const QChar c : s.name)
+            name += (c.unicode() < 128
+                        && (c.isLetterOrNumber() || c == QLatin1Char('$') || c == QLatin1Char('-')
+                            || c == QLatin1Char('_')))
+                ? c
+                : QLatin1Char('_');
+        if (name.isEmpty())
+            name = QStringLiteral("_");
+        QString unique = name;
+        for (int n = 2; std::any_of(names.begin(), names.end(),
+                 [&](const QString &o) { return o.compare(unique, Qt::CaseInsensitive) == 0; });
+             ++n)
+            unique = name + QLatin1Char('_') + QString::number(n);
+        names.push_back(unique);
+    }
+    return names;
+}
+
+// The nearest of the seven basic drawing colours (1 red .. 7 white/black), so each layer shows in its
+// series' colour as near as a CAD program's palette allows.
+int layerColor(ColorValue color)
+{
+    static const int basic[7][3] = { { 255, 0, 0 }, { 255, 255, 0 }, { 0, 255, 0 }, { 0, 255, 255 }, { 0, 0, 255 },
+        { 255, 0, 255 }, { 0, 0, 0 } };
+    const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+    int best = 7;
+    long bestDistance = -1;
+    for (int i = 0; i < 7; ++i) {
+        const long d = long(r - basic[i][0]) * (r - basic[i][0]) + long(g - basic[i][1]) * (g - basic[i][1])
+            + long(b - basic[i][2]) * (b - basic[i][2]);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = i + 1;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void writeLayer(BlockWriter &out, const QString &name, int color)
+{
+    writeGroup(out, "  0", "LAYER");
+    writeGroup(out, "  2", name);
+    writeGroup(out, " 70", "0");
+    writeGroup(out, " 62", QString::number(color));
+    writeGroup(out, "  6", "CONTINUOUS");
+}
+
+void writeDxfTables(BlockWriter &out, const PointListModel &points, const std::vector<QString> &layers)
 {
     writeGroup(out, "  0", "SECTION");
     writeGroup(out, "  2", "TABLES");
@@ -142,12 +197,10 @@ void writeDxfTables(BlockWriter &out)
 
     writeGroup(out, "  0", "TABLE");
     writeGroup(out, "  2", "LAYER");
-    writeGroup(out, " 70", "1");
-    writeGroup(out, "  0", "LAYER");
-    writeGroup(out, "  2", "0");
-    writeGroup(out, " 70", "0");
-    writeGroup(out, " 62", "7");
-    writeGroup(out, "  6", "CONTINUOUS");
+    writeGroup(out, " 70", QString::number(1 + layers.size()));
+    writeLayer(out, QStringLiteral("0"), 7);
+    for (size_t i = 0; i < layers.size(); ++i)
+        writeLayer(out, layers[i], layerColor(resolveColorValue(points.series()[i].color)));
     writeGroup(out, "  0", "ENDTAB");
 
     writeGroup(out, "  0", "ENDSEC");
@@ -159,12 +212,18 @@ void writeDxfTables(BlockWriter &out)
 
 bool writeDxf(BlockWriter &out, const PointListModel &points)
 {
+    // One series stays on layer 0, as a drawing without series always was; several get a layer each.
+    const std::vector<QString> layers
+        = points.series().size() > 1 ? layerNames(points.series()) : std::vector<QString>();
     writeDxfHeader(out, points);
-    writeDxfTables(out);
+    writeDxfTables(out, points, layers);
     writeGroup(out, "  0", "SECTION");
     writeGroup(out, "  2", "ENTITIES");
     for (int i = 0; i < points.count(); ++i) {
-        out.put("  0\nPOINT\n  8\n0\n 10\n");
+        out.put("  0\nPOINT\n  8\n");
+        const int s = layers.empty() ? -1 : points.seriesIndex(points.at(i).series);
+        out.put(s < 0 ? QStringLiteral("0") : layers[size_t(s)]);
+        out.put("\n 10\n");
         putDxfReal(out, points.cellText(i, 0));
         out.put("\n 20\n");
         putDxfReal(out, points.cellText(i, 1));

@@ -13,7 +13,8 @@ enum class CoordinateFormat { SpaceDelimited, CommaDelimited, TabDelimited, Dxf 
 
 // Writes every row's X and Y text (as the list shows them, never scaled units) with Z = 0.
 // Text formats give one "X<sep>Y<sep>0" line per point; DXF gives an R12 ASCII drawing with one POINT
-// entity per point on layer 0. Returns false when the device refused a write.
+// entity per point on layer 0 (with several series, on a layer named after its series). Returns false when the device
+// refused a write.
 bool writeCoordinates(QIODevice &device, const PointListModel &points, CoordinateFormat format);
 
 // The whole file in memory, for small lists and tests.

@@ -161,7 +161,7 @@ void ChartAxesDialog::OKButtonClick()
         return;
     }
     ReasonLabel->clear();
-    m_host.applyChartAxes(*axes);
+    m_host.applyChartAxes(*axes, { count - 4, count - 3, count - 2, count - 1 });
     accept();
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -22,7 +23,8 @@ public:
     virtual const qln::TPointData &pointAt(int index) const = 0;
     // The axes applied now, or nullptr.
     virtual const qln::ChartAxes *chartAxes() const = 0;
-    virtual void applyChartAxes(const qln::ChartAxes &axes) = 0;
+    // referenceRows: the rows of the recorded points that served as references; they leave the data.
+    virtual void applyChartAxes(const qln::ChartAxes &axes, const std::vector<int> &referenceRows) = 0;
     virtual void removeChartAxes() = 0;
 };
 

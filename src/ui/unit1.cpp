@@ -400,6 +400,8 @@ void TForm1::createCentralArea()
     connect(m_document, &qln::Document::pointsChanged, this, &TForm1::documentPointsChanged);
     connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::UpdateStatusBar);
     connect(m_document, &qln::Document::started, this, &TForm1::documentStarted);
+    // Axes applied or removed are steps of the history: Undo follows them.
+    connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::updateActions);
 }
 
 void TForm1::createStatusBar()

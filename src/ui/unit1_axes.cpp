@@ -30,8 +30,16 @@ public:
     int pointCount() const override { return m_document.pointCount(); }
     const qln::TPointData &pointAt(int index) const override { return m_document.point(index); }
     const qln::ChartAxes *chartAxes() const override { return m_document.chartAxes(); }
-    void applyChartAxes(const qln::ChartAxes &axes) override { m_document.setChartAxes(axes); }
-    void removeChartAxes() override { m_document.removeChartAxes(); }
+    // Each a step of the history, so Undo straight after OK takes the axes back.
+    void applyChartAxes(const qln::ChartAxes &axes, const std::vector<int> &referenceRows) override
+    {
+        m_document.applyChartAxes(axes, referenceRows);
+    }
+    void removeChartAxes() override
+    {
+        if (m_document.chartAxes())
+            m_document.applyChartAxes(std::nullopt);
+    }
 
 private:
     qln::Document &m_document;
@@ -152,6 +160,5 @@ void TForm1::chartAxesChanged()
 void TForm1::EditCopyList1Execute()
 {
     const qln::Document &doc = *m_document;
-    QGuiApplication::clipboard()->setText(
-        qln::copyListText(doc.pointCount(), qln::pointsOf(*doc.points()), doc.chartAxes()));
+    QGuiApplication::clipboard()->setText(qln::copyListText(*doc.points(), doc.chartAxes()));
 }

@@ -50,6 +50,8 @@ void TForm1::UpdatePointStyle(int style)
     if (style < 0 || style >= qln::kMarkerStyleCount)
         style = kDefaultPointStyle;
     PointStyle = style;
+    // The current series' next points; the style in force is always the current series' own.
+    m_document->setCurrentStyle(style);
     QAction *action = OptionsPoint[size_t(style)];
     const QIcon icon = qln::imageListIcon(qln::markerStyle(style).image);
     ToolButton20->setIcon(icon);
@@ -65,6 +67,7 @@ void TForm1::UpdatePointColor(int32_t color)
     qln::setImageListIcon(kColorSwatchSlot, QIcon(swatch));
     OptionsColor1->setIcon(qln::imageListIcon(kColorSwatchSlot));
     PointColor = color;
+    m_document->setCurrentColor(color);
 }
 
 void TForm1::OptionsPointExecute(int index)

@@ -78,6 +78,15 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     QString filter = filters.contains(form.saveDialogMemory().SaveDialogFilter)
         ? form.saveDialogMemory().SaveDialogFilter
         : filters.first();
+    // With axes the values are what the points are for: proposed unless a value kind was chosen last.
+    if (axes) {
+        const qsizetype remembered = filters.indexOf(filter);
+        if (remembered < 0 || !kinds[size_t(remembered)]->needsAxes) {
+            const auto values = std::find_if(
+                kinds.begin(), kinds.end(), [](const qln::CoordinateFileKind *k) { return k->needsAxes; });
+            filter = QString::fromLatin1((*values)->filter);
+        }
+    }
     // The file this document wrote last is saved again without a question; any other is asked about.
     const QString wroteLast = other ? QString() : form.document().coordinateFileName();
     QString start = !wroteLast.isEmpty() && wroteLast != QStringLiteral("untitled")

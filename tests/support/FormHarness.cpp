@@ -52,6 +52,7 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString
     saveTitles << title;
     lastSaveFilters = filters;
     saveFilterLists.push_back(filters);
+    proposedFilters.push_back(selectedFilter ? *selectedFilter : QString());
     if (savePaths.empty())
         return QString();
     const QString p = savePaths.front();

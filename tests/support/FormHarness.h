@@ -46,6 +46,7 @@ public:
     QString lastOpenDir;
     QStringList lastSaveFilters;
     std::vector<QStringList> saveFilterLists; // the filters of every save dialog, in order
+    QStringList proposedFilters; // the filter each save dialog opened on, in order
     int unexpected = 0;
 
     QMessageBox::StandardButton ask(QWidget *, const QString &title, const QString &text, QMessageBox::StandardButtons,

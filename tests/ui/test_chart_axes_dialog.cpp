@@ -20,13 +20,15 @@ public:
     std::vector<qln::TPointData> points;
     std::optional<qln::ChartAxes> axes;
     int applied = 0, removed = 0;
+    std::vector<int> referenceRows; // the rows the last OK took out of the data
 
     int pointCount() const override { return int(points.size()); }
     const qln::TPointData &pointAt(int index) const override { return points[size_t(index)]; }
     const qln::ChartAxes *chartAxes() const override { return axes ? &*axes : nullptr; }
-    void applyChartAxes(const qln::ChartAxes &a) override
+    void applyChartAxes(const qln::ChartAxes &a, const std::vector<int> &rows) override
     {
         axes = a;
+        referenceRows = rows;
         ++applied;
     }
     void removeChartAxes() override

@@ -118,23 +118,33 @@ TEST_F(ChartAxesWindow, WorkedExampleOfTheHelpText)
     EXPECT_FALSE(dialog().isVisible());
     ASSERT_NE(f.document().chartAxes(), nullptr);
 
+    // The four references left the list for the calibration; the point recorded before OK stays.
+    EXPECT_EQ(f.document().pointCount(), 1);
     record(351, 251);
     ASSERT_EQ(columns(), 4);
-    EXPECT_EQ(h.gridText(5, 0), QStringLiteral("351"));
-    EXPECT_EQ(h.gridText(5, 2), QStringLiteral("10,00"));
-    EXPECT_EQ(h.gridText(5, 3), QStringLiteral("50,0"));
-    EXPECT_EQ(h.gridText(1, 2), QStringLiteral("0,00")); // the first point was recorded before OK
+    EXPECT_EQ(h.gridText(1, 0), QStringLiteral("351"));
+    EXPECT_EQ(h.gridText(1, 2), QStringLiteral("10,00"));
+    EXPECT_EQ(h.gridText(1, 3), QStringLiteral("50,0"));
+    EXPECT_EQ(h.gridText(0, 2), QStringLiteral("7,96")); // the first point was recorded before OK
     // The value columns are wide enough for their texts and the list shows all four.
     const QHeaderView *header = ui(f).StringGrid1->horizontalHeader();
     EXPECT_GE(header->sectionSize(2), ui(f).StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral("-4,00")));
     EXPECT_GE(
         ui(f).Splitter1->sizes()[0], header->sectionSize(0) + header->sectionSize(1) + 2 * header->sectionSize(2));
 
-    // Logarithmic Y: the same point reads 31.6 (the references are the last four points again).
+    // Undo straight after OK puts the references back as they were and takes the axes away; then a
+    // logarithmic Y: the same point reads 31.6.
     ui(f).EditUndo1->trigger();
+    const QImage withoutReferences = f.document().picture();
+    ui(f).EditUndo1->trigger();
+    EXPECT_EQ(f.document().chartAxes(), nullptr);
+    EXPECT_EQ(f.document().pointCount(), 5);
+    EXPECT_EQ(h.gridText(4, 1), QStringLiteral("451"));
+    EXPECT_NE(f.document().picture(), withoutReferences) << "the references' markers are back";
     apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("1000") }, true);
+    EXPECT_EQ(f.document().picture(), withoutReferences);
     record(351, 251);
-    EXPECT_EQ(h.gridText(5, 3), QStringLiteral("31,6"));
+    EXPECT_EQ(h.gridText(1, 3), QStringLiteral("31,6"));
 }
 
 TEST_F(ChartAxesWindow, StatusPanelAndMagnifierShowTheValuesUnderThePointer)
@@ -183,13 +193,20 @@ TEST_F(ChartAxesWindow, RefusalCancelAndUndoOfTheReferences)
     QTest::mouseClick(dialog().CancelButton, Qt::LeftButton);
     EXPECT_FALSE(dialog().isVisible());
     EXPECT_EQ(f.document().chartAxes(), nullptr);
-    // Applied, then the four references undone: the calibration stays.
+    // Applied: the references leave the list; Undo puts them back and takes the axes; Redo again.
     apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
     ASSERT_NE(f.document().chartAxes(), nullptr);
-    for (int i = 0; i < 4; ++i)
-        ui(f).EditUndo1->trigger();
     EXPECT_EQ(f.document().pointCount(), 0);
-    EXPECT_NE(f.document().chartAxes(), nullptr);
+    EXPECT_EQ(f.panelText(StatusPanel::Points), QStringLiteral("Points: 0"));
+    EXPECT_TRUE(ui(f).EditUndo1->isEnabled());
+    ui(f).EditUndo1->trigger();
+    EXPECT_EQ(f.document().pointCount(), 4);
+    EXPECT_EQ(f.document().chartAxes(), nullptr);
+    EXPECT_EQ(columns(), 2);
+    ASSERT_TRUE(ui(f).EditRedo1->isEnabled());
+    ui(f).EditRedo1->trigger();
+    EXPECT_EQ(f.document().pointCount(), 0);
+    ASSERT_NE(f.document().chartAxes(), nullptr);
     record(601, 451);
     EXPECT_EQ(h.gridText(0, 2), QStringLiteral("20,00"));
     EXPECT_EQ(h.gridText(0, 3), QStringLiteral("100,0"));
@@ -202,6 +219,7 @@ TEST_F(ChartAxesWindow, NewOpenPasteAndDropEndTheAxes)
         recordReferences();
         apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
         ASSERT_NE(f.document().chartAxes(), nullptr);
+        record(351, 251); // a data point, so that the points are asked about
         h.dialogs.answers.push_back(QMessageBox::No); // do not save the points
         const QString path
             = writeBmp(patternPicture(640, kHeight), h.dir.path(), QStringLiteral("next%1.bmp").arg(int(start)));
@@ -223,7 +241,7 @@ TEST_F(ChartAxesWindow, NewOpenPasteAndDropEndTheAxes)
             QCoreApplication::sendEvent(&f, &enter);
             QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&f, &drop);
-            QTest::qWaitFor([&] { return f.document().pointCount() == 0; }, 2000);
+            QTest::qWaitFor([&] { return f.document().chartAxes() == nullptr; }, 2000);
             break;
         }
         }
@@ -272,15 +290,34 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
     // Read back: a name typed without extension took the format's own.
     const QStringList csv
         = readAll(h.dir.filePath(QStringLiteral("values.csv"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(csv,
-        (QStringList { QStringLiteral("x,y"), QStringLiteral("0.00,0.0"), QStringLiteral("20.00,0.0"),
-            QStringLiteral("0.00,0.0"), QStringLiteral("0.00,100.0"), QStringLiteral("10.00,50.0") }));
+    // The references are the calibration's, never values.
+    EXPECT_EQ(csv, (QStringList { QStringLiteral("x,y"), QStringLiteral("10.00,50.0") }));
     const QStringList tab
         = readAll(h.dir.filePath(QStringLiteral("values-tab.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(tab,
-        (QStringList { QStringLiteral("x\ty"), QStringLiteral("0,00\t0,0"), QStringLiteral("20,00\t0,0"),
-            QStringLiteral("0,00\t0,0"), QStringLiteral("0,00\t100,0"), QStringLiteral("10,00\t50,0") }));
+    EXPECT_EQ(tab, (QStringList { QStringLiteral("x\ty"), QStringLiteral("10,00\t50,0") }));
     EXPECT_TRUE(h.dialogs.informed.isEmpty()) << h.dialogs.informed.join(QLatin1Char('|')).toStdString();
+
+    // With axes the dialog proposes the comma separated values, and a typed .csv is values even under
+    // a pixel kind; without axes a pixel kind is proposed again and .csv is comma-delimited text.
+    h.form().saveDialogMemory().SaveDialogFilter = QStringLiteral("Text File (space delimted) (*.txt)");
+    h.dialogs.proposedFilters.clear();
+    h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("data.csv")) };
+    h.dialogs.saveFilters = { QStringLiteral("Text File (space delimted) (*.txt)") };
+    ui(f).FileSave1->trigger();
+    ASSERT_GE(h.dialogs.proposedFilters.size(), 1);
+    EXPECT_EQ(h.dialogs.proposedFilters[0], csvFilter);
+    EXPECT_EQ(readAll(h.dir.filePath(QStringLiteral("data.csv"))), QStringLiteral("x,y\n10.00,50.0\n"));
+    ui(f).EditUndo1->trigger(); // the point
+    ui(f).EditUndo1->trigger(); // the axes: the references come back
+    ASSERT_EQ(f.document().chartAxes(), nullptr);
+    h.dialogs.proposedFilters.clear();
+    h.dialogs.answers = { QMessageBox::Yes }; // replace data.csv
+    h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("data.csv")) };
+    ui(f).FileSave1->trigger();
+    ASSERT_GE(h.dialogs.proposedFilters.size(), 1);
+    EXPECT_EQ(h.dialogs.proposedFilters[0], QStringLiteral("Text File (space delimted) (*.txt)"));
+    EXPECT_EQ(readAll(h.dir.filePath(QStringLiteral("data.csv"))),
+        QStringLiteral("101,51,0\n601,51,0\n101,51,0\n101,451,0\n"));
 }
 
 TEST_F(ChartAxesWindow, CopyListPutsTheListAsTextWithoutTouchingCopy)
@@ -291,10 +328,7 @@ TEST_F(ChartAxesWindow, CopyListPutsTheListAsTextWithoutTouchingCopy)
     apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
     record(351, 251);
     ui(f).EditCopyList1->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-        QStringLiteral(
-            "X\tY\tx\ty\n101\t51\t0,00\t0,0\n601\t51\t20,00\t0,0\n101\t51\t0,00\t0,0\n101\t451\t0,00\t100,0\n"
-            "351\t251\t10,00\t50,0\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("X\tY\tx\ty\n351\t251\t10,00\t50,0\n"));
     // Copy still copies the picture.
     ui(f).EditCopy1->trigger();
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
@@ -40,23 +39,11 @@ PrinterHolder &currentPrinter(TForm1 &form)
     return found ? *static_cast<PrinterHolder *>(found) : *new PrinterHolder(&form);
 }
 
-// The print dialog, and a question before printing over a file that is there; No shows the dialog
-// again with the name kept.
+// Qt's print dialog asks itself before it prints into a file that is there (No keeps it open with
+// the name kept), so no question of ours follows it.
 bool choosePrinterAndFile(TForm1 &form, QPrinter &printer)
 {
-    for (;;) {
-        if (!qln::userDialogs().choosePrinter(&form, printer, QCoreApplication::translate("TForm1", "Print")))
-            return false;
-        const QString file = printer.outputFileName();
-        if (file.isEmpty() || !QFileInfo::exists(file))
-            return true;
-        if (qln::userDialogs().ask(&form, QCoreApplication::translate("TForm1", "Confirm"),
-                QCoreApplication::translate("TForm1", "%1 already exists. Do you want to replace it?")
-                    .arg(QFileInfo(file).fileName()),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes)
-            return true;
-    }
+    return qln::userDialogs().choosePrinter(&form, printer, QCoreApplication::translate("TForm1", "Print"));
 }
 
 QFont listFont()
@@ -87,7 +74,8 @@ void reportPrinterError(TForm1 &form, const QPrinter &printer)
 }
 
 // The list: title on line 0, date on line 2, points from line 4, every line 12 points high plus 5
-// pixels. A list longer than the page goes on over further pages, each with the title and date.
+// pixels. A list longer than the page goes on over further pages, each with the title and date:
+// a printout that silently dropped the points below the page would lose data.
 bool printList(TForm1 &form, QPrinter &printer)
 {
     QPainter painter;

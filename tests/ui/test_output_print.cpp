@@ -1,11 +1,19 @@
 #include "MyUtil.h"
 #include "OutputTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,6 +348,74 @@ TEST(PrintImage, MarkersKeepTheirExactColoursInThePrintedFile)
     EXPECT_EQ(differing, 0);
     for (const QPoint at : { QPoint(10, 10), QPoint(60, 40), QPoint(119, 79) })
         EXPECT_EQ(printed.pixel(at), qRgb(255, 0, 0)) << at.x() << "," << at.y();
+}
+
+// The real print dialog, whose own question about a file that is there is the only one asked.
+class RealPrinterDialogs : public qln::test::RecordingDialogs
+{
+public:
+    bool choosePrinter(QWidget *parent, QPrinter &printer, const QString &title) override
+    {
+        ++printerCalls;
+        return qln::UserDialogs::choosePrinter(parent, printer, title);
+    }
+};
+
+TEST(PrintIntoExistingFile, AsksOnceInThePrintDialog)
+{
+    OutputHarness h;
+    RealPrinterDialogs real;
+    qln::setUserDialogs(&real);
+    addPoints(h, { { 3, 4 } });
+    const QString file = h.dir.filePath(QStringLiteral("list.pdf"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    real.answers = { QMessageBox::Yes, QMessageBox::No };
+    QStringList shown; // the boxes other than ours, in order
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dlg = qobject_cast<QPrintDialog *>(modal)) {
+            if (dlg->property("qlnSeen").toBool())
+                return;
+            dlg->setProperty("qlnSeen", true);
+            shown << QStringLiteral("print dialog");
+            if (shown.count(QStringLiteral("print dialog")) > 1) {
+                QTimer::singleShot(0, dlg, &QDialog::reject);
+                return;
+            }
+            // The user types the name of a file that is there and presses Print: the dialog checks the
+            // name on that button, not in accept().
+            auto *name = dlg->findChild<QLineEdit *>(QStringLiteral("filename"));
+            auto *buttons = dlg->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+            if (!name || !buttons || !buttons->button(QDialogButtonBox::Ok)) {
+                ADD_FAILURE() << "the print dialog has no file name field or Print button";
+                dlg->reject();
+                return;
+            }
+            name->setText(file);
+            QPushButton *print = buttons->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, print, [print] { print->click(); });
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown << box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    driver.start();
+    ui(h.form()).FilePrint1->trigger();
+    driver.stop();
+    qln::setUserDialogs(&h.rec);
+
+    EXPECT_EQ(real.asked, (QStringList { kListQuestion, kImageQuestion }));
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1String(" | ")).toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("print dialog"));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("already exists"))) << shown[1].toStdString();
+    EXPECT_TRUE(qln::test::fileBytes(file).startsWith("%PDF")) << "the list replaced the old file";
+    EXPECT_TRUE(real.informed.isEmpty());
 }
 
 TEST(PrintErrors, PrinterFailureIsShownAndEndsTheOperation)

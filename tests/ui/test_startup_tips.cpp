@@ -59,7 +59,8 @@ TEST(StartupTips, ShowTipRunsThroughTheCycleWithExactTexts)
     EXPECT_EQ(fastStart[0], QString());
     EXPECT_EQ(fastStart[1], QString(34, QLatin1Char(' ')) + QStringLiteral("Fast Start"));
     EXPECT_EQ(fastStart[2], QString());
-    EXPECT_EQ(fastStart[3], QStringLiteral("Click on the File Menu, Open,  and the File Open dialog "));
+    EXPECT_EQ(fastStart[3], QStringLiteral("Click on the File Menu, Open,  and the file dialog "));
+    EXPECT_EQ(fastStart[4], QStringLiteral("box  appears.   Select  and  open  any  JPG, GIF or BMP "));
     EXPECT_EQ(fastStart[10], QStringLiteral("different  locations.   Each  location  you  click  is  recorded. "));
     EXPECT_EQ(fastStart[12], QStringLiteral("menu item, or the right mouse button."));
     EXPECT_EQ(ui(f).TipNumber, 2);

@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -269,6 +271,105 @@ TEST(SafeSaveFile, InPlaceWriteThatFailsPutsTheOldBytesBack)
     f.close();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("new\n"));
+}
+
+// Every writer words a refused save the same way: the file system's reason alone, which the window
+// puts after the file's name.
+enum class Refusal { MissingFolder, ReadOnlyExisting, ReadOnlyNew };
+
+std::string refusalName(Refusal r)
+{
+    switch (r) {
+    case Refusal::MissingFolder:
+        return "MissingFolder";
+    case Refusal::ReadOnlyExisting:
+        return "ReadOnlyExisting";
+    case Refusal::ReadOnlyNew:
+        return "ReadOnlyNew";
+    }
+    return "Unknown";
+}
+
+class SaveRefused : public ::testing::TestWithParam<Refusal>
+{
+};
+
+TEST_P(SaveRefused, EveryWriterGivesTheSystemsReasonAlone)
+{
+    const Refusal refusal = GetParam();
+    qln::test::FullFileSystem disk;
+    if (!disk.unavailable().isEmpty())
+        GTEST_SKIP() << "no file system of its own to test on: " << disk.unavailable().toStdString();
+    const QByteArray old = "the file from before\n";
+    {
+        QFile f(disk.filePath(QStringLiteral("old.file")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    QString path = disk.filePath(QStringLiteral("no/such/folder/new.file"));
+    QString reason = QStringLiteral("No such file or directory");
+    if (refusal != Refusal::MissingFolder) {
+        if (!disk.remountReadOnly())
+            GTEST_SKIP() << disk.unavailable().toStdString();
+        path = disk.filePath(
+            refusal == Refusal::ReadOnlyExisting ? QStringLiteral("old.file") : QStringLiteral("new.file"));
+        reason = QStringLiteral("Read-only file system");
+    }
+    for (Writer writer :
+        { Writer::Text, Writer::Dxf, Writer::Jpeg, Writer::Bmp, Writer::Gif, Writer::ChartValues, Writer::Settings }) {
+        SCOPED_TRACE(int(writer));
+        EXPECT_EQ(write(writer, Size::Small, path), reason);
+    }
+    QFile f(disk.filePath(QStringLiteral("old.file")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, SaveRefused,
+    ::testing::Values(Refusal::MissingFolder, Refusal::ReadOnlyExisting, Refusal::ReadOnlyNew),
+    [](const ::testing::TestParamInfo<Refusal> &info) { return refusalName(info.param); });
+
+// A file replaced after the user's Yes keeps its mode: a list made read-only stays read-only. Root may
+// replace a file of mode 0444; anyone may replace one they can write. (A read-only settings file is
+// never replaced: its owner locked it.)
+TEST(SaveReplaces, TheNewFileKeepsTheModeOfTheOldOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<mode_t> modes = { 0640, 0604, 0600 };
+    if (geteuid() == 0)
+        modes.push_back(0444);
+    const mode_t oldMask = ::umask(022);
+    for (mode_t mode : modes) {
+        for (Writer writer : { Writer::Text, Writer::Bmp, Writer::ChartValues, Writer::Settings }) {
+            if (writer == Writer::Settings && !(mode & 0200))
+                continue;
+            SCOPED_TRACE(QStringLiteral("mode %1 writer %2").arg(mode, 0, 8).arg(int(writer)).toStdString());
+            const QString path = dir.filePath(QStringLiteral("f%1-%2").arg(mode, 0, 8).arg(int(writer)));
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("old\n");
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+            ASSERT_EQ(write(writer, Size::Small, path), QString());
+            expectComplete(writer, Size::Small, path);
+            struct stat st
+            {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+        }
+    }
+    // A new file gets the usual mode.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
+    ASSERT_EQ(write(Writer::Text, Size::Small, fresh), QString());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
+    ::umask(oldMask);
 }
 
 } // namespace

@@ -115,6 +115,15 @@ public:
     }
     // Makes the file system roomy again.
     void empty() { QFile::remove(filePath(QStringLiteral("filler"))); }
+    // Mounts it again read-only, as a write-protected stick or a read-only share is; false with the
+    // reason in unavailable() when that is refused.
+    bool remountReadOnly()
+    {
+        if (::mount("qln-test", QFile::encodeName(path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+            return true;
+        m_why = QStringLiteral("cannot mount read-only (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
 
     qint64 freeBytes() const
     {

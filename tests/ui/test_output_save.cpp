@@ -341,6 +341,21 @@ TEST_P(FailedSave, KeepsTheOldFileAndNamesFileAndReason)
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, ::testing::Values(Fault::ReadOnlyFolder, Fault::FailsHalfWay));
 
+// The coordinate file and the picture that cannot be written are reported in one wording: the file's
+// name, then the system's reason.
+TEST(SaveFailure, CoordinatesAndPictureSayWhyInOneWording)
+{
+    OutputHarness h;
+    h.recordMarked(5, 5, kRed);
+    const QString points = h.dir.filePath(QStringLiteral("gone/points.txt"));
+    const QString picture = h.dir.filePath(QStringLiteral("gone/picture.bmp"));
+    h.rec.savePaths = { points, picture };
+    ui(h.form()).FileSave1->trigger();
+    EXPECT_EQ(h.rec.informed,
+        (QStringList { QStringLiteral("Unable to save %1\n\nNo such file or directory").arg(points),
+            QStringLiteral("Unable to save %1\n\nNo such file or directory").arg(picture) }));
+}
+
 // File, Exit, Yes on a full disk: the save fails with the system's reason, so nothing is discarded.
 TEST(FullDiskSave, ExitKeepsTheWindowThePointsAndTheOldFile)
 {

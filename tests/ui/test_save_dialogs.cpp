@@ -143,9 +143,8 @@ TEST(SaveDialogs, TypedExtensionsGiveTheirFormat)
     EXPECT_EQ(QImageReader(h.dir.filePath(QStringLiteral("x.png.jpg"))).format(), QByteArray("jpeg"));
 }
 
-// Printing list and picture to files: the picture gets a name of its own, and a file that is there is
-// asked about first.
-TEST(PrintDialogs, PictureJobProposesItsOwnFileAndExistingFilesAreAskedAbout)
+// Printing list and picture to files: the picture gets a name of its own.
+TEST(PrintDialogs, PictureJobProposesItsOwnFile)
 {
     OutputHarness h;
     h.recordMarked(5, 5, kRed);
@@ -168,16 +167,15 @@ TEST(PrintDialogs, PictureJobProposesItsOwnFileAndExistingFilesAreAskedAbout)
     EXPECT_TRUE(fileBytes(list).startsWith("%PDF"));
     EXPECT_TRUE(fileBytes(h.dir.filePath(QStringLiteral("list-picture.pdf"))).startsWith("%PDF"));
 
-    // The next Print offers the list's file again; it is there, so No goes back to the dialog.
-    const QByteArray before = fileBytes(list);
+    // The next Print offers the list's file again. The print dialog asks itself about a file that is
+    // there (PrintIntoExistingFile in the print tests), so no question of ours follows it.
     h.rec.askCalls.clear();
-    h.rec.answers = { QMessageBox::Yes, QMessageBox::No, QMessageBox::No };
-    h.rec.printerAnswers = { true, false };
+    h.rec.answers = { QMessageBox::Yes, QMessageBox::No };
+    h.rec.printerAnswers = { true };
     ui(h.form()).FilePrint1->trigger();
-    ASSERT_GE(offered.size(), 3);
+    ASSERT_EQ(offered.size(), 3);
     EXPECT_EQ(offered[2], list);
-    ASSERT_GE(h.rec.askCalls.size(), 2u);
-    EXPECT_EQ(h.rec.askCalls[1].text, replaceQuestion(QStringLiteral("list.pdf")));
-    EXPECT_EQ(fileBytes(list), before);
-    EXPECT_EQ(h.rec.printerCalls, 4) << "No shows the print dialog again";
+    EXPECT_EQ(h.rec.printerCalls, 3);
+    ASSERT_EQ(h.rec.askCalls.size(), 2u);
+    EXPECT_EQ(h.rec.askCalls[1].text, QStringLiteral("Do you want to print image?"));
 }

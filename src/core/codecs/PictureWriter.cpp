@@ -41,9 +41,10 @@ struct Sink
     }
 };
 
+// The file system's reason alone, as the coordinate writers give it: the window words the message.
 QString writeFailed(const SafeSaveFile &file)
 {
-    return QCoreApplication::translate("qln::Codecs", "The picture could not be written: %1.").arg(file.error());
+    return file.error();
 }
 
 // ---- JPEG
@@ -444,7 +445,7 @@ QString savePicture(
         return QCoreApplication::translate("qln::Codecs", "There is not enough memory to save the picture.");
     SafeSaveFile file(path);
     if (!file.open())
-        return QCoreApplication::translate("qln::Codecs", "The file could not be created: %1.").arg(file.error());
+        return file.error();
     Sink sink { file };
     QString error;
     switch (format) {

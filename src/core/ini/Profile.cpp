@@ -154,8 +154,9 @@ bool saveIniFile(const QString &path, const IniDocument &doc, QString *error)
     };
     const QFileInfo info(path);
     // Renaming over a read-only file would succeed in a writable folder; its owner meant it to stay. The
-    // owner's write bit counts too, since the administrator passes every access check.
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+    // owner's write bit counts too, since the administrator passes every access check. Any other reason
+    // (a read-only file system, another user's file) the writer gives in the system's words.
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return fail(QCoreApplication::translate("qln::Profile", "the file is read-only"));
     const QString why = saveFileSafely(path, doc.toBytes());
     if (!why.isEmpty())

@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,6 +39,19 @@ bool writable(const QString &path)
 #endif
 }
 
+// Why an existing file cannot be written, in the system's words ("Read-only file system",
+// "Permission denied"), where Qt would say "Existing file ... is not writable" for every reason.
+QString notWritableReason(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+        return systemReason(errno);
+#else
+    Q_UNUSED(path);
+#endif
+    return QString();
+}
+
 } // namespace
 
 SafeSaveFile::SafeSaveFile(const QString &path)
@@ -53,14 +67,27 @@ SafeSaveFile::~SafeSaveFile()
 bool SafeSaveFile::open()
 {
     const OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+#ifdef Q_OS_UNIX
+    struct stat old
+    {
+    };
+    if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        m_oldMode = old.st_mode & 07777;
+        m_oldOwner = old.st_uid;
+        m_oldGroup = old.st_gid;
+        m_replaces = true;
+    }
+#endif
     m_file = std::make_unique<QSaveFile>(m_path);
     m_file->setDirectWriteFallback(false);
     if (m_file->open(mode))
         return QIODevice::open(mode);
-    const QString firstReason = m_file->errorString();
+    const QFileInfo info(m_path);
+    QString firstReason = info.isFile() ? notWritableReason(m_path) : QString();
+    if (firstReason.isEmpty())
+        firstReason = m_file->errorString();
     m_file.reset();
 
-    const QFileInfo info(m_path);
     if (info.isFile() && writable(m_path) && !writable(info.absolutePath())) {
         QFile old(m_path);
         if (old.size() <= kMaxKeptBytes && old.open(QIODevice::ReadOnly)) {
@@ -130,6 +157,21 @@ bool SafeSaveFile::commit()
         cancel();
         return false;
     }
+#ifdef Q_OS_UNIX
+    // The new file takes the old one's place with its mode (a read-only list stays read-only) and, where
+    // the system allows, its owner; a new file gets the usual mode.
+    if (m_replaces && !m_inPlace) {
+        const int fd = m_file->handle();
+        if (::fchown(fd, m_oldOwner, m_oldGroup) != 0)
+            (void)::fchown(fd, uid_t(-1), m_oldGroup);
+        if (::fchmod(fd, m_oldMode) != 0)
+            fail(systemReason(errno));
+    }
+    if (failed()) {
+        cancel();
+        return false;
+    }
+#endif
     m_done = true;
     const bool ok = m_file->commit();
     if (!ok)

@@ -17,6 +17,8 @@ namespace qln {
 // with no error set. So nothing is buffered, every count is checked, and the first failure is kept:
 // from then on every write fails and commit() refuses, cancelling instead.
 //
+// The new file keeps the mode of the one it replaces (and its owner, where the system allows).
+//
 // Where the folder refuses the temporary file but the file itself may be written (a shared install),
 // the file is written in place; its old bytes are kept in memory and put back if that write fails.
 class SafeSaveFile : public QIODevice
@@ -56,6 +58,11 @@ private:
     bool m_done = false;
     QByteArray m_oldBytes;
     bool m_haveOldBytes = false;
+    // The file replaced, whose mode and owner the new one keeps.
+    bool m_replaces = false;
+    unsigned m_oldMode = 0;
+    unsigned m_oldOwner = 0;
+    unsigned m_oldGroup = 0;
 };
 
 // Writes bytes as the whole new content of path. Returns an empty string on success, otherwise why not.

@@ -48,9 +48,10 @@ int main(int argc, char **argv)
     });
     windows.form->show();
     const int rc = app.exec();
-    // A PDF thumbnail may still be drawn inside Poppler, which cannot be stopped: end without tearing
-    // down the libraries under it. The settings and the recovery file are written by now.
-    if (qln::PdfWorker::busy()) {
+    // A PDF thumbnail may still be drawn inside Poppler, which cannot be stopped, or the sound thread wait
+    // for a sound server that does not answer: end without tearing down the libraries under them. The
+    // settings and the recovery file are written by now.
+    if (!qln::StopClickSound() || qln::PdfWorker::busy()) {
         std::fflush(nullptr);
         std::_Exit(rc);
     }

@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace qln {
 
@@ -12,31 +16,54 @@ namespace {
 constexpr int kOpenerWaitMs = 2000;
 } // namespace
 
-bool Shell::openUrl(const QUrl &url)
+void Shell::openUrl(const QUrl &url, QObject *context, Done done)
 {
+    // Told once, and only while whoever asked is still there.
+    struct Answer
+    {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        Done done;
+        bool given = false;
+        void operator()(bool opened)
+        {
+            if (given)
+                return;
+            given = true;
+            if (done && (!hasContext || context))
+                done(opened);
+        }
+    };
+    const auto answer = std::make_shared<Answer>();
+    answer->context = context;
+    answer->hasContext = context != nullptr;
+    answer->done = std::move(done);
+
     // Qt's own hand-over reports success as soon as xdg-open starts, even when it then fails.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return QDesktopServices::openUrl(url);
+    if (opener.isEmpty()) {
+        (*answer)(QDesktopServices::openUrl(url));
+        return;
+    }
     // The URL is one argument of the opener itself; no shell reads it.
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(opener);
     process->setArguments({ url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded) });
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start();
-    if (!process->waitForStarted(kOpenerWaitMs)) {
-        delete process;
-        return false;
-    }
-    if (process->waitForFinished(kOpenerWaitMs)) {
-        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            (*answer)(false);
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        (*answer)(status == QProcess::NormalExit && code == 0);
         process->deleteLater();
-        return ok;
-    }
+    });
     // Some openers stay until the viewer they started closes: that viewer has the file.
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return true;
+    QTimer::singleShot(kOpenerWaitMs, process, [answer] { (*answer)(true); });
+    process->start();
 }
 
 namespace {

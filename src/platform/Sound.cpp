@@ -1,18 +1,22 @@
 #include "Sound.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
+#include "ClickOutput.h"
+#include "modules/Modules.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
+#include <QThread>
 #include <QtEndian>
 
-#include <memory>
+#include <atomic>
 
 namespace qln {
 
 namespace {
+
+// How long the end of the program waits for the sound thread to let go of the device; a sound server
+// that does not answer is not waited for.
+constexpr unsigned long kSoundStopWaitMs = 250;
 
 QByteArray &clickStorage()
 {
@@ -20,27 +24,92 @@ QByteArray &clickStorage()
     return bytes;
 }
 
-// The sink and its buffer outlive one click; a new click stops the sink and starts it again.
-struct ClickPlayer {
-    std::unique_ptr<QAudioSink> sink;
-    std::unique_ptr<QBuffer> buffer;
-    QByteArray pcm;
-    bool failed = false;
+// The click sounds on a thread of its own: the sound library is loaded there on the first click, and a
+// sound server that is slow or hangs holds neither the window nor the end of the program.
+class SoundThread
+{
+public:
+    static SoundThread &instance()
+    {
+        // Never deleted: a thread stuck in a sound server that does not answer is left behind at exit.
+        static SoundThread *t = new SoundThread;
+        return *t;
+    }
+
+    void play()
+    {
+        // One click waiting is enough: clicks made while the thread is held up do not pile up.
+        if (stopping_ || queued_.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            context_, [this] { playNow(); }, Qt::QueuedConnection);
+    }
+
+    bool stop()
+    {
+        if (!stopping_) {
+            stopping_ = true;
+            QMetaObject::invokeMethod(
+                context_,
+                [this] {
+                    if (output_)
+                        output_->release();
+                    context_->deleteLater();
+                },
+                Qt::QueuedConnection);
+            thread_.quit();
+        }
+        stopped_ = thread_.wait(kSoundStopWaitMs);
+        return stopped_;
+    }
+
+    bool stopped() const { return stopped_; }
+
+private:
+    SoundThread()
+    {
+        thread_.setObjectName(QStringLiteral("qln-sound"));
+        context_ = new QObject;
+        context_->moveToThread(&thread_);
+        thread_.start();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { stop(); });
+    }
+
+    void playNow()
+    {
+        queued_ = false;
+        if (failed_)
+            return;
+        if (!output_) {
+            const QByteArray &wav = clickStorage();
+            info_ = parseWav(wav);
+            QString error;
+            const auto entry
+                = reinterpret_cast<QlnClickOutputEntry>(moduleEntry("quillon_sound", "qln_click_output", &error));
+            if (!info_.valid || !entry) {
+                failed_ = true;
+                return;
+            }
+            pcm_ = wav.mid(info_.dataOffset, info_.dataBytes);
+            output_ = entry();
+        }
+        if (!output_->play(pcm_, info_.sampleRate, info_.channels, info_.bitsPerSample))
+            failed_ = true;
+    }
+
+    QThread thread_;
+    QObject *context_ = nullptr;
+    std::atomic<bool> queued_ { false };
+    bool stopping_ = false; // GUI thread only
+    bool stopped_ = false;
+    // Used on the sound thread only.
+    ClickOutput *output_ = nullptr;
+    WavInfo info_;
+    QByteArray pcm_;
+    bool failed_ = false;
 };
 
-ClickPlayer &player()
-{
-    static ClickPlayer *p = [] {
-        auto *created = new ClickPlayer;
-        // Released before the application object goes, while the audio backend still exists.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [created] {
-            created->sink.reset();
-            created->buffer.reset();
-        });
-        return created;
-    }();
-    return *p;
-}
+bool g_soundStarted = false;
 
 } // namespace
 
@@ -92,36 +161,18 @@ void LoadClickSound()
 
 void PlayClickSound()
 {
-    const QByteArray &wav = clickStorage();
-    if (wav.isEmpty())
+    if (clickStorage().isEmpty())
         return;
-    ClickPlayer &p = player();
-    if (p.failed)
-        return;
-    if (!p.sink) {
-        const WavInfo info = parseWav(wav);
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (!info.valid || device.isNull()) {
-            p.failed = true; // no device now; stay silent rather than retry on every click
-            return;
-        }
-        QAudioFormat format;
-        format.setSampleRate(info.sampleRate);
-        format.setChannelCount(info.channels);
-        format.setSampleFormat(info.bitsPerSample == 16 ? QAudioFormat::Int16 : QAudioFormat::UInt8);
-        if (!device.isFormatSupported(format)) {
-            p.failed = true;
-            return;
-        }
-        p.pcm = wav.mid(info.dataOffset, info.dataBytes);
-        p.sink = std::make_unique<QAudioSink>(device, format);
-        p.buffer = std::make_unique<QBuffer>(&p.pcm);
-    }
-    p.sink->stop();
-    p.buffer->close();
-    p.buffer->open(QIODevice::ReadOnly);
-    p.buffer->seek(0);
-    p.sink->start(p.buffer.get());
+    g_soundStarted = true;
+    SoundThread::instance().play();
+}
+
+bool StopClickSound()
+{
+    if (!g_soundStarted)
+        return true;
+    SoundThread &t = SoundThread::instance();
+    return t.stopped() || t.stop();
 }
 
 } // namespace qln

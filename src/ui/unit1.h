@@ -193,6 +193,7 @@ public:
     void HelpAbout1Execute();
     // The help file in the current folder when there is one, the built-in help window otherwise.
     void ShowHelp();
+    void ShowHelpWindow();
     // Shaped like a help-request hook: command 0 with data 0 opens the help file. Always false.
     bool HH(quint16 Command, qint32 Data, bool &CallHelp);
     void OptionsStartupTipsExecute();
@@ -347,7 +348,6 @@ private:
     int m_shownCursorStyle = 1; // the design state shows White Arrow until a style is applied
 
     bool m_firstPaintQueued = false;
-    bool m_helpFileOpened = false; // whether the last HH call handed the help file to a viewer
     bool m_settingsWritten = false;
     bool m_keepIniFile = false; // the settings file is not to be written (not an ordinary file, or read in part)
     std::optional<QPoint> m_topLeftRead; // the saved position, where the platform does not place windows

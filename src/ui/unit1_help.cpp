@@ -24,11 +24,14 @@ void TForm1::ShowHelp()
     // When no viewer takes the file, the built-in window is the help after all.
     if (QFileInfo::exists(QDir::current().filePath(QString::fromLatin1(qln::helpFileName())))) {
         bool callHelp = false;
-        m_helpFileOpened = false;
         HH(0, 0, callHelp);
-        if (m_helpFileOpened)
-            return;
+        return;
     }
+    ShowHelpWindow();
+}
+
+void TForm1::ShowHelpWindow()
+{
     if (!HelpForm)
         return;
     HelpForm->setWordWrap(true);
@@ -41,7 +44,11 @@ bool TForm1::HH(quint16 Command, qint32 Data, bool &CallHelp)
 {
     if (Command == 0 && Data == 0) {
         const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(qln::helpFileName()));
-        m_helpFileOpened = qln::shell().openUrl(QUrl::fromLocalFile(path));
+        // The window goes on meanwhile; the answer comes when the desktop's opener has given it.
+        qln::shell().openUrl(QUrl::fromLocalFile(path), this, [this](bool opened) {
+            if (!opened)
+                ShowHelpWindow();
+        });
     }
     CallHelp = false;
     return false;

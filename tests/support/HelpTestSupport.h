@@ -19,10 +19,11 @@ class RecordingShell : public Shell
 public:
     RecordingShell() { setShell(this); }
     ~RecordingShell() override { setShell(nullptr); }
-    bool openUrl(const QUrl &url) override
+    void openUrl(const QUrl &url, QObject *, Done done) override
     {
         opened.push_back(url);
-        return true;
+        if (done)
+            done(true);
     }
     std::vector<QUrl> opened;
 };

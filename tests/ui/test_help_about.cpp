@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,13 +117,29 @@ TEST(HelpHandOver, TheBuiltInWindowOpensWhenTheDesktopsOpenerFails)
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         windows.help->close();
+        QElapsedTimer clock;
+        clock.start();
         ui(*windows.form).HelpHelp1->trigger();
+        // The window never waits for the opener's answer.
+        EXPECT_LT(clock.elapsed(), 500) << row.opener;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(argsFile); }, 5000)) << row.opener;
+        if (row.windowShown)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return windows.help->isVisible(); }, 5000)) << row.opener;
+        else
+            QTest::qWait(2300); // past the time the opener has to fail in
         EXPECT_EQ(windows.help->isVisible(), row.windowShown) << row.opener;
         QFile args(argsFile);
         ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << "the opener ran: " << row.opener;
         EXPECT_EQ(QString::fromLocal8Bit(args.readAll()).trimmed(), folder.filePath(QStringLiteral("qln.chm")));
     }
     windows.help->close();
+    // The about box's addresses go to the same opener, which here stays for seconds: not waited for.
+    QFile::remove(argsFile);
+    QElapsedTimer clock;
+    clock.start();
+    windows.about->SendEmail1Execute();
+    EXPECT_LT(clock.elapsed(), 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(argsFile); }, 5000));
     qputenv("PATH", previousPath);
     QDir::setCurrent(previousFolder);
 }

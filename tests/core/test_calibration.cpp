@@ -1,5 +1,6 @@
 #include "ChartAxes.h"
 #include "calibration/AxesFit.h"
+#include "calibration/Calibration.h"
 #include "calibration/CalibrationGrid.h"
 #include "calibration/Perspective.h"
 #include "calibration/Polar.h"
@@ -762,4 +763,77 @@ TEST(CalibrationGrid, LinesLieAtTheirValues)
     EXPECT_EQ(roundStep(0.7), 1.0);
     EXPECT_EQ(roundStep(1.3), 2.0);
     EXPECT_EQ(roundStep(30), 50.0);
+}
+
+// One calibration whatever its map: values, texts, uncertainty and residuals through the same calls.
+TEST(Calibration, EveryMapAnswersTheSameQuestions)
+{
+    const QLocale c = QLocale::c();
+    // A time axis by dates typed, fitted over three references.
+    AxesFitInput in;
+    std::vector<TimeStamp> stamps;
+    for (const char *d : { "2023-12-30", "2024-01-01", "2024-01-04" })
+        stamps.push_back(*parseAxisValue(QString::fromLatin1(d))->time);
+    for (int i = 0; i < 3; ++i)
+        in.x.push_back(
+            { QPointF(100 + (stamps[i].seconds - stamps[0].seconds) / 86400 * 100, 400), stamps[i].seconds });
+    in.y = { { QPointF(100, 400), parseAxisValue(QStringLiteral("0"))->value }, { QPointF(100, 100), 30 } };
+    const std::optional<Calibration> dates = Calibration::fromAxes(in, { timeAxisFormat(stamps), std::nullopt });
+    ASSERT_TRUE(dates);
+    const ChartValue at = *dates->valueAt(QPointF(350, 250));
+    EXPECT_EQ(
+        dates->valueText(0, at.x, dates->perPixelAt(QPointF(350, 250)).x, c), QStringLiteral("2024-01-01T12:00Z"));
+    EXPECT_EQ(dates->valueText(1, at.y, dates->perPixelAt(QPointF(350, 250)).y, c), QStringLiteral("15.0"));
+    for (double r : dates->residuals())
+        EXPECT_LT(r, 1e-6);
+    EXPECT_EQ(dates->referencePixels().size(), 5u);
+    // A click's half pixel: 0.5 / 100 of a day, and 0.5 / 10 in y, plus the references'.
+    const ChartValue s = *dates->sigmaAt(QPointF(350, 250));
+    EXPECT_GT(s.x, 0.005 * 86400);
+    EXPECT_LT(s.x, 0.02 * 86400);
+    EXPECT_TRUE(dates->valueWithSigmaText(QPointF(350, 250), PlacementSigma(), c)
+                    .startsWith(QStringLiteral("2024-01-01T12:00Z \u00b1 ")))
+        << dates->valueWithSigmaText(QPointF(350, 250), PlacementSigma(), c).toStdString();
+    // A time axis cannot be logarithmic.
+    AxesFitInput logTime = in;
+    logTime.logX = true;
+    QString reason;
+    EXPECT_FALSE(Calibration::fromAxes(logTime, { timeAxisFormat(stamps), std::nullopt }, &reason));
+    EXPECT_FALSE(reason.isEmpty());
+    // A wrong value shows in the residuals; the reason for a refusal is the user's text.
+    AxesFitInput wrong = in;
+    wrong.x[1].value += 86400;
+    EXPECT_GT(Calibration::fromAxes(wrong)->residuals()[1], kResidualWarningPixels);
+    AxesFitInput one = in;
+    one.y.pop_back();
+    EXPECT_FALSE(Calibration::fromAxes(one, {}, &reason));
+    EXPECT_EQ(reason, axesFitRefusalText(AxesFitRefusal::TooFewPoints, ChartAxesRefusal::None));
+
+    // Polar: the angle's resolution wraps round the zero ray.
+    PolarReference polar;
+    polar.centre = QPointF(200, 200);
+    polar.radiusPoint = QPointF(300, 200);
+    polar.anglePoint = QPointF(200, 100);
+    polar.radius = 10;
+    const std::optional<Calibration> round = Calibration::fromPolar(polar);
+    ASSERT_TRUE(round);
+    const ChartValue perPixel = round->perPixelAt(QPointF(300, 200));
+    EXPECT_NEAR(perPixel.x, 180 / kPi / 100, 1e-3);
+    EXPECT_NEAR(perPixel.y, 0.1, 1e-4);
+    EXPECT_NEAR(round->valueAt(QPointF(200, 300))->x, 270, 1e-9);
+    EXPECT_EQ(round->residuals().size(), 3u);
+    EXPECT_FALSE(calibrationGrid(round->gridMap(), QRectF(0, 0, 400, 400)).empty());
+
+    // Perspective: refused with the reason naming the points.
+    PerspectiveReference flat;
+    flat.pixels = { QPointF(0, 0), QPointF(100, 0), QPointF(200, 0), QPointF(0, 100) };
+    flat.values = { ChartValue { 0, 0 }, ChartValue { 1, 0 }, ChartValue { 1, 1 }, ChartValue { 0, 1 } };
+    EXPECT_FALSE(Calibration::fromPerspective(flat, { 0.5, 0.5, 0.5, 0.5 }, {}, &reason));
+    EXPECT_TRUE(reason.contains(QStringLiteral("1, 2 and 3")));
+
+    // Typed values: numbers in the user's locale or C, dates, and nothing else.
+    EXPECT_DOUBLE_EQ(parseAxisValue(QStringLiteral("1,5"), QLocale(QLocale::German))->value, 1.5);
+    EXPECT_FALSE(parseAxisValue(QStringLiteral("1.5"), QLocale::c())->time);
+    EXPECT_TRUE(parseAxisValue(QStringLiteral("14:30"))->time);
+    EXPECT_FALSE(parseAxisValue(QStringLiteral("abc")));
 }

@@ -1,10 +1,12 @@
 #include "Bench.h"
 
 #include "Document.h"
+#include "PictureView.h"
 #include "calibration/CalibrationGrid.h"
 #include "snap/SnapToCentre.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -167,5 +169,54 @@ QLN_BENCH("calibration grid of a 12000 x 12000 picture: affine, perspective, pol
         }
         std::printf("  %-14s %3zu lines, %5zu vertices, worked out in %.3f ms (median of 50)\n", name, lines, points,
             bench::median(times));
+    }
+}
+
+// The grid drawn over the picture: a 1920 x 1080 viewport of a 12000 x 12000 picture painted without it
+// and with it (log axes and a polar grid, the most lines), in the same run.
+QLN_BENCH("paint a 1920 x 1080 viewport with and without the calibration grid")
+{
+    const int side = 12000;
+    QImage picture(side, side, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    PictureView view;
+    view.setPicture(&picture);
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    qln::ChartAxesReference r;
+    r.pixels = { QPointF(1000, 11000), QPointF(11000, 10900), QPointF(1000, 11000), QPointF(1100, 1000) };
+    r.values = { 1, 1e5, 1, 1e6 };
+    r.logX = true;
+    r.logY = true;
+    qln::PolarReference polar;
+    polar.centre = QPointF(6000, 6000);
+    polar.radiusPoint = QPointF(11000, 6000);
+    polar.anglePoint = QPointF(6000, 1000);
+    polar.radius = 50;
+    std::vector<PictureView::PictureLine> lines;
+    const QRectF rect(-0.5, -0.5, side, side);
+    for (const qln::GridMap &map :
+        { qln::gridMapOf(*qln::ChartAxes::make(r)), qln::gridMapOf(*qln::PolarMap::make(polar)) })
+        for (const qln::GridLine &g : qln::calibrationGrid(map, rect))
+            lines.push_back({ g.path, QColor(255, 0, 255), Qt::SolidLine });
+    auto paintAt = [&](int percent) {
+        const int zoomed = int(qint64(side) * percent / 100);
+        view.setZoomPercent(percent);
+        view.resize(zoomed, zoomed);
+        const QRect exposed(std::max(0, zoomed / 2 - 960), std::max(0, zoomed / 2 - 540), 1920, 1080);
+        std::vector<double> times;
+        for (int i = 0; i < 31; ++i) {
+            const double t0 = bench::nowMs();
+            view.render(&screen, QPoint(), QRegion(exposed), QWidget::RenderFlags());
+            times.push_back(bench::nowMs() - t0);
+        }
+        return bench::median(times);
+    };
+    for (int percent : { 25, 100, 400 }) {
+        view.setPictureLines({});
+        const double without = paintAt(percent);
+        view.setPictureLines(lines);
+        const double with = paintAt(percent);
+        std::printf("  at %3d%%: %.2f ms without the grid, %.2f ms with its %zu lines (median of 31)\n", percent,
+            without, with, lines.size());
     }
 }

@@ -209,8 +209,32 @@ void PictureView::paintEvent(QPaintEvent *event)
         renderRect(rect, target);
         painter.drawImage(rect.topLeft(), target);
     }
+    if (!m_lines.empty() && hasPicture()) {
+        painter.save();
+        painter.setClipRegion(event->region());
+        // Crisp one-pixel lines, in full colour, whatever the zoom.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        // Picture pixel p covers view pixels p * zoom .. (p + 1) * zoom: its centre, p + 0.5, scaled.
+        const double scale = m_percent / 100.0;
+        QTransform toView;
+        toView.scale(scale, scale);
+        toView.translate(0.5, 0.5);
+        for (const PictureLine &line : m_lines) {
+            QPen pen(line.colour, 1.0, line.style);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.drawPolyline(toView.map(line.path));
+        }
+        painter.restore();
+    }
     if (m_overlay)
         m_overlay(painter, event->rect());
+}
+
+void PictureView::setPictureLines(std::vector<PictureLine> lines)
+{
+    m_lines = std::move(lines);
+    update();
 }
 
 void PictureView::mousePressEvent(QMouseEvent *event)

@@ -1,9 +1,12 @@
 #pragma once
+#include <QColor>
 #include <QImage>
+#include <QPolygonF>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QScrollArea;
@@ -47,6 +50,15 @@ public:
     // Renders the view rectangle into target (same size as rect) as the screen shows it.
     void renderRect(const QRect &viewRect, QImage &target) const;
 
+    // Lines in picture pixels (the frame of clicks: a pixel's centre at whole numbers), drawn over the
+    // picture at the zoom, one screen pixel wide, and never into the picture itself.
+    struct PictureLine
+    {
+        QPolygonF path;
+        QColor colour;
+        Qt::PenStyle style = Qt::SolidLine;
+    };
+    void setPictureLines(std::vector<PictureLine> lines);
     // Something drawn over the picture after it (a pointer shape that must invert, say).
     using Overlay = std::function<void(QPainter &painter, const QRect &exposed)>;
     void setOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
@@ -77,5 +89,6 @@ private:
     const QImage *m_picture = nullptr;
     int m_percent = 100;
     Overlay m_overlay;
+    std::vector<PictureLine> m_lines;
     mutable QImage m_scratch; // reused between paints, the size of the largest exposed area
 };

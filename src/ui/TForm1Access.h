@@ -71,6 +71,7 @@ public:
         , OptionsChartAxes(f.OptionsChartAxes)
         , EditCopyList1(f.EditCopyList1)
         , ChartValuePanel(f.ChartValuePanel)
+        , ViewCalibrationGrid(f.ViewCalibrationGrid)
         , ChartAxesForm(f.ChartAxesForm)
         , StatusLine1(f.StatusLine1)
         , StatusPanels(f.StatusPanels)
@@ -140,6 +141,7 @@ public:
     QAction *&OptionsChartAxes;
     QAction *&EditCopyList1;
     QLabel *&ChartValuePanel;
+    QAction *&ViewCalibrationGrid;
     ChartAxesDialog *&ChartAxesForm;
     StatusLine *&StatusLine1;
     std::array<PanelLabel *, size_t(StatusPanel::Count)> &StatusPanels;

@@ -657,6 +657,8 @@ void TForm1::updateActions()
         picked.begin(), picked.end(), [this](const QModelIndex &row) { return row.row() < m_document->pointCount(); }));
     ViewZoomIn1->setEnabled(Image1->canZoomIn());
     ViewZoomOut1->setEnabled(Image1->canZoomOut());
+    if (ViewCalibrationGrid)
+        ViewCalibrationGrid->setEnabled(m_document->chartAxes() != nullptr);
     OptionsPoint[size_t(std::clamp(PointStyle, 0, qln::kMarkerStyleCount - 1))]->setChecked(true);
     OptionsCursor[size_t(m_shownCursorStyle)]->setChecked(true);
     OptionsStartupTips->setChecked(ShowTips);

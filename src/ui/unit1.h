@@ -205,6 +205,8 @@ public:
     void EditCopyList1Execute();
     // "x: 5.62  y: 0.113" for a picture pixel; empty without axes.
     QString chartValueText(QPoint pixel) const;
+    // Draws the grid the applied axes imply over the picture (never into its pixels), or takes it away.
+    void ViewCalibrationGridExecute();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -279,6 +281,7 @@ private:
     PrecisionAids *Precision = nullptr;
     QAction *OptionsChartAxes = nullptr;
     QAction *EditCopyList1 = nullptr;
+    QAction *ViewCalibrationGrid = nullptr; // checkable
     QLabel *ChartValuePanel = nullptr; // StatusPanels[ChartValues]
     ChartAxesDialog *ChartAxesForm = nullptr; // made when first opened, then kept
     SaveDialogMemory m_saveDialogs;
@@ -307,6 +310,8 @@ private:
     void setupChartAxes();
     void chartAxesChanged();
     void showChartValues(QPoint pixel);
+    // The view's grid lines from the applied axes, when the grid is on.
+    void refreshCalibrationGrid();
     int m_listWidthWithoutAxes = -1;
     int m_chartPanelWidth = 0; // the value panel's width from the panel table
     // Panel widths come from texts shaped once per font, unit and picture size, and each panel's text

@@ -3,6 +3,8 @@
 #include "ChartAxesDialog.h"
 #include "CoordinateGrid.h"
 #include "Document.h"
+#include "PictureView.h"
+#include "calibration/CalibrationGrid.h"
 #include "writers/ChartValueWriter.h"
 
 #include <QAction>
@@ -80,6 +82,15 @@ void TForm1::setupChartAxes()
     ChartValuePanel->setMinimumWidth(m_chartPanelWidth);
     ChartValuePanel->hide();
 
+    ViewCalibrationGrid = new QAction(tr("Calibration &Grid"), this);
+    ViewCalibrationGrid->setToolTip(tr("Calibration Grid"));
+    ViewCalibrationGrid->setStatusTip(
+        tr("Draws the grid the chart axes imply over the picture: a wrong value or a crooked click shows at a glance"));
+    ViewCalibrationGrid->setCheckable(true);
+    ViewMenu->addSeparator();
+    ViewMenu->addAction(ViewCalibrationGrid);
+    connect(ViewCalibrationGrid, &QAction::triggered, this, &TForm1::ViewCalibrationGridExecute);
+
     connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::chartAxesChanged);
     connect(m_document, &qln::Document::pointsChanged, this, [this] {
         if (ChartAxesForm && ChartAxesForm->isVisible())
@@ -116,9 +127,32 @@ void TForm1::showChartValues(QPoint pixel)
     ChartValuePanel->setText(text);
 }
 
+void TForm1::ViewCalibrationGridExecute()
+{
+    refreshCalibrationGrid();
+}
+
+void TForm1::refreshCalibrationGrid()
+{
+    const qln::ChartAxes *axes = m_document->chartAxes();
+    std::vector<PictureView::PictureLine> lines;
+    if (axes && ViewCalibrationGrid->isChecked()) {
+        // The picture's edges in the frame of clicks: pixel centres at whole numbers.
+        const QRectF picture(-0.5, -0.5, m_document->width(), m_document->height());
+        // Magenta stands out on the black, grey and primary colours charts are drawn in.
+        const QColor colour(255, 0, 255);
+        for (const qln::GridLine &g : qln::calibrationGrid(qln::gridMapOf(*axes), picture))
+            lines.push_back(
+                { g.path, colour, g.kind == qln::GridLine::Kind::Reference ? Qt::DashLine : Qt::SolidLine });
+    }
+    Image1->setPictureLines(std::move(lines));
+}
+
 void TForm1::chartAxesChanged()
 {
     const qln::ChartAxes *axes = m_document->chartAxes();
+    refreshCalibrationGrid();
+    updateActions();
     if (ChartAxesForm && ChartAxesForm->isVisible())
         ChartAxesForm->refresh();
     ChartValuePanel->setVisible(axes != nullptr);

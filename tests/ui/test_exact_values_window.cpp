@@ -1,0 +1,102 @@
+#include "Document.h"
+#include "FormHarness.h"
+#include "PictureView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace qln::test;
+
+namespace {
+
+bool magenta(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 120 && qBlue(c) > 200;
+}
+
+// The grid lines the view shows: magenta view pixels along a row or a column.
+int magentaAlongColumn(const QImage &view, int x)
+{
+    int n = 0;
+    for (int y = 0; y < view.height(); ++y)
+        n += magenta(view.pixel(x, y));
+    return n;
+}
+
+int magentaAnywhere(const QImage &view)
+{
+    int n = 0;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            n += magenta(view.pixel(x, y));
+    return n;
+}
+
+class ExactValuesWindow : public ::testing::Test
+{
+protected:
+    FormHarness h;
+    TForm1 &f = h.form();
+
+    void SetUp() override
+    {
+        QImage white(400, 300, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        ASSERT_TRUE(h.open(writeBmp(white, h.dir.path(), QStringLiteral("white.bmp"))));
+        f.resize(900, 700);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    }
+    // X 0 .. 10 over pixels 50 .. 350, Y 0 .. 100 over rows 250 .. 50 (top-left based).
+    void applyAxes()
+    {
+        qln::ChartAxesReference r;
+        r.pixels = { QPointF(50, 250), QPointF(350, 250), QPointF(50, 250), QPointF(50, 50) };
+        r.values = { 0, 10, 0, 100 };
+        f.document().setChartAxes(*qln::ChartAxes::make(r));
+    }
+    QImage view() { return ui(f).Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+} // namespace
+
+// View, Calibration Grid: round values and the references drawn over the picture at the zoom, never
+// into its pixels; off, without axes or after Remove, nothing.
+TEST_F(ExactValuesWindow, CalibrationGridIsDrawnOverThePictureOnly)
+{
+    QAction *grid = ui(f).ViewCalibrationGrid;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(ui(f).ViewMenu->actions().contains(grid));
+    EXPECT_TRUE(grid->isCheckable());
+    EXPECT_FALSE(grid->isEnabled());
+    applyAxes();
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_EQ(magentaAnywhere(view()), 0);
+    const QImage pixelsBefore = f.document().picture().copy();
+    grid->trigger();
+    ASSERT_TRUE(grid->isChecked());
+    QImage shown = view();
+    // Round values every 2 (of about 13 across the picture): x = 0, 2, 4 ... 10 on columns 50, 110,
+    // 170 ... 350; x = 1 between them has none, only the horizontal lines crossing.
+    for (int x : { 50, 110, 170, 350 })
+        EXPECT_GT(magentaAlongColumn(shown, x), 250) << "column " << x;
+    EXPECT_LT(magentaAlongColumn(shown, 80), 40);
+    EXPECT_EQ(f.document().picture(), pixelsBefore);
+    // At 200 % the lines follow the zoom: x = 2 on picture column 110 is view columns 220 and 221.
+    h.pickZoom(200);
+    QCoreApplication::processEvents();
+    shown = view();
+    EXPECT_GT(std::max(magentaAlongColumn(shown, 220), magentaAlongColumn(shown, 221)), 250);
+    EXPECT_LT(magentaAlongColumn(shown, 160), 60);
+    h.pickZoom(100);
+    grid->trigger();
+    EXPECT_EQ(magentaAnywhere(view()), 0);
+    grid->trigger();
+    f.document().removeChartAxes();
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_EQ(magentaAnywhere(view()), 0);
+    EXPECT_EQ(f.document().picture(), pixelsBefore);
+}

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Sound.h"
 #include "TerminationSignals.h"
+#include "Translations.h"
 #include "codecs/PdfWorker.h"
 #include "recovery/RecoveryKeeper.h"
 #include "unit1.h"
@@ -14,11 +15,14 @@
 
 int main(int argc, char **argv)
 {
-    // Answered before Qt is started, so they need no display.
+    // Answered before the window system is started, so they need no display.
     switch (qln::earlyCommandLineAction(argc, argv)) {
-    case qln::CommandLine::Action::Help:
+    case qln::CommandLine::Action::Help: {
+        QCoreApplication core(argc, argv);
+        qln::installTranslations(core);
         std::fputs(qUtf8Printable(qln::usageText()), stdout);
         return 0;
+    }
     case qln::CommandLine::Action::Version:
         std::fputs(qUtf8Printable(qln::versionText()), stdout);
         return 0;
@@ -28,6 +32,7 @@ int main(int argc, char **argv)
 
     qln::LoadClickSound();
     QApplication app(argc, argv);
+    qln::installTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setApplicationVersion(QStringLiteral(QLN_VERSION));
     // Lets a Wayland desktop match the window to its desktop entry and icon.

@@ -909,7 +909,13 @@ QString Document::radiusString() const
     const long double r = RadiusThroughPoints(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y);
     if (r == 0.0L || r == kCollinearRadius)
         return QString();
-    return FormatMeasurement(r * m_scale.factor) + QLatin1Char(' ') + m_scale.unit;
+    return FormatMeasurement(r * m_scale.factor) + QLatin1Char(' ') + unitText();
+}
+
+QString Document::unitText() const
+{
+    // "Pixels" is also the mark of no scale, so the stored name stays English.
+    return m_scale.unit == QLatin1String("Pixels") ? tr("Pixels") : m_scale.unit;
 }
 
 QString Document::pointsText() const
@@ -921,7 +927,7 @@ QString Document::distanceText() const
 {
     if (pointCount() <= 1)
         return tr("Distance: ");
-    return tr("Distance: ") + FormatMeasurement(distance() * m_scale.factor) + QLatin1Char(' ') + m_scale.unit;
+    return tr("Distance: ") + FormatMeasurement(distance() * m_scale.factor) + QLatin1Char(' ') + unitText();
 }
 
 QString Document::radiusText() const

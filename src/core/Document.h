@@ -193,6 +193,7 @@ public:
     // ---- Measurements (last two and three points, scaled) ----
     long double distance() const; // pixels between the last two points; 0 with fewer
     QString radiusString() const; // scaled radius and unit, or empty
+    QString unitText() const; // the scale's unit as shown: the uncalibrated "Pixels" in the user's language
     QString pointsText() const; // "Points: N"
     QString distanceText() const; // "Distance: " and, with two points or more, the scaled distance
     QString radiusText() const; // "Radius: " and, with three points or more, the radius where there is one

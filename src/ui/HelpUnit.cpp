@@ -1,6 +1,7 @@
 #include "HelpUnit.h"
 
 #include "BuildInfo.h"
+#include "Translations.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -104,7 +105,10 @@ bool THelpForm::eventFilter(QObject *watched, QEvent *event)
 
 QString THelpForm::helpText()
 {
-    QFile file(QStringLiteral(":/help/help.txt"));
+    // The help in the language of the other texts where it has been written, else in English.
+    const QString translated = QStringLiteral(":/help/help_%1.txt").arg(qln::uiLanguage());
+    QFile file(
+        !qln::uiLanguage().isEmpty() && QFile::exists(translated) ? translated : QStringLiteral(":/help/help.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QString text = QString::fromUtf8(file.readAll());

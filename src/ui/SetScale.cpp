@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -26,12 +27,38 @@ const char *const kUnits[] = { QT_TRANSLATE_NOOP("TSetScaleForm", "Mils"), QT_TR
     QT_TRANSLATE_NOOP("TSetScaleForm", "Millimeters"), QT_TRANSLATE_NOOP("TSetScaleForm", "Centimeters"),
     QT_TRANSLATE_NOOP("TSetScaleForm", "Kilometers"), QT_TRANSLATE_NOOP("TSetScaleForm", "Light Years"),
     QT_TRANSLATE_NOOP("TSetScaleForm", "Parsecs") };
+// The same units once more, as they follow "Pixels per ": a language with a singular of its own gives it
+// here; English keeps SingularUnit's rule.
+const char *const kSingularUnits[][2]
+    = { QT_TRANSLATE_NOOP3("TSetScaleForm", "Mils", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Inches", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Feet", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Yards", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Miles", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Micrometers", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Millimeters", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Centimeters", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Kilometers", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Light Years", "singular, after \"Pixels per \""),
+          QT_TRANSLATE_NOOP3("TSetScaleForm", "Parsecs", "singular, after \"Pixels per \"") };
 
 // The caption ends this far left of its edit, and starts at least this far in from the dialog's edge.
 constexpr int kLabelGap = 3;
 constexpr int kDialogMargin = 4;
 // Room between a button's text and its edges, each side.
 constexpr int kButtonPadding = 7;
+
+QString singularUnit(const QString &unit)
+{
+    for (size_t i = 0; i < std::size(kUnits); ++i) {
+        if (unit != QCoreApplication::translate("TSetScaleForm", kUnits[i]))
+            continue;
+        const QString singular
+            = QCoreApplication::translate("TSetScaleForm", kSingularUnits[i][0], kSingularUnits[i][1]);
+        return singular == QLatin1String(kUnits[i]) ? qln::SingularUnit(unit) : singular;
+    }
+    return qln::SingularUnit(unit);
+}
 
 QString resultLine(const QString &value, const QString &what)
 {
@@ -188,8 +215,7 @@ void TSetScaleForm::CalcScaleButtonClick()
     const QString unit = ComboBox1->currentText();
     PendingUnit = unit;
     Label1->setText(resultLine(qln::FormatMeasurement(PendingScale), unit + tr(" per Pixel")));
-    Label2->setText(
-        resultLine(qln::FormatMeasurement(1.0L / PendingScale), tr("Pixels per ") + qln::SingularUnit(unit)));
+    Label2->setText(resultLine(qln::FormatMeasurement(1.0L / PendingScale), tr("Pixels per ") + singularUnit(unit)));
 }
 
 void TSetScaleForm::ResetButtonClick()

@@ -40,14 +40,14 @@ const std::map<int, QString> &plainTips()
 {
     static const std::map<int, QString> tips = {
         { 2,
-            QStringLiteral(
+            QCoreApplication::translate("TStartupTipsForm",
                 "The data line on the bottom of the screen shows the radius through the last 3 points, the distance "
                 "between the last 2 points, and the X and Y coordinates of the current cursor position.") },
         { 3,
             QCoreApplication::translate(
                 "TStartupTipsForm", "You can also copy and paste images into this program by using the clipboard.") },
         { 4,
-            QStringLiteral(
+            QCoreApplication::translate("TStartupTipsForm",
                 "The X and Y coordinates are zero at the bottom left corner of the screen.  The horizontal axis is X "
                 "with positive direction to the right.  The vertical axis is Y with positive direction up.") },
         { 5,
@@ -55,7 +55,7 @@ const std::map<int, QString> &plainTips()
                 "The recorded coordinates on the left side of the screen are always expressed in pixels.  "
                 "These do not change when the viewing scale is changed.") },
         { 6,
-            QStringLiteral(
+            QCoreApplication::translate("TStartupTipsForm",
                 "Measurement units on the bottom data line can be changed from pixels to real units (such as feet or "
                 "inches) by using Options menu item Scale Units, or by clicking the Scale Units button.") },
         { 7,
@@ -72,7 +72,7 @@ const std::map<int, QString> &plainTips()
                 "in or out by clicking the drop-down percentage scale button.") },
         { 11, QCoreApplication::translate("TStartupTipsForm", "There are 13 different cursor styles to choose from.") },
         { 12,
-            QStringLiteral(
+            QCoreApplication::translate("TStartupTipsForm",
                 "The image with the selected points can be saved in 3 different formats: GIF, or JPG, or BMP.") },
         { 13,
             QCoreApplication::translate("TStartupTipsForm",
@@ -92,14 +92,14 @@ const std::map<int, QString> &plainTips()
             QCoreApplication::translate(
                 "TStartupTipsForm", "Click the little speaker button to turn off the click sound.") },
         { 18,
-            QStringLiteral(
+            QCoreApplication::translate("TStartupTipsForm",
                 "You can turn the startup tip screen off by using the Options Menu item called Startup Tips.") },
         { 20, QCoreApplication::translate("TStartupTipsForm", "There are 8 different point styles to choose from.") },
         { 21,
             QCoreApplication::translate(
                 "TStartupTipsForm", "You can change the point color to just about any color you like.") },
         { 22,
-            QStringLiteral(
+            QCoreApplication::translate("TStartupTipsForm",
                 "To load an image that is not a JPG, GIF, or BMP, choose All Files in the open dialog, or open the "
                 "image "
                 "in any other program and then use the clipboard to copy the image and then paste the image into "

@@ -43,13 +43,13 @@ void TForm1::updatePanelWidths()
     PanelLabel *hint = StatusPanels[size_t(StatusPanel::Hint)];
     PanelMeasures &m = m_panelMeasures;
     const QSize picture(m_document->width(), m_document->height());
-    if (m.digit == 0 || m.font != hint->font() || m.dpi != hint->logicalDpiY() || m.unit != m_document->scale().unit
+    if (m.digit == 0 || m.font != hint->font() || m.dpi != hint->logicalDpiY() || m.unit != m_document->unitText()
         || m.picture != picture) {
         const QFontMetrics fm = hint->fontMetrics();
         m = PanelMeasures();
         m.font = hint->font();
         m.dpi = hint->logicalDpiY();
-        m.unit = m_document->scale().unit;
+        m.unit = m_document->unitText();
         m.picture = picture;
         for (char c = '0'; c <= '9'; ++c)
             m.digit = std::max(m.digit, fm.horizontalAdvance(QLatin1Char(c)));

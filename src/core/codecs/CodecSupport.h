@@ -124,6 +124,8 @@ private:
 QImage allocatePicture(int w, int h, QString &error);
 
 QString damagedMessage(const QString &format, const QString &detail = QString());
+// Whether error is a damagedMessage of format, with or without detail.
+bool isDamagedMessage(const QString &format, const QString &error);
 
 // Opens path and hands it to a reader that works on any byte source.
 using SourceDecoder = LoadResult (*)(ByteSource &source, const ProgressFn &progress, const PictureLimits &limits);

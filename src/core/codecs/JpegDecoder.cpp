@@ -242,8 +242,7 @@ LoadResult decode(JpegDecoder &d, const ProgressFn &progress, const PictureLimit
     const bool ok = run(d);
     if (!ok) {
         // Once the data ran out, whatever libjpeg trips over next is the cut, not the cause.
-        if (d.endOfFileRow >= 0 && d.firstMissingRow <= 0
-            && d.error.startsWith(QLatin1String("The JPEG file is damaged")))
+        if (d.endOfFileRow >= 0 && d.firstMissingRow <= 0 && codec::isDamagedMessage(QStringLiteral("JPEG"), d.error))
             r.error = QCoreApplication::translate(
                 "qln::Codecs", "The JPEG file is cut short: it ends before the picture does.");
         else

@@ -240,7 +240,19 @@ QString checkPictureSize(qint64 w, qint64 h, qint64 bytesPerPixel, qint64 extraB
 
 bool isPictureSizeRefusal(const QString &error)
 {
-    return error.startsWith(QLatin1String("The picture is "));
+    // Both refusals begin alike in every language: the text before the picture's width.
+    const QString side = QCoreApplication::translate(
+        "qln::Codecs", "The picture is %1 x %2 pixels. Quillon opens pictures of up to %3 pixels on each side.");
+    const QString memory = QCoreApplication::translate("qln::Codecs",
+        "The picture is %1 x %2 pixels and needs about %3 MB of memory, more than the %4 MB "
+        "this computer can spare now. Close other programs and try again, or open a smaller "
+        "picture.");
+    for (const QString &message : { side, memory }) {
+        const QString head = message.left(message.indexOf(QLatin1String("%1")));
+        if (!head.isEmpty() && error.startsWith(head))
+            return true;
+    }
+    return false;
 }
 
 namespace codec {
@@ -264,6 +276,17 @@ LoadResult decodeFile(
         return r;
     FileSource source(file);
     return decode(source, progress, limits);
+}
+
+bool isDamagedMessage(const QString &format, const QString &error)
+{
+    // The words both forms of the message share, in whatever language they are shown.
+    const QString plain = damagedMessage(format);
+    const QString detailed = damagedMessage(format, QStringLiteral("\x01"));
+    int shared = 0;
+    while (shared < plain.size() && shared < detailed.size() && plain[shared] == detailed[shared])
+        ++shared;
+    return shared > 0 && error.startsWith(plain.left(shared));
 }
 
 QString damagedMessage(const QString &format, const QString &detail)

@@ -124,7 +124,8 @@ qint64 SafeSaveFile::writeData(const char *data, qint64 len)
         if (n <= 0) {
             const int code = errno;
             QString why = m_file->error() != QFileDevice::NoError ? m_file->errorString() : QString();
-            if (why.isEmpty() || why == QStringLiteral("Unknown error"))
+            // Qt's own words for no reason, in English or in the user's language.
+            if (why.isEmpty() || why == QLatin1String("Unknown error") || why == QFile().errorString())
                 why = code != 0
                     ? systemReason(code)
                     : QCoreApplication::translate("qln::SafeSaveFile", "the file system took no more bytes");

@@ -1464,6 +1464,10 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
         <source>Copying picture...</source>
         <translation>Bild wird kopiert...</translation>
     </message>
+    <message>
+        <source>Quillon&apos;s PDF reader could not be loaded: %1</source>
+        <translation>Der PDF-Leser von Quillon konnte nicht geladen werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>qln::Document</name>

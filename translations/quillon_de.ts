@@ -1144,6 +1144,17 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     </message>
 </context>
 <context>
+    <name>qln::AxesFit</name>
+    <message>
+        <source>Each axis needs at least two reference points.</source>
+        <translation>Jede Achse braucht mindestens zwei Bezugspunkte.</translation>
+    </message>
+    <message>
+        <source>Each axis takes at most %1 reference points.</source>
+        <translation>Jede Achse nimmt höchstens %1 Bezugspunkte.</translation>
+    </message>
+</context>
+<context>
     <name>qln::ChartAxes</name>
     <message>
         <source>X1 and X2 are the same point: record two different points on the X axis.</source>
@@ -1567,10 +1578,64 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     </message>
 </context>
 <context>
+    <name>qln::Perspective</name>
+    <message>
+        <source>Points %1, %2 and %3 lie on one line: record four points of which no three are in a line, such as the corners of the plot.</source>
+        <translation>Die Punkte %1, %2 und %3 liegen auf einer Linie: Erfassen Sie vier Punkte, von denen keine drei auf einer Linie liegen, etwa die Ecken des Diagramms.</translation>
+    </message>
+    <message>
+        <source>The values of points %1, %2 and %3 lie on one line of the chart: give four points of which no three are in a line.</source>
+        <translation>Die Werte der Punkte %1, %2 und %3 liegen auf einer Linie des Diagramms: Geben Sie vier Punkte an, von denen keine drei auf einer Linie liegen.</translation>
+    </message>
+    <message>
+        <source>The values do not fit the points&apos; places on the picture: check that each point has its own x and y values.</source>
+        <translation>Die Werte passen nicht zur Lage der Punkte im Bild: Prüfen Sie, ob jeder Punkt seinen eigenen x- und y-Wert hat.</translation>
+    </message>
+    <message>
+        <source>A value is too large to calculate with.</source>
+        <translation>Ein Wert ist zu groß, um damit zu rechnen.</translation>
+    </message>
+    <message>
+        <source>A logarithmic X axis needs x values above 0.</source>
+        <translation>Eine logarithmische X-Achse braucht x-Werte über 0.</translation>
+    </message>
+    <message>
+        <source>A logarithmic Y axis needs y values above 0.</source>
+        <translation>Eine logarithmische Y-Achse braucht y-Werte über 0.</translation>
+    </message>
+</context>
+<context>
     <name>qln::PixelMagnifier</name>
     <message>
         <source>X: %1  Y: %2</source>
         <translation>X: %1  Y: %2</translation>
+    </message>
+</context>
+<context>
+    <name>qln::Polar</name>
+    <message>
+        <source>The point at a known radius is the centre: record it away from the centre.</source>
+        <translation>Der Punkt mit bekanntem Radius ist der Mittelpunkt: Erfassen Sie ihn abseits des Mittelpunkts.</translation>
+    </message>
+    <message>
+        <source>The point at a known angle is the centre: record it away from the centre.</source>
+        <translation>Der Punkt mit bekanntem Winkel ist der Mittelpunkt: Erfassen Sie ihn abseits des Mittelpunkts.</translation>
+    </message>
+    <message>
+        <source>The point at a known angle lies on the zero-angle ray, yet its angle is not zero.</source>
+        <translation>Der Punkt mit bekanntem Winkel liegt auf dem Strahl des Winkels null, sein Winkel ist aber nicht null.</translation>
+    </message>
+    <message>
+        <source>The centre and the point at a known radius have the same radius.</source>
+        <translation>Der Mittelpunkt und der Punkt mit bekanntem Radius haben denselben Radius.</translation>
+    </message>
+    <message>
+        <source>A logarithmic radius needs radii above 0, at the centre too.</source>
+        <translation>Ein logarithmischer Radius braucht Radien über 0, auch im Mittelpunkt.</translation>
+    </message>
+    <message>
+        <source>A value is too large to calculate with.</source>
+        <translation>Ein Wert ist zu groß, um damit zu rechnen.</translation>
     </message>
 </context>
 <context>
@@ -1682,6 +1747,25 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     <message>
         <source>; the file was written in place and its old contents could not be put back</source>
         <translation>; die Datei wurde an Ort und Stelle geschrieben, ihr alter Inhalt konnte nicht wiederhergestellt werden</translation>
+    </message>
+</context>
+<context>
+    <name>qln::TimeAxis</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 d</source>
+        <translation>%1 d</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,8 @@
 #                                         (unfinished, to be translated) and drops texts no longer used
 #   bash scripts/translations.sh LANG     starts translations/quillon_LANG.ts for a new language as well
 #   bash scripts/translations.sh --check  changes nothing; lists every text without a finished translation
-#                                         (and a missing resources/help/help_LANG.txt); fails if any
+#                                         (and a help_LANG.txt missing or with other paragraphs than
+#                                         resources/help/help.txt); fails if any
 # Translate in Qt Linguist (package linguist-qt6) or any text editor: fill in the
 # <translation> and remove its type="unfinished". The build compiles the .ts files into the program.
 set -euo pipefail
@@ -47,8 +48,13 @@ if missing:
         print(f"  [{name}] {source!r}")
     sys.exit(1)
 PY
-    if [ ! -f "resources/help/help_$lang.txt" ]; then
-      echo "$ts: the help text resources/help/help_$lang.txt is missing (a translation of resources/help/help.txt)"
+    help="resources/help/help_$lang.txt"
+    if [ ! -f "$help" ]; then
+      echo "$ts: the help text $help is missing (a translation of resources/help/help.txt)"
+      status=1
+    elif [ "$(grep -c . "$help")" != "$(grep -c . resources/help/help.txt)" ]; then
+      # Headings and paragraphs are one line each: a paragraph added to the English help shows here.
+      echo "$help has $(grep -c . "$help") headings and paragraphs, resources/help/help.txt $(grep -c . resources/help/help.txt): translate what changed in the help"
       status=1
     fi
   done

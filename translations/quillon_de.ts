@@ -1612,6 +1612,13 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     </message>
 </context>
 <context>
+    <name>qln::PointListModel</name>
+    <message>
+        <source>Series</source>
+        <translation>Reihe</translation>
+    </message>
+</context>
+<context>
     <name>qln::Polar</name>
     <message>
         <source>The point at a known radius is the centre: record it away from the centre.</source>
@@ -1747,6 +1754,13 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     <message>
         <source>; the file was written in place and its old contents could not be put back</source>
         <translation>; die Datei wurde an Ort und Stelle geschrieben, ihr alter Inhalt konnte nicht wiederhergestellt werden</translation>
+    </message>
+</context>
+<context>
+    <name>qln::Series</name>
+    <message>
+        <source>Series %1</source>
+        <translation>Reihe %1</translation>
     </message>
 </context>
 <context>

@@ -971,14 +971,6 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
         <translation>                               Schnellstart</translation>
     </message>
     <message>
-        <source>Click on the File Menu, Open,  and the File Open dialog </source>
-        <translation>Klicken Sie im Menü Datei auf Öffnen; das Dialogfeld </translation>
-    </message>
-    <message>
-        <source>menu  appears.   Select  and  open  any  JPG, GIF or BMP </source>
-        <translation>Öffnen erscheint. Wählen und öffnen Sie eine JPG-, GIF- </translation>
-    </message>
-    <message>
         <source>file.   The image  will appear on the screen.   Then position </source>
         <translation>oder BMP-Datei. Das Bild erscheint auf dem Bildschirm. </translation>
     </message>
@@ -1141,6 +1133,14 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     <message>
         <source>                                        TIP</source>
         <translation>                                        TIPP</translation>
+    </message>
+    <message>
+        <source>Click on the File Menu, Open,  and the file dialog </source>
+        <translation>Klicken Sie im Menü Datei auf Öffnen; das Dialogfeld </translation>
+    </message>
+    <message>
+        <source>box  appears.   Select  and  open  any  JPG, GIF or BMP </source>
+        <translation>Öffnen erscheint. Wählen und öffnen Sie eine JPG-, GIF- </translation>
     </message>
 </context>
 <context>
@@ -1412,10 +1412,6 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
         <translation>%1 × %2 Pixel, %3</translation>
     </message>
     <message>
-        <source>The picture could not be written: %1.</source>
-        <translation>Das Bild konnte nicht geschrieben werden: %1.</translation>
-    </message>
-    <message>
         <source>The JPEG picture could not be made: %1.</source>
         <translation>Das JPEG-Bild konnte nicht erzeugt werden: %1.</translation>
     </message>
@@ -1458,10 +1454,6 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     <message>
         <source>There is not enough memory to save the picture.</source>
         <translation>Zum Speichern des Bildes reicht der Speicher nicht aus.</translation>
-    </message>
-    <message>
-        <source>The file could not be created: %1.</source>
-        <translation>Die Datei konnte nicht angelegt werden: %1.</translation>
     </message>
     <message>
         <source>There is not enough memory to copy the picture.</source>

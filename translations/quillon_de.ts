@@ -1496,6 +1496,13 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     </message>
 </context>
 <context>
+    <name>qln::Extract</name>
+    <message>
+        <source>The extraction module could not be loaded: %1</source>
+        <translation>Das Erkennungsmodul konnte nicht geladen werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>qln::FileKinds</name>
     <message>
         <source>No chart axes are applied.</source>

@@ -775,6 +775,18 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
 
 %2</translation>
     </message>
+    <message>
+        <source>Calibration &amp;Grid</source>
+        <translation>Kalibrier&amp;raster</translation>
+    </message>
+    <message>
+        <source>Calibration Grid</source>
+        <translation>Kalibrierraster</translation>
+    </message>
+    <message>
+        <source>Draws the grid the chart axes imply over the picture: a wrong value or a crooked click shows at a glance</source>
+        <translation>Zeichnet das Raster, das die Diagrammachsen ergeben, über das Bild: Ein falscher Wert oder ein schiefer Klick fällt sofort auf</translation>
+    </message>
 </context>
 <context>
     <name>THelpForm</name>
@@ -1152,6 +1164,13 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     <message>
         <source>Each axis takes at most %1 reference points.</source>
         <translation>Jede Achse nimmt höchstens %1 Bezugspunkte.</translation>
+    </message>
+</context>
+<context>
+    <name>qln::Calibration</name>
+    <message>
+        <source>A date or time axis cannot be logarithmic.</source>
+        <translation>Eine Datums- oder Zeitachse kann nicht logarithmisch sein.</translation>
     </message>
 </context>
 <context>

@@ -5,9 +5,13 @@
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryStore.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -81,4 +85,64 @@ QLN_BENCH("recovery file writes")
             static_cast<long long>(cache.compressed.size()), later);
     }
     store.remove();
+}
+
+// What restoring a pasted picture's kept pixels costs in memory beyond the picture itself, against the
+// way it went before in the same run: the pixels' file read whole, uncompressed into a buffer of its
+// own, then copied into the picture (the digest checked in both).
+QLN_BENCH("recovery restore memory")
+{
+    QTemporaryDir dir;
+    for (const QSize size : { QSize(4000, 3000), QSize(8000, 8000) }) {
+        qln::RecoveryData d;
+        d.source.kind = qln::PictureSource::Kind::Clipboard;
+        d.width = size.width();
+        d.height = size.height();
+        QString pixelsPath = dir.filePath(QStringLiteral("pixels"));
+        {
+            const QImage picture = bench::photograph(size.width(), size.height());
+            const qln::RecoveryPixels kept = qln::makeRecoveryPixels(picture);
+            d.compressedPixels = kept.compressed;
+            d.pixelsDigest = kept.digest;
+            QFile f(pixelsPath);
+            if (!f.open(QIODevice::WriteOnly) || f.write(qln::encodeRecoveryPixels(d)) <= 0)
+                return;
+            d.compressedPixels.clear();
+        }
+        const double pictureMb = double(size.width()) * size.height() * 3 / 1048576.0;
+
+        bench::resetPeakRss();
+        long long before = bench::currentRssBytes();
+        double t0 = bench::nowMs();
+        {
+            QFile f(pixelsPath);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray whole = f.readAll().mid(11);
+            if (QCryptographicHash::hash(whole, QCryptographicHash::Sha256) != d.pixelsDigest)
+                return;
+            const QByteArray raw = qUncompress(whole);
+            QImage img(d.width, d.height, QImage::Format_RGB888);
+            const qsizetype row = qsizetype(d.width) * 3;
+            for (int y = 0; y < d.height && raw.size() == row * d.height; ++y)
+                std::memcpy(img.scanLine(y), raw.constData() + y * row, size_t(row));
+        }
+        const double oldMs = bench::nowMs() - t0;
+        const double oldMb = (bench::peakRssBytes() - before) / 1048576.0;
+
+        bench::resetPeakRss();
+        before = bench::currentRssBytes();
+        t0 = bench::nowMs();
+        double newMb = 0;
+        bool ok = false;
+        {
+            const qln::RecoveredPicture r = qln::recoverPicture(d, pixelsPath);
+            ok = !r.image.isNull();
+            newMb = (bench::peakRssBytes() - before) / 1048576.0;
+        }
+        const double newMs = bench::nowMs() - t0;
+        std::printf("  pasted %5d x %5d (%6.0f MB of pixels, file %6.1f MB): peak growth %6.0f MB in %6.0f ms%s; "
+                    "before: %6.0f MB in %6.0f ms\n",
+            size.width(), size.height(), pictureMb, QFileInfo(pixelsPath).size() / 1048576.0, newMb, newMs,
+            ok ? "" : " (FAILED)", oldMb, oldMs);
+    }
 }

@@ -1,5 +1,9 @@
 #include "RegularFile.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -85,6 +89,59 @@ bool openRegularFile(const QString &path, QFile &file, QString *error)
         return false;
     }
     return true;
+}
+
+PathKind pathKind(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR || path.isEmpty() ? PathKind::Missing : PathKind::Unknown;
+    if (S_ISREG(st.st_mode))
+        return PathKind::File;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return PathKind::Pipe;
+    if (S_ISSOCK(st.st_mode))
+        return PathKind::Socket;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return PathKind::Device;
+    return PathKind::Unknown;
+}
+
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, QString *error)
+{
+    QFile file;
+    if (!openRegularFile(path, file, error))
+        return std::nullopt;
+    const auto tooLarge = [&]() -> std::optional<QByteArray> {
+        if (error)
+            *error = QCoreApplication::translate("qln::RegularFile", "The file is larger than %1 bytes.")
+                         .arg(QLocale().toString(maxBytes));
+        return std::nullopt;
+    };
+    if (file.size() > maxBytes)
+        return tooLarge();
+    // In pieces, so that memory follows what the file really holds, not what was asked for.
+    QByteArray bytes;
+    constexpr qint64 kPiece = qint64(1) << 20;
+    while (!file.atEnd() && bytes.size() <= maxBytes) {
+        const QByteArray piece = file.read(std::min(kPiece, maxBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > maxBytes)
+        return tooLarge();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QCoreApplication::translate("qln::RegularFile", "The file could not be read: %1.")
+                         .arg(file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 } // namespace qln

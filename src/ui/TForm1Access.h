@@ -58,6 +58,7 @@ public:
         , LastDirectory(f.LastDirectory)
         , SaveDirectory(f.m_saveDialogs.SaveDirectory)
         , FirstPaint(f.FirstPaint)
+        , RecoveryLimits(f.m_recoveryLimits)
         , CommandLineFile(f.CommandLineFile)
         , PointStyle(f.PointStyle)
         , ColorDialogColor(f.ColorDialogColor)
@@ -128,6 +129,7 @@ public:
     QString &LastDirectory;
     QString &SaveDirectory;
     bool &FirstPaint;
+    std::optional<qln::PictureLimits> &RecoveryLimits;
     QString &CommandLineFile;
     int &PointStyle;
     QColor &ColorDialogColor;

@@ -5,6 +5,7 @@
 #include "Document.h"
 #include "Progress.h"
 #include "StatusLine.h"
+#include "codecs/PictureLoader.h"
 #include "cursors/PointerShapes.h"
 
 #include <QColor>
@@ -349,6 +350,8 @@ private:
     bool m_deletingPoints = false;
     std::unique_ptr<qln::RecoveryStore> m_recoveryStore;
     qln::RecoveryKeeper *m_recoveryKeeper = nullptr;
+    // The memory budget a restore is held to; unset, the loader's own at the time (tests set a small one).
+    std::optional<qln::PictureLimits> m_recoveryLimits;
     bool m_documentReady = false; // InitSettings has run once
     int m_shownCursorStyle = 1; // the design state shows White Arrow until a style is applied
 

@@ -7,57 +7,165 @@
 #include "recovery/RecoveryStore.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 
 namespace {
 
 QString pointsText(size_t n)
 {
-    return n == 1 ? QCoreApplication::translate("TForm1", "1 point")
-                  : QCoreApplication::translate("TForm1", "%1 points").arg(n);
+    return n == 1 ? TForm1::tr("1 point") : TForm1::tr("%1 points").arg(n);
+}
+
+QString kindText(qln::PathKind kind)
+{
+    switch (kind) {
+    case qln::PathKind::Pipe:
+        return TForm1::tr("a named pipe");
+    case qln::PathKind::Device:
+        return TForm1::tr("a device");
+    case qln::PathKind::Folder:
+        return TForm1::tr("a folder");
+    case qln::PathKind::Socket:
+        return TForm1::tr("a socket");
+    case qln::PathKind::Missing:
+        return TForm1::tr("a link to nothing");
+    case qln::PathKind::File:
+    case qln::PathKind::Unknown:
+        break;
+    }
+    return TForm1::tr("not a file Quillon made");
+}
+
+struct Offer
+{
+    qln::RecoveryStore::Orphan orphan;
+    qln::RecoveryData data;
+    // A damaged file was moved aside and the user told where: it is never deleted after that.
+    bool keep = false;
+
+    void letGo()
+    {
+        if (keep)
+            orphan.lock.reset();
+        else
+            orphan.discard();
+    }
+};
+
+// Neither button: the box was closed by the program ending (a termination signal ends every event
+// loop), so nothing is decided and every file stays.
+bool answered(QMessageBox::StandardButton b)
+{
+    return b == QMessageBox::Yes || b == QMessageBox::No;
 }
 
 } // namespace
 
 void TForm1::OfferRecovery()
 {
-    std::vector<qln::RecoveryStore::Orphan> orphans = m_recoveryStore->orphans();
-    for (qln::RecoveryStore::Orphan &o : orphans) {
-        const std::optional<qln::RecoveryData> d = qln::decodeRecovery(o.bytes, o.pixels);
+    qln::RecoveryStore::Scan found = m_recoveryStore->scan();
+    // Everything that cannot be offered is told in one message, before the questions.
+    QStringList notices;
+    std::vector<Offer> offers;
+    for (qln::RecoveryStore::Orphan &o : found.orphans) {
+        std::optional<qln::RecoveryData> d = qln::decodeRecovery(o.bytes);
+        if (d && !d->damaged) {
+            if (d->points.empty())
+                o.discard(); // nothing of the user's in it
+            else
+                offers.push_back({ std::move(o), std::move(*d), false });
+            continue;
+        }
+        const QString date = QLocale().toString(QDateTime::fromMSecsSinceEpoch(o.modifiedMs), QLocale::ShortFormat);
+        const QString old = QDir::toNativeSeparators(o.path);
+        const QString moved = QDir::toNativeSeparators(o.moveToDamaged());
         if (!d || d->points.empty()) {
-            o.discard();
+            notices << (moved.isEmpty() ? tr("A recovery file from %1 could not be read, so its points cannot be "
+                                             "restored. It was left at %2.")
+                                              .arg(date, old)
+                                        : tr("A recovery file from %1 could not be read, so its points cannot be "
+                                             "restored. It was moved to %2.")
+                                              .arg(date, moved));
             continue;
         }
-        const QString points = pointsText(d->points.size());
-        const auto answer = qln::userDialogs().ask(this, tr("Confirm"),
-            tr("Restore the %1 recorded on %2 when Quillon was ended?").arg(points, d->pictureName()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes) {
-            o.discard();
-            continue;
+        notices << (moved.isEmpty()
+                ? tr("A recovery file from %1 is damaged: only %2 could be read, and they are offered next. "
+                     "It was left at %3.")
+                      .arg(date, pointsText(d->points.size()), old)
+                : tr("A recovery file from %1 is damaged: only %2 could be read, and they are offered next. "
+                     "It was moved to %3.")
+                      .arg(date, pointsText(d->points.size()), moved));
+        offers.push_back({ std::move(o), std::move(*d), true });
+    }
+    if (!found.setAside.empty()) {
+        QStringList entries;
+        for (const qln::RecoveryStore::SetAside &s : found.setAside)
+            entries << tr("%1 (%2)").arg(QFileInfo(s.path).fileName(), kindText(s.kind));
+        notices << tr("Quillon left these alone in its recovery folder %1, as they are no files it made:\n%2\n"
+                      "Remove them if you did not put them there.")
+                       .arg(QDir::toNativeSeparators(m_recoveryStore->folder()), entries.join(QLatin1Char('\n')));
+    }
+    if (!notices.isEmpty())
+        qln::userDialogs().inform(
+            this, QMessageBox::Warning, QStringLiteral("Quillon"), notices.join(QStringLiteral("\n\n")));
+
+    for (Offer &offer : offers) {
+        const qln::RecoveryData &d = offer.data;
+        const int inside = d.pointsInside();
+        const int outside = int(d.points.size()) - inside;
+        qln::RecoveredPicture picture;
+        if (inside > 0) {
+            QString question = tr("Restore the %1 recorded on %2 when Quillon was ended?")
+                                   .arg(pointsText(size_t(inside)), d.pictureName());
+            if (outside > 0)
+                question += QLatin1Char(' ')
+                    + (outside == 1
+                            ? tr("1 more point lies outside the picture and cannot be put back.")
+                            : tr("%1 more points lie outside the picture and cannot be put back.").arg(outside));
+            const auto answer = qln::userDialogs().ask(
+                this, tr("Confirm"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            if (!answered(answer))
+                return;
+            if (answer != QMessageBox::Yes) {
+                offer.letGo();
+                continue;
+            }
+            picture = qln::recoverPicture(
+                d, offer.orphan.pixelsPath, m_recoveryLimits.value_or(qln::systemPictureLimits()));
+        } else {
+            picture.whyNot = tr("None of the points lies on the picture of %1 x %2 pixels")
+                                 .arg(QLocale().toString(d.width), QLocale().toString(d.height));
         }
-        QString whyNot;
-        QImage picture = qln::recoveredPicture(*d, &whyNot);
-        if (!picture.isNull()) {
+        if (!picture.image.isNull()) {
             // The document's start shows it as every new document; the points follow as recorded ones do.
-            qln::restoreDocument(*m_document, std::move(picture), *d);
+            qln::restoreDocument(*m_document, std::move(picture.image), d);
             // This copy's own file holds the points from here on; only then does the old one go.
             m_recoveryKeeper->writeNow();
-            o.discard();
+            offer.letGo();
             return;
         }
         // The points alone can still be kept, as a coordinate file.
-        const auto save = qln::userDialogs().ask(this, tr("Confirm"),
-            tr("%1, so the points cannot be put back on it. Do you want to save the %2 as a "
-               "coordinate file?")
-                .arg(whyNot, points),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const QString points = pointsText(d.points.size());
+        const QString question = picture.tooLarge
+            ? tr("%1, so the points cannot be put back on it now. Their recovery file is kept and offered again "
+                 "at the next start. Do you want to save the %2 as a coordinate file meanwhile?")
+                  .arg(picture.whyNot, points)
+            : tr("%1, so the points cannot be put back on it. Do you want to save the %2 as a coordinate file?")
+                  .arg(picture.whyNot, points);
+        const auto save = qln::userDialogs().ask(
+            this, tr("Confirm"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (!answered(save))
+            return;
         if (save != QMessageBox::Yes) {
-            o.discard();
+            if (!picture.tooLarge)
+                offer.letGo();
             continue;
         }
         qln::PointListModel list;
-        for (const qln::RecoveredPoint &p : d->points) {
+        for (const qln::RecoveredPoint &p : d.points) {
             qln::TPointData t;
             t.X = p.x;
             t.Y = p.y;
@@ -65,8 +173,8 @@ void TForm1::OfferRecovery()
             t.yText = p.yText;
             list.append(t);
         }
-        if (SaveCoordinatesOf(list))
-            o.discard();
-        // Cancelled: the file stays and is offered again at the next start.
+        // Cancelled, or a picture that may fit later: the file stays and is offered again at the next start.
+        if (SaveCoordinatesOf(list) && !picture.tooLarge)
+            offer.letGo();
     }
 }

@@ -1,21 +1,30 @@
 // The recovery file: a document rebuilt from it is the same pixel for pixel, with every point's style
 // and colour, the scale and the axes; damaged files are refused; a running copy's file is never offered.
+#include "Common.h"
 #include "Document.h"
 #include "recovery/Recovery.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryStore.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qln;
 
@@ -74,21 +83,62 @@ void expectSame(const Document &a, const Document &b)
     EXPECT_EQ(a.coordinateFileName(), b.coordinateFileName());
 }
 
+// The picture the points go back on: the kept pixels, or the picture file again.
+RecoveredPicture pictureOf(const RecoveryData &d, const QByteArray &pixels)
+{
+    if (d.source.kind == PictureSource::Kind::File)
+        return recoverPicture(d, QString());
+    QBuffer buffer;
+    buffer.setData(pixels);
+    buffer.open(QIODevice::ReadOnly);
+    return readRecoveryPixels(buffer, d);
+}
+
 std::unique_ptr<Document> rebuilt(const QByteArray &bytes, const QByteArray &pixels, QString *whyNot = nullptr)
 {
     auto made = std::make_unique<Document>();
     Document &doc = *made;
     QString why;
-    const std::optional<RecoveryData> d = decodeRecovery(bytes, pixels, &why);
+    const std::optional<RecoveryData> d = decodeRecovery(bytes, &why);
     EXPECT_TRUE(d.has_value()) << why.toStdString();
     if (!d)
         return made;
-    QImage picture = recoveredPicture(*d, &why);
+    EXPECT_FALSE(d->damaged);
+    RecoveredPicture picture = pictureOf(*d, pixels);
     if (whyNot)
-        *whyNot = why;
-    if (!picture.isNull())
-        restoreDocument(doc, std::move(picture), *d);
+        *whyNot = picture.whyNot;
+    if (!picture.image.isNull())
+        restoreDocument(doc, std::move(picture.image), *d);
     return made;
+}
+
+bool samePoint(const RecoveredPoint &a, const RecoveredPoint &b)
+{
+    return std::tie(a.x, a.y, a.xText, a.yText, a.style, a.color, a.offsetX, a.offsetY, a.precision, a.series)
+        == std::tie(b.x, b.y, b.xText, b.yText, b.style, b.color, b.offsetX, b.offsetY, b.precision, b.series);
+}
+
+// A pasted picture with points in several styles, encoded.
+struct Encoded
+{
+    RecoveryData captured;
+    QByteArray bytes;
+    QByteArray pixels;
+};
+
+Encoded pastedWithPoints()
+{
+    Document doc;
+    PictureSource source;
+    source.kind = PictureSource::Kind::Clipboard;
+    doc.start(numbered(40, 30), source);
+    work(doc);
+    RecoveryPixels cache;
+    Encoded e;
+    e.captured = captureRecovery(doc, cache);
+    e.bytes = encodeRecovery(e.captured);
+    e.pixels = encodeRecoveryPixels(e.captured);
+    return e;
 }
 
 // Runs the event loop until pred holds or ms have passed.
@@ -160,36 +210,206 @@ TEST(Recovery, PictureFileIsUsedOnlyWhileItIsTheSameFile)
     EXPECT_EQ(why, path + QStringLiteral(" is gone"));
 }
 
-TEST(Recovery, DamagedFilesAreRefused)
+TEST(Recovery, CutFilesGiveTheWholePointsBeforeTheCut)
 {
-    Document doc;
-    PictureSource source;
-    source.kind = PictureSource::Kind::Clipboard;
-    doc.start(numbered(40, 30), source);
-    work(doc);
-    RecoveryPixels cache;
-    const RecoveryData captured = captureRecovery(doc, cache);
-    const QByteArray bytes = encodeRecovery(captured);
-    const QByteArray pixels = encodeRecoveryPixels(captured);
-    // Cut anywhere, the file is no recovery file: a power cut mid-write must never restore half.
-    for (qsizetype n = 0; n < bytes.size(); n += 7)
-        EXPECT_FALSE(decodeRecovery(bytes.left(n)).has_value()) << "cut at " << n;
-    QByteArray wrongMagic = bytes;
+    const Encoded e = pastedWithPoints();
+    // Cut anywhere: a cut header gives nothing; a cut after it gives exactly the points before the cut,
+    // never a point made up of two.
+    size_t lastCount = 0;
+    bool someNone = false, somePart = false;
+    for (qsizetype n = 0; n < e.bytes.size(); ++n) {
+        SCOPED_TRACE(n);
+        const std::optional<RecoveryData> d = decodeRecovery(e.bytes.left(n));
+        if (!d) {
+            EXPECT_EQ(lastCount, 0u) << "a longer cut never gives less";
+            someNone = true;
+            continue;
+        }
+        EXPECT_TRUE(d->damaged);
+        EXPECT_EQ(d->recordedPoints, 6u);
+        ASSERT_LE(d->points.size(), e.captured.points.size());
+        EXPECT_GE(d->points.size(), lastCount);
+        for (size_t i = 0; i < d->points.size(); ++i)
+            EXPECT_TRUE(samePoint(d->points[i], e.captured.points[i])) << "point " << i;
+        somePart = somePart || (d->points.size() > 0 && d->points.size() < 6);
+        lastCount = d->points.size();
+    }
+    EXPECT_TRUE(someNone && somePart);
+    EXPECT_EQ(lastCount, 6u) << "cut inside the end mark: every point is whole";
+    EXPECT_TRUE(decodeRecovery(e.bytes + "x")->damaged);
+    EXPECT_FALSE(decodeRecovery(e.bytes)->damaged);
+    QByteArray wrongMagic = e.bytes;
     wrongMagic[0] = 'X';
     EXPECT_FALSE(decodeRecovery(wrongMagic).has_value());
-    // Pixels that do not make the named size are refused before anything is made from them.
-    EXPECT_TRUE(decompressPixels(cache.compressed, 41, 30).isNull());
-    EXPECT_TRUE(decompressPixels(cache.compressed.left(cache.compressed.size() - 3), 40, 30).isNull());
-    EXPECT_EQ(decompressPixels(cache.compressed, 40, 30), numbered(40, 30));
-    // A pixels file that is missing, cut or of another document still gives the points, and says the
-    // picture cannot be had.
-    for (const QByteArray &bad : { QByteArray(), pixels.left(pixels.size() - 1), pixels + "x" }) {
+    EXPECT_FALSE(decodeRecovery(QByteArray()).has_value());
+}
+
+// Every field is checked before it is used: fields of the header refuse the file, a point out of range
+// ends the points there.
+TEST(Recovery, FieldsOutOfRangeAreRefusedBeforeUse)
+{
+    const Encoded e = pastedWithPoints();
+    // The scale's exponent, found as the bytes that differ between two scales of the same mantissa.
+    RecoveryData quarter = e.captured, four = e.captured;
+    quarter.scale.factor = 0.25L;
+    four.scale.factor = 4.0L;
+    const QByteArray a = encodeRecovery(quarter), b = encodeRecovery(four);
+    ASSERT_EQ(a.size(), b.size());
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    ASSERT_GE(first, 0);
+    ASSERT_LE(last - first, 3);
+    const qsizetype exponentAt = last - 3;
+    const auto withExponent = [&](quint32 v) {
+        QByteArray bytes = a;
+        for (int k = 0; k < 4; ++k)
+            bytes[exponentAt + k] = char(v >> (24 - 8 * k));
+        return bytes;
+    };
+    EXPECT_DOUBLE_EQ(double(decodeRecovery(withExponent(quint32(-1)))->scale.factor), 0.25);
+
+    const auto changed = [&](const std::function<void(RecoveryData &)> &change) {
+        RecoveryData d = e.captured;
+        change(d);
+        return encodeRecovery(d);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } refused[] = {
+        { "exponent INT_MIN", withExponent(0x80000000u) },
+        { "exponent INT_MAX", withExponent(0x7FFFFFFFu) },
+        { "exponent past long double", withExponent(quint32(LDBL_MAX_EXP + 1)) },
+        { "source kind", changed([](RecoveryData &d) { d.source.kind = PictureSource::Kind(9); }) },
+        { "width 0", changed([](RecoveryData &d) { d.width = 0; }) },
+        { "height negative", changed([](RecoveryData &d) { d.height = INT32_MIN; }) },
+        { "width past the side limit", changed([](RecoveryData &d) { d.width = kMaxPictureSide + 1; }) },
+        { "page", changed([](RecoveryData &d) { d.source.page = -1; }) },
+        { "file size", changed([](RecoveryData &d) { d.fileSize = -1; }) },
+        { "digest", changed([](RecoveryData &d) { d.pixelsDigest = "short"; }) },
+        { "scale zero", changed([](RecoveryData &d) { d.scale.factor = 0; }) },
+        { "scale negative", changed([](RecoveryData &d) { d.scale.factor = -2; }) },
+        { "scale infinite", changed([](RecoveryData &d) { d.scale.factor = HUGE_VALL; }) },
+        { "axes pixel NaN", changed([](RecoveryData &d) { d.axes->pixels[1].setX(std::nan("")); }) },
+        { "axes pixel infinite", changed([](RecoveryData &d) { d.axes->pixels[2].setY(HUGE_VAL); }) },
+        { "unit too long", changed([](RecoveryData &d) { d.scale.unit = QString(kMaxRecoveryText + 1, u'u'); }) },
+        { "series style", changed([](RecoveryData &d) { d.series[0].style = kMarkerStyleCount; }) },
+        { "series twice", changed([](RecoveryData &d) { d.series.push_back(d.series[0]); }) },
+        { "series without a name", changed([](RecoveryData &d) { d.series[0].name = QStringLiteral("  "); }) },
+    };
+    for (const auto &row : refused)
+        EXPECT_FALSE(decodeRecovery(row.bytes).has_value()) << row.what;
+
+    const struct
+    {
+        const char *what;
+        std::function<void(RecoveredPoint &)> change;
+    } badPoints[] = {
+        { "style negative", [](RecoveredPoint &p) { p.style = -1; } },
+        { "style past the last", [](RecoveredPoint &p) { p.style = kMarkerStyleCount; } },
+        { "colour beyond 24 bits", [](RecoveredPoint &p) { p.color = ColorValue(0x01000000); } },
+        { "a series the file does not have", [](RecoveredPoint &p) { p.series = 77; } },
+        { "an offset beyond its pixel", [](RecoveredPoint &p) { p.offsetX = 0.75; } },
+        { "precision no number", [](RecoveredPoint &p) { p.precision = std::nan(""); } },
+        { "precision zero", [](RecoveredPoint &p) { p.precision = 0; } },
+    };
+    for (const auto &row : badPoints) {
+        RecoveryData d = e.captured;
+        row.change(d.points[3]);
+        const std::optional<RecoveryData> back = decodeRecovery(encodeRecovery(d));
+        ASSERT_TRUE(back.has_value()) << row.what;
+        EXPECT_TRUE(back->damaged) << row.what;
+        EXPECT_EQ(back->points.size(), 3u) << row.what << ": the points before it stay";
+    }
+    // More points claimed than any file holds is refused before anything is reserved for them.
+    RecoveryData fewer = e.captured;
+    fewer.points.pop_back();
+    const qsizetype pointBytes = e.bytes.size() - encodeRecovery(fewer).size();
+    QByteArray many = e.bytes;
+    const qsizetype countAt = many.size() - 6 * pointBytes - 7 - 4; // the count, six points, "END" with its length
+    for (int k = 0; k < 4; ++k)
+        many[countAt + k] = char(0xFF);
+    EXPECT_FALSE(decodeRecovery(many).has_value());
+}
+
+TEST(Recovery, KeptPixelsAreCheckedAsTheyAreRead)
+{
+    const Encoded e = pastedWithPoints();
+    const auto read = [&](const QByteArray &pixels, const RecoveryData &d, const PictureLimits &limits) {
+        QBuffer buffer;
+        buffer.setData(pixels);
+        buffer.open(QIODevice::ReadOnly);
+        return readRecoveryPixels(buffer, d, limits);
+    };
+    const PictureLimits plenty = systemPictureLimits();
+    EXPECT_EQ(read(e.pixels, e.captured, plenty).image, numbered(40, 30));
+    RecoveryData wider = e.captured;
+    wider.width = 41;
+    QByteArray flipped = e.pixels;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 1);
+    QByteArray wrongMagic = e.pixels;
+    wrongMagic[2] = 'x';
+    const struct
+    {
+        const char *what;
+        QByteArray pixels;
+        const RecoveryData &data;
+    } damaged[] = { { "another size", e.pixels, wider }, { "cut", e.pixels.left(e.pixels.size() - 3), e.captured },
+        { "one byte more", e.pixels + "x", e.captured }, { "a bit flipped", flipped, e.captured },
+        { "no pixels", QByteArray(), e.captured }, { "not a pixels file", wrongMagic, e.captured } };
+    for (const auto &row : damaged) {
+        const RecoveredPicture r = read(row.pixels, row.data, plenty);
+        EXPECT_TRUE(r.image.isNull()) << row.what;
+        EXPECT_FALSE(r.tooLarge) << row.what;
+        EXPECT_EQ(r.whyNot, QStringLiteral("The picture kept with the points is missing or damaged")) << row.what;
+    }
+
+    // The loader's budget is checked before anything is decompressed or allocated.
+    PictureLimits tight;
+    tight.maxBytes = 40 * 30 * 3 - 1;
+    const RecoveredPicture refused = read(e.pixels, e.captured, tight);
+    EXPECT_TRUE(refused.image.isNull());
+    EXPECT_TRUE(refused.tooLarge);
+    EXPECT_EQ(refused.whyNot,
+        QStringLiteral("The picture kept with the points is 40 x 30 pixels and needs about 1 MB of memory, more than "
+                       "the 1 MB this computer can spare now"));
+    tight.maxBytes = 40 * 30 * 3;
+    EXPECT_EQ(read(e.pixels, e.captured, tight).image, numbered(40, 30)) << "exactly the picture fits";
+}
+
+TEST(Recovery, APictureFileThatIsNoFileNowSaysWhatItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.bmp"));
+    RecoveryData d;
+    d.source.kind = PictureSource::Kind::File;
+    d.source.path = path;
+    d.width = 40;
+    d.height = 30;
+    const struct
+    {
+        std::function<bool()> make;
         QString why;
-        const std::optional<RecoveryData> d = decodeRecovery(bytes, bad);
-        ASSERT_TRUE(d.has_value());
-        EXPECT_EQ(d->points.size(), 6u);
-        EXPECT_TRUE(recoveredPicture(*d, &why).isNull());
-        EXPECT_EQ(why, QStringLiteral("The picture kept with the points is missing or damaged"));
+    } rows[] = {
+        { [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+            path + QStringLiteral(" is a named pipe now, not the picture") },
+        { [&] { return QDir().mkdir(path); }, path + QStringLiteral(" is a folder now, not the picture") },
+        { [&] { return QFile::link(QStringLiteral("/dev/zero"), path); },
+            path + QStringLiteral(" is a device now, not the picture") },
+        { [] { return true; }, path + QStringLiteral(" is gone") },
+    };
+    for (const auto &row : rows) {
+        ASSERT_TRUE(row.make());
+        const RecoveredPicture r = recoverPicture(d, QString());
+        EXPECT_TRUE(r.image.isNull());
+        EXPECT_EQ(r.whyNot, row.why);
+        QFile::remove(path);
+        QDir().rmdir(path);
     }
 }
 
@@ -204,26 +424,116 @@ TEST(RecoveryStore, OffersOnlyTheFilesOfCopiesThatAreGone)
     EXPECT_EQ(QFile::permissions(folder) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0)
         << "points are the user's own: the folder is private";
     const QString endedPath = ended->path();
+    const QString endedPixels = ended->pixelsPath();
     ended.reset(); // its lock goes with it, as with a copy that was killed
     RecoveryStore starting(folder);
     {
-        std::vector<RecoveryStore::Orphan> found = starting.orphans();
-        ASSERT_EQ(found.size(), 1u) << "a running copy's file is never offered";
-        EXPECT_EQ(found[0].path, endedPath);
-        EXPECT_EQ(found[0].bytes, QByteArray("ended"));
-        EXPECT_EQ(found[0].pixels, QByteArray("pixels"));
+        RecoveryStore::Scan found = starting.scan();
+        ASSERT_EQ(found.orphans.size(), 1u) << "a running copy's file is never offered";
+        EXPECT_TRUE(found.setAside.empty());
+        EXPECT_EQ(found.orphans[0].path, endedPath);
+        EXPECT_EQ(found.orphans[0].bytes, QByteArray("ended"));
+        EXPECT_EQ(found.orphans[0].pixelsPath, endedPixels);
         // While this start holds it, no other start is offered it.
         RecoveryStore other(folder);
-        EXPECT_TRUE(other.orphans().empty());
-        found[0].discard();
+        EXPECT_TRUE(other.scan().orphans.empty());
+        found.orphans[0].discard();
     }
     EXPECT_FALSE(QFile::exists(endedPath));
     EXPECT_TRUE(QDir(folder).entryList({ QStringLiteral("*.qlnpixels") }, QDir::Files).size() == 1)
         << "only the running copy's pixels are left";
-    EXPECT_TRUE(starting.orphans().empty());
+    EXPECT_TRUE(starting.scan().orphans.empty());
     running->remove();
     EXPECT_FALSE(QFile::exists(running->path()));
     EXPECT_FALSE(QFile::exists(running->pixelsPath()));
+}
+
+// Pipes, devices and folders under recovery files' names: nothing waits on them, nothing reads them,
+// nothing removes them, and each is named once.
+TEST(RecoveryStore, WhatIsNoOrdinaryFileIsLeftAloneAndReported)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const auto at = [&](const char *name) { return QDir(folder).filePath(QString::fromLatin1(name)); };
+    const auto fifo = [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; };
+    QString pipedPixels, zeroPixels;
+    {
+        RecoveryStore a(folder), b(folder);
+        pipedPixels = QFileInfo(a.pixelsPath()).fileName();
+        zeroPixels = QFileInfo(b.pixelsPath()).fileName();
+        ASSERT_EQ(a.write("a", "pixels of a"), QString());
+        ASSERT_EQ(b.write("b"), QString());
+        ASSERT_TRUE(QFile::remove(a.pixelsPath()));
+        ASSERT_TRUE(fifo(a.pixelsPath())) << "a pipe beside a good recovery file";
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), b.pixelsPath()));
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("recovery-9-zero.qlnrecovery")));
+    ASSERT_TRUE(fifo(at("recovery-9-pipe.qlnrecovery")));
+    ASSERT_TRUE(QDir().mkdir(at("recovery-9-dir.qlnrecovery")));
+    ASSERT_TRUE(QFile::link(at("nowhere"), at("recovery-9-gone.qlnrecovery")));
+    // A recovery file whose lock is a pipe: QLockFile would wait on it.
+    {
+        QFile f(at("recovery-9-locked.qlnrecovery"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("locked");
+    }
+    ASSERT_TRUE(fifo(at("recovery-9-locked.lock")));
+
+    // Were anything opened for reading, the pipes would hold this for good: the alarm ends the test.
+    ::alarm(20);
+    RecoveryStore starting(folder);
+    RecoveryStore::Scan found = starting.scan();
+    ::alarm(0);
+
+    std::map<QString, PathKind> setAside;
+    for (const RecoveryStore::SetAside &s : found.setAside)
+        EXPECT_TRUE(setAside.emplace(QFileInfo(s.path).fileName(), s.kind).second) << "reported once";
+    const std::map<QString, PathKind> expected = { { pipedPixels, PathKind::Pipe }, { zeroPixels, PathKind::Device },
+        { QStringLiteral("recovery-9-zero.qlnrecovery"), PathKind::Device },
+        { QStringLiteral("recovery-9-pipe.qlnrecovery"), PathKind::Pipe },
+        { QStringLiteral("recovery-9-dir.qlnrecovery"), PathKind::Folder },
+        { QStringLiteral("recovery-9-gone.qlnrecovery"), PathKind::Missing },
+        { QStringLiteral("recovery-9-locked.lock"), PathKind::Pipe } };
+    EXPECT_EQ(setAside, expected);
+
+    // The two good files are still offered, without the pixels that are no file.
+    ASSERT_EQ(found.orphans.size(), 2u);
+    QSet<QByteArray> contents;
+    for (RecoveryStore::Orphan &o : found.orphans) {
+        contents.insert(o.bytes);
+        EXPECT_TRUE(o.pixelsPath.isEmpty());
+        o.discard();
+    }
+    EXPECT_EQ(contents, (QSet<QByteArray> { "a", "b" }));
+    for (const auto &[name, kind] : expected)
+        EXPECT_TRUE(
+            QFileInfo(QDir(folder).filePath(name)).isSymLink() || QFileInfo::exists(QDir(folder).filePath(name)))
+            << name.toStdString() << " must be left where it is";
+    EXPECT_TRUE(QFile::exists(at("recovery-9-locked.qlnrecovery")));
+}
+
+TEST(RecoveryStore, DamagedFilesAreMovedAsideWhole)
+{
+    QTemporaryDir dir;
+    {
+        RecoveryStore gone(dir.path());
+        ASSERT_EQ(gone.write("cut sho", "its pixels"), QString());
+    }
+    RecoveryStore starting(dir.path());
+    RecoveryStore::Scan found = starting.scan();
+    ASSERT_EQ(found.orphans.size(), 1u);
+    RecoveryStore::Orphan &o = found.orphans[0];
+    const QString name = QFileInfo(o.path).fileName();
+    const QString moved = o.moveToDamaged();
+    EXPECT_EQ(moved, dir.filePath(QStringLiteral("damaged/") + name));
+    QFile f(moved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("cut sho"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("damaged/") + QFileInfo(o.pixelsPath).fileName())));
+    EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("damaged"))) & QFileDevice::ReadOther, 0);
+    EXPECT_TRUE(starting.scan().orphans.empty()) << "a file moved aside is not offered again";
+    EXPECT_TRUE(QDir(dir.path()).entryList({ QStringLiteral("recovery-*") }, QDir::Files).isEmpty())
+        << "nor is its lock left behind";
 }
 
 TEST(RecoveryStore, FolderFollowsXdgStateHome)

@@ -1,14 +1,20 @@
 // Points recorded by a window that was never closed come back at the next start, offered first.
 #include "FormHarness.h"
+#include "recovery/Recovery.h"
 #include "recovery/RecoveryKeeper.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 using qln::test::FormHarness;
 using qln::test::ScriptedDialogs;
@@ -161,4 +167,197 @@ TEST(RecoveryWindow, PictureGoneOffersTheCoordinateFileInstead)
     EXPECT_TRUE(recoveryFiles(state.path()).isEmpty());
     EXPECT_EQ(b.form().document().pointCount(), 0) << "the document is the blank page";
     EXPECT_EQ(b.form().document().coordinateFileName(), QStringLiteral("untitled"));
+}
+
+namespace {
+
+QString recoveryFolder(const QString &stateHome)
+{
+    return stateHome + QStringLiteral("/quillon");
+}
+
+QString onlyRecoveryFile(const QString &stateHome)
+{
+    const QStringList files = recoveryFiles(stateHome);
+    EXPECT_EQ(files.size(), 1);
+    return files.isEmpty() ? QString() : QDir(recoveryFolder(stateHome)).filePath(files[0]);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void replaceContent(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QString startNotice(const QString &path)
+{
+    return QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+// A file that cannot be decoded is moved into the damaged folder and said so at start; one cut among
+// its points still gives the whole points before the cut.
+TEST(RecoveryWindow, DamagedFilesAreMovedAsideAndSaidSo)
+{
+    const struct
+    {
+        const char *what;
+        std::function<QByteArray(const QByteArray &)> damage;
+        int pointsLeft;
+    } rows[] = {
+        { "empty", [](const QByteArray &) { return QByteArray(); }, 0 },
+        { "cut in the header", [](const QByteArray &b) { return b.left(30); }, 0 },
+        { "not a recovery file", [](const QByteArray &b) { return QByteArray("X") + b.mid(1); }, 0 },
+        // Two whole points and half of the third: "END" (with its length) and one and a half points off.
+        { "cut in the points",
+            [](const QByteArray &b) {
+                qln::RecoveryData d = *qln::decodeRecovery(b);
+                d.points.pop_back();
+                const qsizetype point = b.size() - qln::encodeRecovery(d).size();
+                return b.left(b.size() - 7 - point - point / 2);
+            },
+            2 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir state;
+        const Ended ended = endedWithPoints(state.path());
+        const QString file = onlyRecoveryFile(state.path());
+        replaceContent(file, row.damage(contentOf(file)));
+        const QByteArray damaged = contentOf(file);
+        const QString date = startNotice(file);
+        const QString moved = QDir::toNativeSeparators(
+            recoveryFolder(state.path()) + QStringLiteral("/damaged/") + QFileInfo(file).fileName());
+        {
+            FormHarness b(kIni, {}, state.path(), [&](ScriptedDialogs &d) {
+                if (row.pointsLeft > 0)
+                    d.answers = { QMessageBox::Yes };
+            });
+            ASSERT_EQ(b.dialogs.informed.size(), 1) << "one message at start";
+            if (row.pointsLeft == 0) {
+                EXPECT_EQ(b.dialogs.informed[0],
+                    QStringLiteral("A recovery file from %1 could not be read, so its points cannot be restored. It "
+                                   "was moved to %2.")
+                        .arg(date, moved));
+                EXPECT_TRUE(b.dialogs.asked.isEmpty());
+                EXPECT_EQ(b.form().document().pointCount(), 0);
+            } else {
+                EXPECT_EQ(b.dialogs.informed[0],
+                    QStringLiteral("A recovery file from %1 is damaged: only 2 points could be read, and they are "
+                                   "offered next. It was moved to %2.")
+                        .arg(date, moved));
+                ASSERT_EQ(b.dialogs.asked.size(), 1);
+                EXPECT_EQ(b.dialogs.asked[0],
+                    QStringLiteral("Restore the 2 points recorded on the pasted picture when Quillon was ended?"));
+                ASSERT_EQ(b.form().document().pointCount(), 2);
+                for (int r = 0; r < 2; ++r)
+                    EXPECT_EQ(b.gridText(r, 0) + QLatin1Char(' ') + b.gridText(r, 1), ended.texts[r]);
+            }
+            EXPECT_EQ(contentOf(moved), damaged) << "moved whole, never deleted";
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_TRUE(QFile::exists(QDir(recoveryFolder(state.path()) + QStringLiteral("/damaged"))
+                                          .filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".qlnpixels"))))
+                << "its pixels go with it";
+            // The restored points live in this window's own file now; the damaged one stays aside.
+            b.form().recovery().pointsDiscarded();
+        }
+        FormHarness c(kIni, {}, state.path());
+        EXPECT_TRUE(c.dialogs.informed.isEmpty()) << "said once: a moved file is not reported again";
+        EXPECT_TRUE(c.dialogs.asked.isEmpty());
+        EXPECT_TRUE(QFile::exists(moved));
+    }
+}
+
+// The question counts only the points that can go back, and a picture that is no file now says what it is.
+TEST(RecoveryWindow, QuestionsNameWhatCanBePutBackAndWhy)
+{
+    QTemporaryDir state;
+    endedWithPoints(state.path());
+    const QString file = onlyRecoveryFile(state.path());
+    std::optional<qln::RecoveryData> d = qln::decodeRecovery(contentOf(file));
+    ASSERT_TRUE(d.has_value());
+    ASSERT_EQ(d->points.size(), 4u);
+    d->points[0].x = 60; // one past the right edge
+    d->points[1].y = -1;
+    d->points[3].x = 1000000;
+    replaceContent(file, qln::encodeRecovery(*d));
+    {
+        FormHarness b(kIni, {}, state.path(), [](ScriptedDialogs &s) { s.answers = { QMessageBox::Yes }; });
+        ASSERT_EQ(b.dialogs.asked.size(), 1);
+        EXPECT_EQ(b.dialogs.asked[0],
+            QStringLiteral("Restore the 1 point recorded on the pasted picture when Quillon was ended? 3 more points "
+                           "lie outside the picture and cannot be put back."));
+        EXPECT_EQ(b.form().document().pointCount(), 1);
+        b.form().recovery().pointsDiscarded();
+    }
+
+    QTemporaryDir pictures;
+    const QString bmp
+        = qln::test::writeBmp(qln::test::patternPicture(50, 30), pictures.path(), QStringLiteral("chart.bmp"));
+    {
+        FormHarness a(kIni, {}, state.path());
+        ASSERT_TRUE(a.open(bmp));
+        a.click(4, 4);
+        a.form().recovery().writeNow();
+    }
+    ASSERT_TRUE(QFile::remove(bmp));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(bmp).constData(), 0600), 0);
+    FormHarness b(kIni, {}, state.path(), [](ScriptedDialogs &s) {
+        s.answers = { QMessageBox::Yes, QMessageBox::No };
+    });
+    ASSERT_EQ(b.dialogs.asked.size(), 2);
+    EXPECT_EQ(b.dialogs.asked[1],
+        bmp
+            + QStringLiteral(" is a named pipe now, not the picture, so the points cannot be put back on it. Do you "
+                             "want to save the 1 point as a coordinate file?"));
+}
+
+// A kept picture larger than the memory budget is not decompressed: the points can be saved as a
+// coordinate file, and the recovery file stays for a start with more memory free.
+TEST(RecoveryWindow, APictureOverTheBudgetKeepsItsFile)
+{
+    QTemporaryDir ended;
+    endedWithPoints(ended.path());
+    const QString file = onlyRecoveryFile(ended.path());
+    QTemporaryDir state;
+    FormHarness b(kIni, {}, state.path());
+    ASSERT_TRUE(QDir().mkpath(recoveryFolder(state.path())));
+    for (const QString &name : QDir(recoveryFolder(ended.path())).entryList({ QStringLiteral("recovery-*") }))
+        ASSERT_TRUE(QFile::copy(
+            QDir(recoveryFolder(ended.path())).filePath(name), QDir(recoveryFolder(state.path())).filePath(name)));
+    const QString copied = QDir(recoveryFolder(state.path())).filePath(QFileInfo(file).fileName());
+
+    qln::PictureLimits tight = qln::systemPictureLimits();
+    tight.maxBytes = 60 * 40 * 3 - 1;
+    ui(b.form()).RecoveryLimits = tight;
+    const QString saved = b.dir.filePath(QStringLiteral("kept.txt"));
+    b.dialogs.answers = { QMessageBox::Yes, QMessageBox::Yes };
+    b.dialogs.savePaths = { saved };
+    b.form().OfferRecovery();
+    ASSERT_EQ(b.dialogs.asked.size(), 2);
+    EXPECT_EQ(b.dialogs.asked[1],
+        QStringLiteral("The picture kept with the points is 60 x 40 pixels and needs about 1 MB of memory, more than "
+                       "the 1 MB this computer can spare now, so the points cannot be put back on it now. Their "
+                       "recovery file is kept and offered again at the next start. Do you want to save the 4 points "
+                       "as a coordinate file meanwhile?"));
+    EXPECT_EQ(contentOf(saved).count('\n'), 4);
+    EXPECT_EQ(b.form().document().pointCount(), 0);
+    EXPECT_TRUE(QFile::exists(copied)) << "kept, though the points were saved";
+
+    // With the memory there, the same file restores.
+    ui(b.form()).RecoveryLimits.reset();
+    b.dialogs.asked.clear();
+    b.dialogs.answers = { QMessageBox::Yes };
+    b.form().OfferRecovery();
+    EXPECT_EQ(b.dialogs.asked.size(), 1);
+    EXPECT_EQ(b.form().document().pointCount(), 4);
+    EXPECT_FALSE(QFile::exists(copied));
 }

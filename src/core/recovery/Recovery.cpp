@@ -1,9 +1,13 @@
 #include "recovery/Recovery.h"
 
 #include "Common.h"
+#include "RegularFile.h"
 #include "codecs/PictureLoader.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <QScopeGuard>
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
@@ -11,6 +15,10 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -27,8 +35,13 @@ QByteArray digestOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
-constexpr qint64 kMaxPixels = qint64(1) << 31; // far beyond any picture the program opens
-constexpr quint32 kMaxPoints = 100000000u;
+constexpr qint64 kMaxPixels = qint64(kMaxPictureSide) * kMaxPictureSide;
+constexpr qint64 kPointBytesV1 = 6 * 4;
+// And the series, the offsets and the precision.
+constexpr qint64 kPointBytes = kPointBytesV1 + 4 + 3 * 8;
+constexpr quint32 kMaxRecoverySeries = 1000u;
+constexpr qint64 kSeriesBytes = 4 + 4 + 4 + 4;
+constexpr qint64 kDigestBytes = 32;
 
 // A long double exactly, whatever its width: sign, exponent and a 64-bit mantissa.
 void putExtended(QDataStream &out, long double v)
@@ -39,17 +52,40 @@ void putExtended(QDataStream &out, long double v)
     out << quint8(std::signbit(v) ? 1 : 0) << qint32(exponent) << mantissa;
 }
 
-long double getExtended(QDataStream &in)
+// nullopt for anything putExtended cannot have written: the exponent is checked before any arithmetic.
+std::optional<long double> getExtended(QDataStream &in)
 {
     quint8 negative = 0;
     qint32 exponent = 0;
     quint64 mantissa = 0;
     in >> negative >> exponent >> mantissa;
+    // putExtended writes normal numbers only: the mantissa's top bit set, the exponent in range.
+    if (negative > 1 || exponent < LDBL_MIN_EXP || exponent > LDBL_MAX_EXP || (mantissa >> 63) == 0)
+        return std::nullopt;
     const long double v = std::ldexp(static_cast<long double>(mantissa), exponent - 64);
     return negative ? -v : v;
 }
 
+bool isFlag(quint8 v)
+{
+    return v <= 1;
+}
+
 } // namespace
+
+qint64 maxRecoveryFileBytes()
+{
+    // The magic, five texts with their lengths, the digest, the fixed fields and END, the series and
+    // the points.
+    return kMagic.size() + 5 * (4 + qint64(kMaxRecoveryText) * 2) + 4 + kDigestBytes + 256
+        + qint64(kMaxRecoverySeries) * (kSeriesBytes + qint64(kMaxRecoveryText) * 2)
+        + qint64(kMaxRecoveryPoints) * kPointBytes;
+}
+
+qint64 maxRecoveryPixelsFileBytes()
+{
+    return kPixelsMagic.size() + 4 + qint64(compressBound(uLong(kMaxPixels * 3)));
+}
 
 QByteArray compressPixels(const QImage &picture)
 {
@@ -65,27 +101,6 @@ QByteArray compressPixels(const QImage &picture)
     return qCompress(raw, 1);
 }
 
-QImage decompressPixels(const QByteArray &compressed, int32_t width, int32_t height)
-{
-    if (width <= 0 || height <= 0 || qint64(width) * height > kMaxPixels || compressed.size() < 4)
-        return QImage();
-    const qint64 row = qint64(width) * 3;
-    // qCompress puts the length first; a file claiming another size is refused before anything is made.
-    const quint32 claimed = (quint32(uchar(compressed[0])) << 24) | (quint32(uchar(compressed[1])) << 16)
-        | (quint32(uchar(compressed[2])) << 8) | quint32(uchar(compressed[3]));
-    if (qint64(claimed) != row * height)
-        return QImage();
-    const QByteArray raw = qUncompress(compressed);
-    if (qint64(raw.size()) != row * height)
-        return QImage();
-    QImage img(width, height, QImage::Format_RGB888);
-    if (img.isNull())
-        return QImage();
-    for (int y = 0; y < height; ++y)
-        std::memcpy(img.scanLine(y), raw.constData() + y * row, size_t(row));
-    return img;
-}
-
 QString RecoveryData::pictureName() const
 {
     switch (source.kind) {
@@ -98,6 +113,12 @@ QString RecoveryData::pictureName() const
         break;
     }
     return QFileInfo(source.path).fileName();
+}
+
+int RecoveryData::pointsInside() const
+{
+    return int(std::count_if(points.begin(), points.end(),
+        [this](const RecoveredPoint &p) { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }));
 }
 
 QImage recoveryBasePicture(const Document &doc)
@@ -186,7 +207,7 @@ QByteArray encodeRecoveryPixels(const RecoveryData &d)
     return kPixelsMagic + d.compressedPixels;
 }
 
-std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, const QByteArray &pixelsFile, QString *why)
+std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why)
 {
     auto refuse = [why](const char *reason) -> std::optional<RecoveryData> {
         if (why)
@@ -196,16 +217,41 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, const QByteA
     const bool first = bytes.startsWith(kMagicV1);
     if (!first && !bytes.startsWith(kMagic))
         return refuse("not a recovery file");
+    if (bytes.size() > maxRecoveryFileBytes())
+        return refuse("larger than any recovery file");
     QDataStream in(bytes.mid(kMagic.size()));
     in.setVersion(QDataStream::Qt_6_0);
+    const auto cut = [&in] { return in.status() != QDataStream::Ok; };
+    const auto longText = [](const QString &t) { return t.size() > kMaxRecoveryText; };
+
     RecoveryData d;
-    quint8 kind = 0, scaleSet = 0, hasAxes = 0;
+    quint8 kind = 0;
     qint32 page = 0, dpi = 0, width = 0, height = 0;
     qint64 size = 0, modified = 0;
     in >> kind >> d.source.path >> page >> dpi >> size >> modified >> width >> height >> d.pixelsDigest;
     in >> d.pictureFileName >> d.coordinateFileName;
-    d.scale.factor = getExtended(in);
+    if (cut())
+        return refuse("the file is cut short");
+    if (kind > quint8(PictureSource::Kind::PdfPage))
+        return refuse("unknown picture source");
+    if (longText(d.source.path) || longText(d.pictureFileName) || longText(d.coordinateFileName))
+        return refuse("a file name longer than any path");
+    if (page < 0 || dpi < 0 || size < 0)
+        return refuse("a picture source out of range");
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return refuse("no picture size");
+    if (!d.pixelsDigest.isEmpty() && d.pixelsDigest.size() != kDigestBytes)
+        return refuse("a damaged digest");
+    const std::optional<long double> factor = getExtended(in);
+    quint8 scaleSet = 0, hasAxes = 0;
     in >> d.scale.unit >> scaleSet >> hasAxes;
+    if (cut())
+        return refuse("the file is cut short");
+    if (!factor || !std::isfinite(double(*factor)) || *factor <= 0)
+        return refuse("a scale that is no number");
+    if (longText(d.scale.unit) || !isFlag(scaleSet) || !isFlag(hasAxes))
+        return refuse("a scale out of range");
+    d.scale.factor = *factor;
     if (hasAxes) {
         ChartAxesReference ref;
         for (QPointF &p : ref.pixels) {
@@ -217,37 +263,57 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, const QByteA
             in >> v;
         quint8 logX = 0, logY = 0;
         in >> logX >> logY;
+        if (cut())
+            return refuse("the file is cut short");
+        for (const QPointF &p : ref.pixels)
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                return refuse("chart axes out of range");
+        for (double v : ref.values)
+            if (!std::isfinite(v))
+                return refuse("chart axes out of range");
+        if (!isFlag(logX) || !isFlag(logY))
+            return refuse("chart axes out of range");
         ref.logX = logX != 0;
         ref.logY = logY != 0;
         d.axes = ref;
     }
-    constexpr quint32 kMaxSeries = 100000u;
     if (!first) {
         quint32 seriesCount = 0;
         in >> seriesCount;
-        if (in.status() != QDataStream::Ok || seriesCount > kMaxSeries || qint64(seriesCount) * 16 > bytes.size())
-            return refuse("more series than the file holds");
-        d.series.resize(seriesCount);
-        for (Series &s : d.series) {
+        if (cut())
+            return refuse("the file is cut short");
+        if (seriesCount > kMaxRecoverySeries)
+            return refuse("more series than any recovery file holds");
+        std::vector<Series> series;
+        series.reserve(std::min<size_t>(seriesCount, size_t(bytes.size() / kSeriesBytes)));
+        for (quint32 i = 0; i < seriesCount; ++i) {
+            Series s;
             quint32 id = 0;
             qint32 style = 0, color = 0;
             in >> id >> s.name >> style >> color;
+            if (cut())
+                return refuse("the file is cut short");
+            // Names and ids as the document accepts them, so that the points find their series.
+            if (longText(s.name) || acceptableSeriesName(series, s.name).isEmpty() || style < 0
+                || style >= kMarkerStyleCount
+                || std::any_of(series.begin(), series.end(), [id](const Series &o) { return o.id == id; }))
+                return refuse("a series out of range");
             s.id = id;
             s.style = style;
             s.color = ColorValue(color);
+            series.push_back(std::move(s));
         }
         quint32 current = 0;
         in >> current;
+        d.series = std::move(series);
         d.currentSeries = current;
     }
     quint32 count = 0;
     in >> count;
-    if (in.status() != QDataStream::Ok)
+    if (cut())
         return refuse("the file is cut short");
-    if (kind > quint8(PictureSource::Kind::PdfPage))
-        return refuse("unknown picture source");
-    if (count > kMaxPoints || qint64(count) * (first ? 24 : 52) > bytes.size())
-        return refuse("more points than the file holds");
+    if (count > kMaxRecoveryPoints)
+        return refuse("more points than any recovery file holds");
     d.source.kind = PictureSource::Kind(kind);
     d.source.page = page;
     d.source.dpi = dpi;
@@ -256,62 +322,213 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, const QByteA
     d.width = width;
     d.height = height;
     d.scaleSet = scaleSet != 0;
-    d.points.resize(count);
-    for (RecoveredPoint &p : d.points) {
+    d.recordedPoints = count;
+
+    // From here on damage loses only what follows it: the whole points before it are kept.
+    const qint64 pointBytes = first ? kPointBytesV1 : kPointBytes;
+    const qint64 room = (bytes.size() - kMagic.size() - in.device()->pos()) / pointBytes;
+    d.points.reserve(size_t(std::min<qint64>(count, room)));
+    const auto knownSeries = [&d](SeriesId id) {
+        return d.series.empty()
+            ? id == 0
+            : std::any_of(d.series.begin(), d.series.end(), [id](const Series &s) { return s.id == id; });
+    };
+    // A click's offset from the pixel it marks stays within that pixel.
+    const auto offsetOk = [](double o) { return std::isfinite(o) && std::fabs(o) <= 0.5; };
+    for (quint32 i = 0; i < count; ++i) {
         qint32 v[6] = {};
         for (qint32 &x : v)
             in >> x;
-        p = RecoveredPoint { v[0], v[1], v[2], v[3], v[4], ColorValue(v[5]) };
+        RecoveredPoint p { v[0], v[1], v[2], v[3], v[4], ColorValue(v[5]) };
         if (!first) {
             quint32 series = 0;
             in >> series >> p.offsetX >> p.offsetY >> p.precision;
             p.series = series;
         }
+        if (cut() || p.style < 0 || p.style >= kMarkerStyleCount || quint32(p.color) > 0xFFFFFFu
+            || !knownSeries(p.series) || !offsetOk(p.offsetX) || !offsetOk(p.offsetY) || !std::isfinite(p.precision)
+            || p.precision <= 0 || p.precision > 1) {
+            d.damaged = true;
+            return d;
+        }
+        d.points.push_back(p);
     }
     QByteArray end;
     in >> end;
-    if (in.status() != QDataStream::Ok || end != QByteArrayLiteral("END") || !in.atEnd())
-        return refuse("the file is cut short");
-    if (d.width <= 0 || d.height <= 0)
-        return refuse("no picture size");
-    if (!std::isfinite(double(d.scale.factor)) || d.scale.factor <= 0)
-        return refuse("a scale that is no number");
-    if (d.source.kind != PictureSource::Kind::File && pixelsFile.startsWith(kPixelsMagic)) {
-        const QByteArray pixels = pixelsFile.mid(kPixelsMagic.size());
-        if (!d.pixelsDigest.isEmpty() && digestOf(pixels) == d.pixelsDigest)
-            d.compressedPixels = pixels;
-    }
+    d.damaged = in.status() != QDataStream::Ok || end != QByteArrayLiteral("END") || !in.atEnd();
     return d;
 }
 
-QImage recoveredPicture(const RecoveryData &d, QString *whyNot)
+namespace {
+
+// The texts are marked with QT_TRANSLATE_NOOP where they are written, and translated here.
+QString recoveryText(const char *text)
 {
-    auto fail = [whyNot](const QString &why) {
-        if (whyNot)
-            *whyNot = why;
-        return QImage();
-    };
+    return QCoreApplication::translate("qln::Recovery", text);
+}
+
+RecoveredPicture noPicture(const QString &why, bool tooLarge = false)
+{
+    RecoveredPicture r;
+    r.whyNot = why;
+    r.tooLarge = tooLarge;
+    return r;
+}
+
+QString megabytes(qint64 bytes)
+{
+    constexpr qint64 kMB = qint64(1) << 20;
+    return QLocale().toString((bytes + kMB - 1) / kMB);
+}
+
+// The memory check the picture loader makes, before anything is allocated.
+std::optional<RecoveredPicture> outOfBudget(const QString &name, const RecoveryData &d, const PictureLimits &limits)
+{
+    if (checkPictureSize(d.width, d.height, 3, 0, limits).isEmpty())
+        return std::nullopt;
+    const QLocale loc;
+    return noPicture(
+        QCoreApplication::translate("qln::Recovery",
+            "%1 is %2 x %3 pixels and needs about %4 MB of memory, more than the %5 MB this computer can spare now")
+            .arg(name, loc.toString(d.width), loc.toString(d.height), megabytes(qint64(d.width) * d.height * 3),
+                megabytes(limits.maxBytes)),
+        true);
+}
+
+QString keptPictureName()
+{
+    return recoveryText(QT_TRANSLATE_NOOP("qln::Recovery", "The picture kept with the points"));
+}
+
+RecoveredPicture keptPictureDamaged()
+{
+    return noPicture(
+        recoveryText(QT_TRANSLATE_NOOP("qln::Recovery", "The picture kept with the points is missing or damaged")));
+}
+
+} // namespace
+
+RecoveredPicture readRecoveryPixels(QIODevice &file, const RecoveryData &d, const PictureLimits &limits)
+{
+    if (std::optional<RecoveredPicture> refused = outOfBudget(keptPictureName(), d, limits))
+        return *refused;
+    if (d.pixelsDigest.size() != kDigestBytes || file.read(kPixelsMagic.size()) != kPixelsMagic)
+        return keptPictureDamaged();
+    // qCompress's own header: the length of what follows, big-endian.
+    const qint64 row = qint64(d.width) * 3;
+    const QByteArray head = file.read(4);
+    if (head.size() != 4)
+        return keptPictureDamaged();
+    const quint32 claimed = (quint32(uchar(head[0])) << 24) | (quint32(uchar(head[1])) << 16)
+        | (quint32(uchar(head[2])) << 8) | quint32(uchar(head[3]));
+    if (qint64(claimed) != row * d.height)
+        return keptPictureDamaged();
+    QImage img(d.width, d.height, QImage::Format_RGB888);
+    if (img.isNull())
+        return noPicture(QCoreApplication::translate("qln::Recovery",
+                             "There is not enough memory for the %1 x %2 pixels of the picture kept with the points")
+                             .arg(QLocale().toString(d.width), QLocale().toString(d.height)),
+            true);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(head);
+
+    z_stream z {};
+    if (inflateInit(&z) != Z_OK)
+        return keptPictureDamaged();
+    auto ender = qScopeGuard([&z] { inflateEnd(&z); });
+    // Row by row straight into the picture: QImage pads its rows, the file does not.
+    int y = 0;
+    z.next_out = img.scanLine(0);
+    z.avail_out = uInt(row);
+    uchar spare[64];
+    bool ended = false;
+    qint64 read = kPixelsMagic.size() + 4;
+    QByteArray chunk;
+    while (!ended) {
+        chunk = file.read(256 * 1024);
+        if (chunk.isEmpty())
+            return keptPictureDamaged(); // cut short
+        read += chunk.size();
+        if (read > maxRecoveryPixelsFileBytes())
+            return keptPictureDamaged();
+        digest.addData(chunk);
+        z.next_in = reinterpret_cast<Bytef *>(chunk.data());
+        z.avail_in = uInt(chunk.size());
+        while (z.avail_in > 0 && !ended) {
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END)
+                ended = true;
+            else if (rc != Z_OK && rc != Z_BUF_ERROR)
+                return keptPictureDamaged();
+            if (z.avail_out == 0) {
+                if (y >= d.height)
+                    return keptPictureDamaged(); // more pixels than the picture holds
+                if (++y < d.height) {
+                    z.next_out = img.scanLine(y);
+                    z.avail_out = uInt(row);
+                } else {
+                    z.next_out = spare;
+                    z.avail_out = sizeof spare;
+                }
+            } else if (rc == Z_BUF_ERROR) {
+                return keptPictureDamaged();
+            }
+        }
+        if (ended && (y < d.height || z.avail_out != sizeof spare || z.avail_in != 0 || !file.atEnd()))
+            return keptPictureDamaged();
+    }
+    if (digest.result() != d.pixelsDigest)
+        return keptPictureDamaged();
+    RecoveredPicture r;
+    r.image = std::move(img);
+    return r;
+}
+
+RecoveredPicture recoverPicture(const RecoveryData &d, const QString &pixelsPath, const PictureLimits &limits)
+{
     if (d.source.kind != PictureSource::Kind::File) {
-        QImage img = decompressPixels(d.compressedPixels, d.width, d.height);
-        if (d.compressedPixels.isEmpty())
-            return fail(
-                QCoreApplication::translate("qln::Recovery", "The picture kept with the points is missing or damaged"));
-        return img.isNull()
-            ? fail(QCoreApplication::translate("qln::Recovery", "The picture kept with the points is damaged"))
-            : img;
+        QFile file;
+        if (pixelsPath.isEmpty() || !openRegularFile(pixelsPath, file, nullptr))
+            return keptPictureDamaged();
+        return readRecoveryPixels(file, d, limits);
     }
     const QString name = QDir::toNativeSeparators(d.source.path);
+    const auto named = [&name](const char *text) { return noPicture(recoveryText(text).arg(name)); };
+    switch (pathKind(d.source.path)) {
+    case PathKind::File:
+        break;
+    case PathKind::Missing:
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 is gone"));
+    case PathKind::Folder:
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 is a folder now, not the picture"));
+    case PathKind::Pipe:
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 is a named pipe now, not the picture"));
+    case PathKind::Socket:
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 is a socket now, not the picture"));
+    case PathKind::Device:
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 is a device now, not the picture"));
+    case PathKind::Unknown:
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 cannot be reached"));
+    }
     const QFileInfo info(d.source.path);
-    if (!info.isFile())
-        return fail(QCoreApplication::translate("qln::Recovery", "%1 is gone").arg(name));
     if (info.size() != d.fileSize || info.lastModified().toMSecsSinceEpoch() != d.fileModifiedMs)
-        return fail(QCoreApplication::translate("qln::Recovery", "%1 has changed since").arg(name));
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 has changed since"));
+    if (std::optional<RecoveredPicture> refused = outOfBudget(name, d, limits))
+        return *refused;
     LoadResult loaded = loadPictureFile(d.source.path);
-    if (!loaded.ok())
-        return fail(QCoreApplication::translate("qln::Recovery", "%1 could not be read again").arg(name));
+    if (!loaded.ok()) {
+        if (isPictureSizeRefusal(loaded.error))
+            return noPicture(recoveryText(QT_TRANSLATE_NOOP(
+                                              "qln::Recovery", "%1 needs more memory than this computer can spare now"))
+                                 .arg(name),
+                true);
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 could not be read again"));
+    }
     if (loaded.image.width() != d.width || loaded.image.height() != d.height)
-        return fail(QCoreApplication::translate("qln::Recovery", "%1 has changed since").arg(name));
-    return std::move(loaded.image);
+        return named(QT_TRANSLATE_NOOP("qln::Recovery", "%1 has changed since"));
+    RecoveredPicture r;
+    r.image = std::move(loaded.image);
+    return r;
 }
 
 void restoreDocument(Document &doc, QImage picture, const RecoveryData &d)

@@ -4,8 +4,10 @@
 // the chart axes.
 #include "ChartAxes.h"
 #include "Document.h"
+#include "codecs/PictureLoader.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -52,14 +54,25 @@ struct RecoveryData
     bool scaleSet = false;
     std::optional<ChartAxesReference> axes;
 
+    // Damaged past its header (cut short, or a point out of range): points holds the whole points
+    // before the damage, recordedPoints how many the file says it has.
+    bool damaged = false;
+    quint32 recordedPoints = 0;
+
     // How the restore question names the picture: "chart.png", "the pasted picture", "the blank page".
     QString pictureName() const;
+    // The points that lie on the picture, so that they can be put back.
+    int pointsInside() const;
 };
+
+// Beyond these no file of this program goes, so nothing larger is ever read.
+constexpr quint32 kMaxRecoveryPoints = 2000000u;
+constexpr int kMaxRecoveryText = 32768; // characters of a path or a unit
+qint64 maxRecoveryFileBytes();
+qint64 maxRecoveryPixelsFileBytes();
 
 // The picture's own pixels, compressed without loss.
 QByteArray compressPixels(const QImage &picture);
-// The 24-bit picture back, or a null image when the bytes do not make one of width x height.
-QImage decompressPixels(const QByteArray &compressed, int32_t width, int32_t height);
 
 // The picture without its markers, compressed once per document.
 struct RecoveryPixels
@@ -81,18 +94,33 @@ RecoveryData captureRecovery(const Document &document, RecoveryPixels &pixels);
 QByteArray encodeRecovery(const RecoveryData &data);
 // The pixels' own file.
 QByteArray encodeRecoveryPixels(const RecoveryData &data);
-// nullopt, with the reason in *why, for anything that is not a whole recovery file of this program.
-// pixelsFile is the pixels' file, where there is one: pixels that are missing or do not match the
-// digest leave compressedPixels empty, and the points can still be had.
-std::optional<RecoveryData> decodeRecovery(
-    const QByteArray &bytes, const QByteArray &pixelsFile = QByteArray(), QString *why = nullptr);
+// nullopt, with the reason in *why, for anything that is not a recovery file of this program with a
+// whole header. A file damaged after its header comes back with damaged set and the points before the
+// damage. Every field is checked against its range before it is used.
+std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why = nullptr);
 
-// The picture the points were recorded on: the file again when it is still the same file, or the kept
-// pixels. A null image, with the reason in *whyNot ("chart.png is gone"), when it cannot be had.
-QImage recoveredPicture(const RecoveryData &data, QString *whyNot);
+// The picture a recovery file's points were recorded on, or why it cannot be had.
+struct RecoveredPicture
+{
+    QImage image;
+    // A clause for the question that follows: "chart.png is gone", "... is a named pipe now, not the picture".
+    QString whyNot;
+    // The picture is there but does not fit the memory budget now: a later start may restore it.
+    bool tooLarge = false;
+};
 
-// Starts document on picture and records every point again with its style and colour, so the picture
-// and the point records come out exactly as they were; then the file names and calibrations.
+// The pixels' file (device at its start) decompressed straight into the picture, after the memory
+// budget has been checked, with the digest checked as it is read.
+RecoveredPicture readRecoveryPixels(
+    QIODevice &pixelsFile, const RecoveryData &data, const PictureLimits &limits = systemPictureLimits());
+
+// The picture file again when it is still the same file, or the kept pixels from pixelsPath (empty
+// where there are none).
+RecoveredPicture recoverPicture(
+    const RecoveryData &data, const QString &pixelsPath, const PictureLimits &limits = systemPictureLimits());
+
+// Starts document on picture and records every point on it again with its style and colour, so the
+// picture and the point records come out exactly as they were; then the file names and calibrations.
 void restoreDocument(Document &document, QImage picture, const RecoveryData &data);
 
 } // namespace qln

@@ -1,6 +1,7 @@
 #include "recovery/RecoveryStore.h"
 
 #include "io/SafeSaveFile.h"
+#include "recovery/Recovery.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,19 +9,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace qln {
 
 namespace {
 
-constexpr qint64 kMaxRecoveryBytes = qint64(1) << 31;
+// A lock file holds a process id, an application name and a host name: QLockFile reads it by lines, so
+// anything larger or stranger is left alone before it gets there.
+constexpr qint64 kMaxLockBytes = 4096;
+const QLatin1String kRecoverySuffix(".qlnrecovery");
+const QLatin1String kPixelsSuffix(".qlnpixels");
+const QLatin1String kLockSuffix(".lock");
 
 QString withSuffix(const QString &recoveryPath, const char *suffix)
 {
     QString p = recoveryPath;
-    p.chop(int(QStringLiteral(".qlnrecovery").size()));
+    p.chop(kRecoverySuffix.size());
     return p + QLatin1String(suffix);
 }
 
@@ -104,33 +113,95 @@ bool RecoveryStore::exists() const
 void RecoveryStore::Orphan::discard()
 {
     QFile::remove(path);
-    QFile::remove(pixelsPathOf(path));
+    if (!pixelsPath.isEmpty())
+        QFile::remove(pixelsPath);
     lock.reset();
 }
 
-std::vector<RecoveryStore::Orphan> RecoveryStore::orphans() const
+QString RecoveryStore::Orphan::moveToDamaged()
 {
-    std::vector<Orphan> found;
-    const QFileInfoList files = QDir(m_folder).entryInfoList(
-        { QStringLiteral("recovery-*.qlnrecovery") }, QDir::Files | QDir::Hidden, QDir::Time);
-    for (const QFileInfo &info : files) {
-        if (info.absoluteFilePath() == QFileInfo(m_path).absoluteFilePath() || info.size() > kMaxRecoveryBytes)
+    const QFileInfo info(path);
+    const QString folder = info.dir().filePath(QStringLiteral("damaged"));
+    struct stat st
+    {
+    };
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    if (::lstat(nativeFolder.constData(), &st) != 0 && ::mkdir(nativeFolder.constData(), 0700) != 0)
+        return QString();
+    if (::lstat(nativeFolder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QString(); // something else under that name: left as it is
+    // The names carry a process id and a random part, so a clash is rare; a number sorts it out.
+    QString base = info.completeBaseName();
+    QString target = QDir(folder).filePath(base + kRecoverySuffix);
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n) {
+        base = info.completeBaseName() + QStringLiteral("-%1").arg(n);
+        target = QDir(folder).filePath(base + kRecoverySuffix);
+    }
+    if (!QFile::rename(path, target))
+        return QString();
+    if (!pixelsPath.isEmpty() && QFile::rename(pixelsPath, QDir(folder).filePath(base + kPixelsSuffix)))
+        pixelsPath = QDir(folder).filePath(base + kPixelsSuffix);
+    path = target;
+    lock.reset();
+    return target;
+}
+
+RecoveryStore::Scan RecoveryStore::scan() const
+{
+    Scan found;
+    // Every entry, pipes and devices included, so that none goes unreported; stat never waits on them.
+    const QFileInfoList entries = QDir(m_folder).entryInfoList({ QStringLiteral("recovery-*") },
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time);
+    const QString own = QFileInfo(m_path).completeBaseName();
+    const auto ours = [](const QString &name) {
+        return name.endsWith(kRecoverySuffix) || name.endsWith(kPixelsSuffix) || name.endsWith(kLockSuffix);
+    };
+    // Lock files are made by QLockFile, never links, and are small.
+    const auto lockUsable = [](const QString &lockPath) {
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(lockPath).constData(), &st) != 0)
+            return errno == ENOENT;
+        return S_ISREG(st.st_mode) && st.st_size <= kMaxLockBytes;
+    };
+    QSet<QString> unusable;
+    for (const QFileInfo &info : entries) {
+        const QString name = info.fileName();
+        if (!ours(name) || info.completeBaseName() == own)
             continue;
+        const QString p = info.absoluteFilePath();
+        const PathKind kind = pathKind(p);
+        if (kind != PathKind::File || (name.endsWith(kLockSuffix) && !lockUsable(p))) {
+            found.setAside.push_back({ p, kind == PathKind::File ? PathKind::Unknown : kind });
+            unusable.insert(p);
+        }
+    }
+    for (const QFileInfo &info : entries) {
+        const QString p = info.absoluteFilePath();
+        if (!info.fileName().endsWith(kRecoverySuffix) || info.completeBaseName() == own || unusable.contains(p))
+            continue;
+        const QString lockPath = lockPathOf(p);
+        if (unusable.contains(lockPath))
+            continue; // without a lock this start cannot know the file is its own to take
         Orphan o;
-        o.path = info.absoluteFilePath();
-        o.lock = makeLock(lockPathOf(o.path));
+        o.path = p;
+        o.lock = makeLock(lockPath);
         // A copy that still runs holds its lock; a gone copy's lock is stale and taken over here.
         if (!o.lock->tryLock(0))
             continue;
-        QFile f(o.path);
-        if (!f.open(QIODevice::ReadOnly))
+        QString error;
+        std::optional<QByteArray> bytes = readRegularFile(p, maxRecoveryFileBytes(), &error);
+        if (!bytes && pathKind(p) != PathKind::File) {
+            found.setAside.push_back({ p, pathKind(p) }); // replaced since the listing
             continue;
-        o.bytes = f.readAll();
-        QFile pixels(pixelsPathOf(o.path));
-        if (pixels.size() <= kMaxRecoveryBytes && pixels.open(QIODevice::ReadOnly))
-            o.pixels = pixels.readAll();
+        }
+        o.bytes = bytes.value_or(QByteArray());
+        const QString pixels = pixelsPathOf(p);
+        if (pathKind(pixels) == PathKind::File && !unusable.contains(pixels))
+            o.pixelsPath = pixels;
         o.modifiedMs = info.lastModified().toMSecsSinceEpoch();
-        found.push_back(std::move(o));
+        found.orphans.push_back(std::move(o));
     }
     return found;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The recovery files in the user's state folder: one per running copy, each held with a lock file so
 // two copies never share one, and a start offers only the files of copies that are gone.
+#include "RegularFile.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -34,15 +36,30 @@ public:
     {
     public:
         QString path;
-        QByteArray bytes;
-        QByteArray pixels; // the pixels' file, empty where there is none
+        QByteArray bytes; // empty when the file could not be read or is larger than any recovery file
+        QString pixelsPath; // the pixels' file where it is an ordinary file, empty otherwise
         qint64 modifiedMs = 0;
         // Deletes the files and the lock.
         void discard();
+        // Moves the files into the damaged folder beside them and releases the lock; the recovery
+        // file's new path, or an empty string when it could not be moved (it then stays where it was).
+        QString moveToDamaged();
         std::unique_ptr<QLockFile> lock;
     };
-    // The files of copies that are no longer running, newest first.
-    std::vector<Orphan> orphans() const;
+    // An entry under a recovery file's name that is no ordinary file: never opened, only reported.
+    struct SetAside
+    {
+        QString path;
+        PathKind kind = PathKind::Unknown;
+    };
+    struct Scan
+    {
+        std::vector<Orphan> orphans; // newest first
+        std::vector<SetAside> setAside;
+    };
+    // The files of copies that are no longer running. Only ordinary files (or links to them) are read,
+    // without waiting and no further than a recovery file can reach.
+    Scan scan() const;
 
 private:
     QString m_folder;

@@ -15,8 +15,10 @@
 
 int main(int argc, char **argv)
 {
-    // Answered before the window system is started, so they need no display.
-    switch (qln::earlyCommandLineAction(argc, argv)) {
+    // Read before the window system is started, so that help, the version and an unknown option need
+    // no display.
+    const qln::CommandLine args = qln::parseCommandLine(argc, argv);
+    switch (args.action) {
     case qln::CommandLine::Action::Help: {
         QCoreApplication core(argc, argv);
         qln::installTranslations(core);
@@ -26,7 +28,15 @@ int main(int argc, char **argv)
     case qln::CommandLine::Action::Version:
         std::fputs(qUtf8Printable(qln::versionText()), stdout);
         return 0;
-    default:
+    case qln::CommandLine::Action::Error: {
+        QCoreApplication core(argc, argv);
+        qln::installTranslations(core);
+        // Read again with the translations in place, so the message is in the user's language.
+        std::fprintf(stderr, "qln: %s\n%s", qUtf8Printable(qln::parseCommandLine(argc, argv).error),
+            qUtf8Printable(qln::usageText()));
+        return 2;
+    }
+    case qln::CommandLine::Action::Run:
         break;
     }
 
@@ -37,12 +47,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QLN_VERSION));
     // Lets a Wayland desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QLN_APP_ID));
-    // QApplication has taken its own options (-platform and the like) out of the arguments by now.
-    const qln::CommandLine args = qln::parseCommandLine(QApplication::arguments().mid(1));
-    if (args.action == qln::CommandLine::Action::Error) {
-        std::fprintf(stderr, "qln: %s\n%s", qUtf8Printable(args.error), qUtf8Printable(qln::usageText()));
-        return 2;
-    }
     qln::AppWindows windows;
     windows.form->setCommandLineFile(args.file);
     // Ended from outside: the unsaved points go to the recovery file; the settings file stays as it

@@ -2,9 +2,8 @@
 
 #include "BuildInfo.h"
 
-#include <cstring>
-
 #include <QCoreApplication>
+#include <QFile>
 
 namespace qln {
 
@@ -19,18 +18,52 @@ CommandLine::Action optionAction(QStringView arg)
     return CommandLine::Action::Error;
 }
 
+// The options QApplication takes for itself (with one dash or two), so that the command line can be
+// read before Qt is started: an unknown option must be answered without a display.
+struct QtOption
+{
+    const char *name;
+    bool takesValue;
+};
+const QtOption kQtOptions[] = { { "platform", true }, { "platformpluginpath", true }, { "platformtheme", true },
+    { "plugin", true }, { "qwindowgeometry", true }, { "qwindowicon", true }, { "qwindowtitle", true },
+    { "session", true }, { "display", true }, { "geometry", true }, { "title", true }, { "icon", true },
+    { "name", true }, { "style", true }, { "stylesheet", true }, { "reverse", false }, { "widgetcount", false },
+    { "testability", false }, { "nograb", false }, { "dograb", false }, { "sync", false } };
+// Those written as -name=value.
+const char *const kQtValueOptions[] = { "style=", "stylesheet=", "qmljsdebugger=", "dialogs=", "fontengine=" };
+
+// How many arguments a Qt option at arg takes up (itself and its value), 0 when it is none of Qt's.
+int qtOptionLength(const QString &arg)
+{
+    QStringView name(arg);
+    name = name.mid(name.startsWith(u"--") ? 2 : 1);
+    for (const QtOption &o : kQtOptions)
+        if (name == QLatin1String(o.name))
+            return o.takesValue ? 2 : 1;
+    for (const char *prefix : kQtValueOptions)
+        if (name.startsWith(QLatin1String(prefix)))
+            return 1;
+    return 0;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &args)
 {
     CommandLine result;
     bool optionsEnded = false;
-    for (const QString &arg : args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
         if (!optionsEnded && arg == QLatin1String("--")) {
             optionsEnded = true;
             continue;
         }
         if (!optionsEnded && arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
+            if (const int taken = qtOptionLength(arg)) {
+                i += taken - 1;
+                continue;
+            }
             result.action = optionAction(arg);
             if (result.action == CommandLine::Action::Error)
                 result.error = QCoreApplication::translate("CommandLine", "unknown option %1").arg(arg);
@@ -42,16 +75,12 @@ CommandLine parseCommandLine(const QStringList &args)
     return result;
 }
 
-CommandLine::Action earlyCommandLineAction(int argc, const char *const *argv)
+CommandLine parseCommandLine(int argc, const char *const *argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            break;
-        const CommandLine::Action action = optionAction(QString::fromLocal8Bit(argv[i]));
-        if (action != CommandLine::Action::Error)
-            return action;
-    }
-    return CommandLine::Action::Run;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
+    return parseCommandLine(args);
 }
 
 QString usageText()

@@ -14,12 +14,11 @@ struct CommandLine
     QString error; // Error: what was wrong
 };
 
-// args without the program's own name. Qt's own options (-platform and the like) must have been taken
-// out already, as QApplication does.
+// args without the program's own name. Qt's own options (-platform, -style and the like) are skipped,
+// so the arguments can be read before Qt is started, without a display.
 CommandLine parseCommandLine(const QStringList &args);
-// Looks only for --help and --version, on the raw arguments, so that they work before (and without)
-// a display.
-CommandLine::Action earlyCommandLineAction(int argc, const char *const *argv);
+// The same on main's arguments.
+CommandLine parseCommandLine(int argc, const char *const *argv);
 QString usageText();
 QString versionText();
 

@@ -47,6 +47,14 @@ TEST(CommandLineArgs, OptionsAndFiles)
         { { QStringLiteral("--"), QStringLiteral("--help") }, CommandLine::Action::Run, "--help" },
         // A lone "-" is a file name, not an option.
         { { QStringLiteral("-") }, CommandLine::Action::Run, "-" },
+        // Qt's own options and their values are no files and no unknown options: they are read first.
+        { { QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("a.jpg") },
+            CommandLine::Action::Run, "a.jpg" },
+        { { QStringLiteral("--display"), QStringLiteral(":0"), QStringLiteral("-style=fusion"),
+              QStringLiteral("-reverse"), QStringLiteral("b.gif") },
+            CommandLine::Action::Run, "b.gif" },
+        { { QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--bogus") }, CommandLine::Action::Error,
+            "" },
     };
     for (const ArgsRow &row : rows) {
         const CommandLine c = qln::parseCommandLine(row.args);
@@ -56,9 +64,11 @@ TEST(CommandLineArgs, OptionsAndFiles)
         EXPECT_EQ(c.error.isEmpty(), row.action != CommandLine::Action::Error);
     }
     const char *const early[] = { "qln", "x.bmp", "--version" };
-    EXPECT_EQ(qln::earlyCommandLineAction(3, early), CommandLine::Action::Version);
+    EXPECT_EQ(qln::parseCommandLine(3, early).action, CommandLine::Action::Version);
     const char *const fileNamedHelp[] = { "qln", "--", "--help" };
-    EXPECT_EQ(qln::earlyCommandLineAction(3, fileNamedHelp), CommandLine::Action::Run);
+    EXPECT_EQ(qln::parseCommandLine(3, fileNamedHelp).file, QStringLiteral("--help"));
+    const char *const bogus[] = { "qln", "--bogus" };
+    EXPECT_EQ(qln::parseCommandLine(2, bogus).error, QStringLiteral("unknown option --bogus"));
 }
 
 TEST(CommandLineFile, AGoodPictureOpensAsFileOpenWould)

@@ -787,6 +787,74 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
         <source>Draws the grid the chart axes imply over the picture: a wrong value or a crooked click shows at a glance</source>
         <translation>Zeichnet das Raster, das die Diagrammachsen ergeben, über das Bild: Ein falscher Wert oder ein schiefer Klick fällt sofort auf</translation>
     </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>eine benannte Pipe</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>a link to nothing</source>
+        <translation>ein Verweis ins Leere</translation>
+    </message>
+    <message>
+        <source>not a file Quillon made</source>
+        <translation>keine Datei von Quillon</translation>
+    </message>
+    <message>
+        <source>A recovery file from %1 could not be read, so its points cannot be restored. It was left at %2.</source>
+        <translation>Eine Wiederherstellungsdatei vom %1 konnte nicht gelesen werden, daher lassen sich ihre Punkte nicht wiederherstellen. Sie liegt weiterhin unter %2.</translation>
+    </message>
+    <message>
+        <source>A recovery file from %1 could not be read, so its points cannot be restored. It was moved to %2.</source>
+        <translation>Eine Wiederherstellungsdatei vom %1 konnte nicht gelesen werden, daher lassen sich ihre Punkte nicht wiederherstellen. Sie wurde nach %2 verschoben.</translation>
+    </message>
+    <message>
+        <source>A recovery file from %1 is damaged: only %2 could be read, and they are offered next. It was left at %3.</source>
+        <translation>Eine Wiederherstellungsdatei vom %1 ist beschädigt: Nur %2 ließen sich lesen; sie werden gleich angeboten. Sie liegt weiterhin unter %3.</translation>
+    </message>
+    <message>
+        <source>A recovery file from %1 is damaged: only %2 could be read, and they are offered next. It was moved to %3.</source>
+        <translation>Eine Wiederherstellungsdatei vom %1 ist beschädigt: Nur %2 ließen sich lesen; sie werden gleich angeboten. Sie wurde nach %3 verschoben.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Quillon left these alone in its recovery folder %1, as they are no files it made:
+%2
+Remove them if you did not put them there.</source>
+        <translation>Quillon hat Folgendes in seinem Wiederherstellungsordner %1 unberührt gelassen, da es keine von Quillon angelegten Dateien sind:
+%2
+Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
+    </message>
+    <message>
+        <source>1 more point lies outside the picture and cannot be put back.</source>
+        <translation>1 weiterer Punkt liegt außerhalb des Bildes und lässt sich nicht wieder setzen.</translation>
+    </message>
+    <message>
+        <source>%1 more points lie outside the picture and cannot be put back.</source>
+        <translation>%1 weitere Punkte liegen außerhalb des Bildes und lassen sich nicht wieder setzen.</translation>
+    </message>
+    <message>
+        <source>None of the points lies on the picture of %1 x %2 pixels</source>
+        <translation>Keiner der Punkte liegt auf dem Bild von %1 x %2 Pixeln</translation>
+    </message>
+    <message>
+        <source>%1, so the points cannot be put back on it now. Their recovery file is kept and offered again at the next start. Do you want to save the %2 as a coordinate file meanwhile?</source>
+        <translation>%1, daher lassen sich die Punkte jetzt nicht wieder darauf setzen. Ihre Wiederherstellungsdatei bleibt erhalten und wird beim nächsten Start wieder angeboten. Möchten Sie die Punkte (%2) bis dahin als Koordinatendatei speichern?</translation>
+    </message>
 </context>
 <context>
     <name>THelpForm</name>
@@ -1689,10 +1757,6 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
         <translation>Das mit den Punkten aufbewahrte Bild fehlt oder ist beschädigt</translation>
     </message>
     <message>
-        <source>The picture kept with the points is damaged</source>
-        <translation>Das mit den Punkten aufbewahrte Bild ist beschädigt</translation>
-    </message>
-    <message>
         <source>%1 is gone</source>
         <translation>%1 ist nicht mehr vorhanden</translation>
     </message>
@@ -1703,6 +1767,42 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     <message>
         <source>%1 could not be read again</source>
         <translation>%1 konnte nicht erneut gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels and needs about %4 MB of memory, more than the %5 MB this computer can spare now</source>
+        <translation>%1 hat %2 x %3 Pixel und braucht etwa %4 MB Speicher, mehr als die %5 MB, die dieser Computer jetzt übrig hat</translation>
+    </message>
+    <message>
+        <source>The picture kept with the points</source>
+        <translation>Das mit den Punkten aufbewahrte Bild</translation>
+    </message>
+    <message>
+        <source>There is not enough memory for the %1 x %2 pixels of the picture kept with the points</source>
+        <translation>Für die %1 x %2 Pixel des mit den Punkten aufbewahrten Bildes reicht der Speicher nicht</translation>
+    </message>
+    <message>
+        <source>%1 is a folder now, not the picture</source>
+        <translation>%1 ist jetzt ein Ordner, nicht mehr das Bild</translation>
+    </message>
+    <message>
+        <source>%1 is a named pipe now, not the picture</source>
+        <translation>%1 ist jetzt eine benannte Pipe, nicht mehr das Bild</translation>
+    </message>
+    <message>
+        <source>%1 is a socket now, not the picture</source>
+        <translation>%1 ist jetzt ein Socket, nicht mehr das Bild</translation>
+    </message>
+    <message>
+        <source>%1 is a device now, not the picture</source>
+        <translation>%1 ist jetzt ein Gerät, nicht mehr das Bild</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached</source>
+        <translation>%1 ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>%1 needs more memory than this computer can spare now</source>
+        <translation>%1 braucht mehr Speicher, als dieser Computer jetzt übrig hat</translation>
     </message>
 </context>
 <context>
@@ -1741,6 +1841,14 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
     <message>
         <source>The file does not exist.</source>
         <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 bytes.</source>
+        <translation>Die Datei ist größer als %1 Byte.</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1.</source>
+        <translation>Die Datei konnte nicht gelesen werden: %1.</translation>
     </message>
 </context>
 <context>

@@ -130,29 +130,47 @@ LoadResult decodeClipboardFormat(const QString &format, const QByteArray &bytes,
     return r;
 }
 
-PastedPicture readClipboardPicture(const QMimeData &mime, bool ownedHere, const PictureLimits &limits)
+QStringList pasteCandidates(const QMimeData &mime, bool ownedHere)
 {
-    PastedPicture pasted;
     const QStringList formats = mime.formats();
     const bool othersOffered = std::any_of(formats.begin(), formats.end(), [](const QString &f) {
         return f.startsWith(QLatin1String("image/"), Qt::CaseInsensitive) || kindOf(f).reader == Reader::Gif;
     });
+    QStringList candidates;
     for (const QString &format : formats) {
         const Kind kind = kindOf(format);
-        if (kind.reader == Reader::None)
+        if (kind.reader == Reader::None || (kind.reader == Reader::QtImage && othersOffered && !ownedHere))
             continue;
-        LoadResult r;
-        if (kind.reader == Reader::QtImage) {
-            if (othersOffered && !ownedHere)
-                continue;
-            r = flattenQtImage(qvariant_cast<QImage>(mime.imageData()), limits);
-        } else {
-            r = decodeClipboardFormat(format, mime.data(format), limits);
-        }
+        candidates << format;
+    }
+    return candidates;
+}
+
+ClipboardContent takeClipboardContent(const QMimeData &mime, const QString &format)
+{
+    ClipboardContent content;
+    content.format = format;
+    if (kindOf(format).reader == Reader::QtImage)
+        content.qtImage = qvariant_cast<QImage>(mime.imageData());
+    else
+        content.bytes = mime.data(format);
+    return content;
+}
+
+LoadResult decodeClipboardContent(const ClipboardContent &content, const PictureLimits &limits)
+{
+    if (kindOf(content.format).reader == Reader::QtImage)
+        return flattenQtImage(content.qtImage, limits);
+    return decodeClipboardFormat(content.format, content.bytes, limits);
+}
+
+PastedPicture readClipboardPicture(const QMimeData &mime, bool ownedHere, const PictureLimits &limits)
+{
+    PastedPicture pasted;
+    for (const QString &format : pasteCandidates(mime, ownedHere)) {
+        LoadResult r = decodeClipboardContent(takeClipboardContent(mime, format), limits);
         if (r.ok()) {
             pasted.image = std::move(r.image);
-            pasted.error.clear();
-            pasted.tooLarge = false;
             return pasted;
         }
         if (isPictureSizeRefusal(r.error)) {

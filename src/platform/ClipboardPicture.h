@@ -4,7 +4,9 @@
 #include "codecs/PictureLoader.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
+#include <QStringList>
 
 class QMimeData;
 
@@ -31,5 +33,18 @@ struct PastedPicture
 };
 PastedPicture readClipboardPicture(
     const QMimeData &mime, bool ownedHere, const PictureLimits &limits = systemPictureLimits());
+
+// The same search in steps, so that the clipboard is read on the GUI thread and the decoding done
+// elsewhere: the formats worth trying, in order; then for each, its content taken from mime (on the GUI
+// thread) and decoded (on any thread). The search ends at the first picture or size refusal.
+QStringList pasteCandidates(const QMimeData &mime, bool ownedHere);
+struct ClipboardContent
+{
+    QString format;
+    QByteArray bytes;
+    QImage qtImage; // Qt's own decoded form, for application/x-qt-image
+};
+ClipboardContent takeClipboardContent(const QMimeData &mime, const QString &format);
+LoadResult decodeClipboardContent(const ClipboardContent &content, const PictureLimits &limits = systemPictureLimits());
 
 } // namespace qln

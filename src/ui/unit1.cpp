@@ -103,6 +103,37 @@ const StatusPanelRow kStatusPanels[] = {
 };
 static_assert(std::size(kStatusPanels) == size_t(StatusPanel::Count));
 
+// Until a job's progress window shows: the user's clicks, keys and drops wait (are dropped), as the
+// modal window drops them after.
+class InputHold : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+            return true; // sent to the actions, which are no widgets
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+        case QEvent::DragEnter:
+            return watched->isWidgetType();
+        default:
+            return false;
+        }
+    }
+};
+
+int g_jobWindowDelayMs = 300;
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -112,6 +143,11 @@ TForm1::TForm1(QWidget *parent)
     setWindowIcon(qln::programIcon());
     setAcceptDrops(true);
     m_document = new qln::Document(this);
+    m_inputHold = new InputHold(this);
+    m_jobWindowTimer = new QTimer(this);
+    m_jobWindowTimer->setSingleShot(true);
+    m_jobWindowTimer->setInterval(g_jobWindowDelayMs);
+    connect(m_jobWindowTimer, &QTimer::timeout, this, &TForm1::showJobWindow);
     m_recoveryStore = std::make_unique<qln::RecoveryStore>();
     m_recoveryKeeper = new qln::RecoveryKeeper(*m_document, *m_recoveryStore, this);
     connect(m_recoveryKeeper, &qln::RecoveryKeeper::writeFailed, this, [this](const QString &why) {
@@ -148,6 +184,8 @@ void TForm1::attachWindows(
     AboutForm = about;
     SetScaleForm = scale;
     ProgressForm = progress;
+    if (ProgressForm)
+        connect(ProgressForm, &TProgressForm::cancelRequested, this, &TForm1::cancelJob);
     HelpForm = help;
     StartupTipsForm = tips;
     connectHelpButtons();
@@ -542,22 +580,27 @@ void TForm1::FileOpen1Execute()
     OpenPictureFile(path);
 }
 
-bool TForm1::OpenPictureFile(const QString &path)
+void TForm1::OpenPictureFile(const QString &path)
 {
-    if (qln::isPdfFileName(path))
-        return OpenPdfPage(path);
-    // Decoded into a buffer of its own: the document is replaced only once the new picture is whole.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    qln::LoadResult result = qln::loadPictureFile(
-        path, [this](qln::ProgressStage s, int pct, const QString &msg) { MyPictureProgress(s, pct, msg); });
-    QApplication::restoreOverrideCursor();
+    if (qln::isPdfFileName(path)) {
+        OpenPdfPage(path);
+        return;
+    }
+    // Decoded on the pool into a buffer of its own: the document is replaced only once the new picture is
+    // whole, and until then it is the one a recovery file or a cancel keeps.
+    startJob(
+        TProgressForm::loadingTitle(),
+        [path](const qln::ProgressFn &progress) { return qln::loadPictureFile(path, progress); },
+        [this, path](qln::LoadResult result) { pictureFileLoaded(path, std::move(result)); });
+}
+
+void TForm1::pictureFileLoaded(const QString &path, qln::LoadResult result)
+{
     if (!result.ok()) {
-        if (ProgressForm && ProgressForm->isVisible())
-            ProgressForm->close();
         const QString reason = result.error.isEmpty() ? tr("The picture could not be read.") : result.error;
         qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
             tr("Unable to open %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
-        return false;
+        return;
     }
     qln::PictureSource source;
     source.kind = qln::PictureSource::Kind::File;
@@ -570,7 +613,54 @@ bool TForm1::OpenPictureFile(const QString &path)
         qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
             QStringLiteral("%1\n\n%2").arg(QDir::toNativeSeparators(m_document->pictureFileName()), result.notice));
     }
-    return true;
+}
+
+void TForm1::beginJobWindow(const QString &title)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Most work is over before a window could be read: the progress window comes only for work that
+    // goes on, and until then the clicks and keys meant for the window wait as the modal window would
+    // make them.
+    qApp->installEventFilter(m_inputHold);
+    if (ProgressForm) {
+        ProgressForm->setMessage(QString());
+        m_jobTitle = title;
+        m_jobWindowTimer->start(g_jobWindowDelayMs);
+    }
+}
+
+void TForm1::setProgressWindowDelay(int ms)
+{
+    g_jobWindowDelayMs = std::max(0, ms);
+}
+
+void TForm1::showJobWindow()
+{
+    if (!m_jobRunning || !ProgressForm)
+        return;
+    qApp->removeEventFilter(m_inputHold);
+    const QString message = ProgressForm->message();
+    ProgressForm->begin(m_jobTitle);
+    ProgressForm->setMessage(message);
+}
+
+void TForm1::endJob()
+{
+    m_jobRunning = false;
+    m_jobWindowTimer->stop();
+    qApp->removeEventFilter(m_inputHold);
+    QApplication::restoreOverrideCursor();
+    if (ProgressForm && ProgressForm->isVisible())
+        ProgressForm->end();
+}
+
+void TForm1::cancelJob()
+{
+    if (!m_jobRunning)
+        return;
+    // The work runs on to its end on the pool; what it makes is dropped, so the document stays as it was.
+    ++m_jobNumber;
+    endJob();
 }
 
 void TForm1::CopyPictureToImage(QImage picture, const qln::PictureSource &source)
@@ -607,21 +697,23 @@ void TForm1::MyPictureProgress(qln::ProgressStage stage, int percentDone, const 
 {
     if (!ProgressForm)
         return;
-    ProgressForm->Label1->setText(msg);
+    ProgressForm->setMessage(msg);
     switch (stage) {
     case qln::ProgressStage::Starting:
-        ProgressForm->show();
+        // A job's window comes when the job has gone on a while.
+        if (!ProgressForm->isVisible() && !m_jobRunning)
+            ProgressForm->begin(ProgressForm->windowTitle());
         break;
     case qln::ProgressStage::Running:
-        ProgressForm->ProgressBar1->setValue(std::clamp(percentDone, 0, 100));
+        ProgressForm->setPercent(percentDone);
         break;
     case qln::ProgressStage::Ending:
-        ProgressForm->ProgressBar1->setValue(100);
-        ProgressForm->close();
+        ProgressForm->setPercent(100);
+        // A job's window stays until its result is in the document.
+        if (!m_jobRunning)
+            ProgressForm->end();
         break;
     }
-    // Decoding runs on this thread: let the window paint so the bar moves.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TForm1::InitSettings()

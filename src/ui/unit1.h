@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the document (picture and point list), menus, toolbar and status line.
 // The handlers are split by menu over unit1*.cpp; the class stays one.
+#include "BackgroundJob.h"
 #include "Common.h"
 #include "Document.h"
 #include "Progress.h"
@@ -33,6 +34,7 @@ class QScrollArea;
 class QSplitter;
 class QTableView;
 class QToolBar;
+class QTimer;
 class QToolButton;
 class TAboutForm;
 class TProgressForm;
@@ -109,10 +111,15 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
-    // Opens a picture file as File Open does after its dialog; false when it could not be loaded.
-    bool OpenPictureFile(const QString &path);
-    // The PDF road of OpenPictureFile: password, page dialog, render; false when nothing was opened.
-    bool OpenPdfPage(const QString &path);
+    // Opens a picture file as File Open does after its dialog. The picture decodes on another thread;
+    // the document changes once it is whole (failures are reported then, a cancel changes nothing).
+    void OpenPictureFile(const QString &path);
+    // The PDF road of OpenPictureFile: password, page dialog, then the page rendered on another thread.
+    void OpenPdfPage(const QString &path);
+    // Work for the window is under way on another thread (the progress window holds input back).
+    bool busy() const { return m_jobRunning || m_quietJobs > 0; }
+    // How long work runs before its progress window shows (tests that look at the window: 0).
+    static void setProgressWindowDelay(int ms);
     // A drop, an Open Recent entry: asks before discarding points, then opens as File Open does.
     void OpenPictureFileAsked(const QString &path);
     void UpdateCaption();
@@ -346,6 +353,25 @@ private:
     // A file-based open succeeded: its folder becomes the open dialog's and it heads the recent list.
     void rememberOpenedFile(const QString &absolutePath);
 
+    // ---- Work off the GUI thread: one job at a time, numbered so that a cancelled one's result is dropped ----
+    // work(progress) runs on the pool with the progress window up under title; done(result) on this
+    // thread, unless the job was cancelled. False when another job is still running.
+    template <typename Work, typename Done> bool startJob(const QString &title, Work work, Done done);
+    void beginJobWindow(const QString &title);
+    void showJobWindow();
+    QObject *m_inputHold = nullptr;
+    QTimer *m_jobWindowTimer = nullptr;
+    QString m_jobTitle;
+    void endJob();
+    void cancelJob();
+    void pictureFileLoaded(const QString &path, qln::LoadResult result);
+    void pasteFrom(QStringList formats);
+    quint64 m_jobNumber = 0;
+    bool m_jobRunning = false;
+    // Copies of a small picture run without the window; only the newest reaches the clipboard.
+    quint64 m_copyNumber = 0;
+    int m_quietJobs = 0;
+
     qln::Document *m_document = nullptr;
     bool m_deletingPoints = false;
     std::unique_ptr<qln::RecoveryStore> m_recoveryStore;
@@ -360,3 +386,26 @@ private:
     bool m_keepIniFile = false; // the settings file is not to be written (not an ordinary file, or read in part)
     std::optional<QPoint> m_topLeftRead; // the saved position, where the platform does not place windows
 };
+
+template <typename Work, typename Done> bool TForm1::startJob(const QString &title, Work work, Done done)
+{
+    if (m_jobRunning)
+        return false;
+    const quint64 number = ++m_jobNumber;
+    m_jobRunning = true;
+    beginJobWindow(title);
+    qln::ProgressFn progress
+        = qln::postedProgress(this, [this, number](qln::ProgressStage s, int pct, const QString &msg) {
+              if (number == m_jobNumber && m_jobRunning)
+                  MyPictureProgress(s, pct, msg);
+          });
+    qln::runInBackground(
+        this, [work = std::move(work), progress = std::move(progress)]() mutable { return work(progress); },
+        [this, number, done = std::move(done)](auto result) mutable {
+            if (number != m_jobNumber)
+                return; // cancelled: what it made is let go
+            endJob();
+            done(std::move(result));
+        });
+    return true;
+}

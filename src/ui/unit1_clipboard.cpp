@@ -32,40 +32,44 @@ void TForm1::EditCopy1Execute()
     // The picture at its own resolution, markers included, whatever the zoom of the view, as PNG bytes made
     // now: another program's paste is then served from ready bytes (handing Qt the picture would make it
     // encode on this thread when asked, and share the pixels, so the next click copied them all).
-    // While the workers read the picture the event loop lets no user input through (as when opening), so
-    // no click changes it meanwhile; should anything else, the picture detaches from the workers' copy.
-    const QImage &pic = m_document->picture();
-    const bool big = qint64(pic.width()) * pic.height() >= kCopyProgressPixels;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString loadingTitle = ProgressForm ? ProgressForm->windowTitle() : QString();
-    if (big && ProgressForm)
-        ProgressForm->setWindowTitle(tr("Copying Image"));
-    // A smaller picture shows no window, but the event loop keeps turning for it all the same.
-    qln::PngResult png = qln::encodePngFast(pic, [this, big](qln::ProgressStage s, int pct, const QString &msg) {
-        if (big)
-            MyPictureProgress(s, pct, msg);
-        else
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
-    if (ProgressForm) {
-        if (ProgressForm->isVisible())
-            ProgressForm->close();
-        ProgressForm->setWindowTitle(loadingTitle);
-    }
-    QApplication::restoreOverrideCursor();
-    if (!png.ok()) {
-        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), png.error);
+    // The job encodes its own reference to the pixels: a point recorded meanwhile detaches the document's
+    // picture from it, so what is copied is the picture as it was at Copy. A large one shows the progress
+    // window, which also holds clicks back so that no detaching copy of a huge picture is made.
+    const QImage picture = m_document->picture();
+    const auto handOver = [this](qln::PngResult png) {
+        if (!png.ok()) {
+            qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), png.error);
+            return;
+        }
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), png.bytes);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    };
+    const quint64 number = ++m_copyNumber;
+    if (qint64(picture.width()) * picture.height() >= kCopyProgressPixels) {
+        startJob(
+            tr("Copying Image"),
+            [picture](const qln::ProgressFn &progress) { return qln::encodePngFast(picture, progress); },
+            [this, number, handOver](qln::PngResult png) {
+                if (number == m_copyNumber)
+                    handOver(std::move(png));
+            });
         return;
     }
-    auto *mime = new QMimeData;
-    mime->setData(QStringLiteral("image/png"), png.bytes);
-    QGuiApplication::clipboard()->setMimeData(mime);
+    ++m_quietJobs;
+    qln::runInBackground(
+        this, [picture] { return qln::encodePngFast(picture); },
+        [this, number, handOver](qln::PngResult png) {
+            --m_quietJobs;
+            if (number == m_copyNumber)
+                handOver(std::move(png));
+        });
 }
 
 void TForm1::EditPaste1Execute()
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
+    if (!mime || busy())
         return;
     const QStringList formats = mime->formats();
     if (std::none_of(formats.begin(), formats.end(), qln::isPastableFormat))
@@ -75,16 +79,32 @@ void TForm1::EditPaste1Execute()
     // The question may have run an event loop: read what the clipboard offers now.
     QClipboard *clipboard = QGuiApplication::clipboard();
     mime = clipboard->mimeData();
-    qln::PastedPicture pasted;
-    if (mime)
-        pasted = qln::readClipboardPicture(*mime, clipboard->ownsClipboard());
-    else
-        pasted.error = tr("Invalid clipboard format");
-    if (pasted.image.isNull()) {
-        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), pasted.error);
+    pasteFrom(mime ? qln::pasteCandidates(*mime, clipboard->ownsClipboard()) : QStringList());
+}
+
+void TForm1::pasteFrom(QStringList formats)
+{
+    // One format at a time, in the clipboard's order: its content is taken here, where the clipboard
+    // lives, and decoded on the pool; a format that gives no picture hands on to the next.
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (formats.isEmpty() || !mime) {
+        qln::userDialogs().inform(
+            this, QMessageBox::Warning, QStringLiteral("Quillon"), tr("Invalid clipboard format"));
         return;
     }
-    qln::PictureSource source;
-    source.kind = qln::PictureSource::Kind::Clipboard;
-    CopyPictureToImage(std::move(pasted.image), source);
+    qln::ClipboardContent content = qln::takeClipboardContent(*mime, formats.takeFirst());
+    startJob(
+        TProgressForm::loadingTitle(),
+        [content = std::move(content)](const qln::ProgressFn &) { return qln::decodeClipboardContent(content); },
+        [this, formats](qln::LoadResult result) {
+            if (result.ok()) {
+                qln::PictureSource source;
+                source.kind = qln::PictureSource::Kind::Clipboard;
+                CopyPictureToImage(std::move(result.image), source);
+            } else if (qln::isPictureSizeRefusal(result.error)) {
+                qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), result.error);
+            } else {
+                pasteFrom(formats);
+            }
+        });
 }

@@ -18,21 +18,22 @@ constexpr int kPasswordTries = 3;
 
 } // namespace
 
-bool TForm1::OpenPdfPage(const QString &path)
+void TForm1::OpenPdfPage(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const auto refuse = [this, &shown](const QString &reason) {
+    const auto refuse = [this, shown](const QString &reason) {
         qln::userDialogs().inform(
             this, QMessageBox::Warning, QStringLiteral("Quillon"), tr("Unable to open %1\n\n%2").arg(shown, reason));
-        return false;
     };
 
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::unique_ptr<qln::PdfFile> pdf = qln::PdfFile::open(path, &error);
+    std::shared_ptr<qln::PdfFile> pdf = qln::PdfFile::open(path, &error);
     QApplication::restoreOverrideCursor();
-    if (!pdf)
-        return refuse(error);
+    if (!pdf) {
+        refuse(error);
+        return;
+    }
 
     if (pdf->isLocked()) {
         QString prompt
@@ -40,40 +41,45 @@ bool TForm1::OpenPdfPage(const QString &path)
         bool unlocked = false;
         for (int i = 0; i < kPasswordTries && !unlocked; ++i) {
             QString password;
-            if (!qln::userDialogs().askPassword(this, tr("Password"), prompt, &password))
-                return refuse(tr("The PDF file needs a password to open."));
+            if (!qln::userDialogs().askPassword(this, tr("Password"), prompt, &password)) {
+                refuse(tr("The PDF file needs a password to open."));
+                return;
+            }
             unlocked = pdf->unlock(password, &error);
             // A right password on a file with nothing in it is a refusal of its own.
-            if (!unlocked && !pdf->isLocked())
-                return refuse(error);
+            if (!unlocked && !pdf->isLocked()) {
+                refuse(error);
+                return;
+            }
             prompt = tr("The password is not right. Try again:");
         }
-        if (!unlocked)
-            return refuse(tr("The password was not right %1 times.").arg(kPasswordTries));
+        if (!unlocked) {
+            refuse(tr("The password was not right %1 times.").arg(kPasswordTries));
+            return;
+        }
     }
 
     PdfPageDialog dialog(*pdf, path, this);
     if (dialog.exec() != QDialog::Accepted)
-        return false;
+        return;
     const int page = dialog.page();
     const int dpi = dialog.dpi();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    qln::LoadResult result = pdf->render(
-        page, dpi, [this](qln::ProgressStage s, int pct, const QString &msg) { MyPictureProgress(s, pct, msg); });
-    QApplication::restoreOverrideCursor();
-    if (!result.ok()) {
-        if (ProgressForm && ProgressForm->isVisible())
-            ProgressForm->close();
-        return refuse(result.error);
-    }
-    const QFileInfo info(path);
+    // Rendered on the pool, which the file goes with; the document changes once the page is whole.
     qln::PictureSource source;
     source.kind = qln::PictureSource::Kind::PdfPage;
-    source.path = info.absoluteFilePath();
+    source.path = QFileInfo(path).absoluteFilePath();
     source.page = page;
     source.dpi = dpi;
-    CopyPictureToImage(std::move(result.image), source);
-    rememberOpenedFile(source.path);
-    return true;
+    startJob(
+        TProgressForm::loadingTitle(),
+        [pdf, page, dpi](const qln::ProgressFn &progress) { return pdf->render(page, dpi, progress); },
+        [this, refuse, source](qln::LoadResult result) {
+            if (!result.ok()) {
+                refuse(result.error);
+                return;
+            }
+            CopyPictureToImage(std::move(result.image), source);
+            rememberOpenedFile(source.path);
+        });
 }

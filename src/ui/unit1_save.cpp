@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -125,7 +126,13 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     form.saveDialogMemory().SaveDirectory = info.absolutePath();
 }
 
-void savePictureFile(TForm1 &form, SaveOutcome &outcome)
+// The marked picture's file as the user names it in the dialog; nullopt when the dialog is cancelled.
+struct PictureTarget
+{
+    QString path;
+    qln::PictureFormat format;
+};
+std::optional<PictureTarget> askPictureFile(TForm1 &form)
 {
     const QStringList filters = qln::pictureSaveFilters();
     QString filter = filters.contains(form.saveDialogMemory().ImageSaveFilter) ? form.saveDialogMemory().ImageSaveFilter
@@ -137,7 +144,7 @@ void savePictureFile(TForm1 &form, SaveOutcome &outcome)
         const QString typed = qln::userDialogs().saveFile(&form,
             QCoreApplication::translate("TForm1", "Save Image File"), start, filters, &filter, QStringLiteral("jpg"));
         if (typed.isEmpty())
-            return;
+            return std::nullopt;
         const int entry = std::max(0, int(filters.indexOf(filter)));
         form.saveDialogMemory().ImageSaveFilter = filters[entry];
         kind = &qln::pictureKindForName(typed, qln::pictureFileKinds()[size_t(entry)], &path);
@@ -146,18 +153,22 @@ void savePictureFile(TForm1 &form, SaveOutcome &outcome)
             break;
         start = typed;
     }
-    const QString error = qln::savePicture(form.document().picture(), path, kind->format, markerColors(form));
-    if (!error.isEmpty()) {
-        outcome.failed = true;
-        reportFailure(form, path, error);
-    }
+    return PictureTarget { path, kind->format };
 }
 
-SaveOutcome saveSequence(TForm1 &form)
+// Before discarding, on this thread: the question's answer waits for the outcome.
+SaveOutcome saveBeforeDiscard(TForm1 &form)
 {
     SaveOutcome outcome;
     saveCoordinates(form, outcome);
-    savePictureFile(form, outcome);
+    if (const std::optional<PictureTarget> target = askPictureFile(form)) {
+        const QString error
+            = qln::savePicture(form.document().picture(), target->path, target->format, markerColors(form));
+        if (!error.isEmpty()) {
+            outcome.failed = true;
+            reportFailure(form, target->path, error);
+        }
+    }
     return outcome;
 }
 
@@ -173,7 +184,7 @@ bool TForm1::QuerySave(const QString &whatStays)
     if (answer != QMessageBox::Yes)
         return false;
     // Going on discards the points, so only when they are on disk and nothing failed.
-    const SaveOutcome outcome = saveSequence(*this);
+    const SaveOutcome outcome = saveBeforeDiscard(*this);
     if (outcome.coordinatesWritten && !outcome.failed)
         return true;
     if (!outcome.failed)
@@ -191,10 +202,24 @@ bool TForm1::SaveCoordinatesOf(const qln::PointListModel &points)
 
 void TForm1::FileSave1Execute()
 {
-    saveSequence(*this);
+    SaveOutcome outcome;
+    saveCoordinates(*this, outcome);
+    const std::optional<PictureTarget> target = askPictureFile(*this);
+    if (!target)
+        return;
+    // Encoded and written on the pool from the picture as it is now (a 12000 x 12000 GIF takes seconds).
+    const QString path = target->path;
+    startJob(
+        tr("Saving Image"),
+        [picture = m_document->picture(), path, format = target->format, colors = markerColors(*this)](
+            const qln::ProgressFn &) { return qln::savePicture(picture, path, format, colors); },
+        [this, path](const QString &error) {
+            if (!error.isEmpty())
+                reportFailure(*this, path, error);
+        });
 }
 
 void TForm1::FileSaveAs1Execute()
 {
-    saveSequence(*this);
+    FileSave1Execute();
 }

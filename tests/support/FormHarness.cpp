@@ -133,6 +133,7 @@ FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine,
     QTest::qWaitFor([this] { return !ui(form()).FirstPaint && !QApplication::activeModalWidget(); }, 5000);
     watchdog.stop();
     EXPECT_FALSE(ui(form()).FirstPaint) << "the first paint never ran";
+    waitIdle();
 }
 
 FormHarness::~FormHarness()
@@ -170,7 +171,20 @@ bool FormHarness::open(const QString &path)
     dialogs.openPaths.push_back(path);
     const QString before = form().document().pictureFileName();
     ui(form()).FileOpen1->trigger();
+    waitIdle();
     return form().document().pictureFileName() != before;
+}
+
+void FormHarness::waitIdle(int timeoutMs)
+{
+    qln::test::waitIdle(form(), timeoutMs);
+}
+
+void waitIdle(TForm1 &form, int timeoutMs)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.busy(); }, timeoutMs)) << "the window's work never ended";
+    // What the end of the work posted (the window's activation once the progress window is gone).
+    QCoreApplication::processEvents();
 }
 
 void FormHarness::pickZoom(int percent)

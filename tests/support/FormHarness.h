@@ -82,12 +82,17 @@ public:
     void click(int viewX, int viewY, Qt::MouseButton button = Qt::LeftButton,
         Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void move(int viewX, int viewY);
-    // Opens a file as the user would through File, Open...
+    // Opens a file as the user would through File, Open..., and waits for the picture to decode.
     bool open(const QString &path);
+    // Lets the event loop run until the window's work on other threads is done (an open, a paste, a copy).
+    void waitIdle(int timeoutMs = 30000);
     // Picks percent from the toolbar's zoom list, as the user does.
     void pickZoom(int percent);
     QString gridText(int row, int column) const;
 };
+
+// Lets the event loop run until form's work on other threads is done, as a user waits for it.
+void waitIdle(TForm1 &form, int timeoutMs = 30000);
 
 // A picture with a recognisable pattern, so that any restored pixel can be checked exactly.
 QImage patternPicture(int width, int height);

@@ -57,6 +57,7 @@ bool OutputHarness::open(const QString &path)
 {
     rec.openPaths.push_back(path);
     ui(form()).FileOpen1->trigger();
+    waitIdle();
     return form().document().pictureFileName() == QFileInfo(path).absoluteFilePath();
 }
 

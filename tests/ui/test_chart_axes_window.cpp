@@ -233,6 +233,7 @@ TEST_F(ChartAxesWindow, NewOpenPasteAndDropEndTheAxes)
         case Start::Paste:
             QGuiApplication::clipboard()->setImage(patternPicture(640, kHeight));
             ui(f).EditPaste1->trigger();
+            qln::test::waitIdle(f);
             break;
         case Start::Drop: {
             QMimeData mime;
@@ -266,6 +267,7 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
     recordReferences();
     // Without axes: the four pixel formats only (both dialogs cancelled).
     ui(f).FileSave1->trigger();
+    qln::test::waitIdle(f);
     ASSERT_EQ(h.dialogs.saveFilterLists.size(), 2u);
     EXPECT_EQ(h.dialogs.saveFilterLists[0].size(), 4);
 
@@ -277,6 +279,7 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
     h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("values")) };
     h.dialogs.saveFilters = { csvFilter };
     ui(f).FileSave1->trigger();
+    qln::test::waitIdle(f);
     ASSERT_EQ(h.dialogs.saveFilterLists.size(), 2u);
     const QStringList offered = h.dialogs.saveFilterLists[0];
     ASSERT_EQ(offered.size(), 6);
@@ -286,6 +289,7 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
     h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("values-tab")) };
     h.dialogs.saveFilters = { tabFilter };
     ui(f).FileSave1->trigger();
+    qln::test::waitIdle(f);
 
     // Read back: a name typed without extension took the format's own.
     const QStringList csv
@@ -331,6 +335,7 @@ TEST_F(ChartAxesWindow, CopyListPutsTheListAsTextWithoutTouchingCopy)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("X\tY\tx\ty\n351\t251\t10,00\t50,0\n"));
     // Copy still copies the picture.
     ui(f).EditCopy1->trigger();
+    qln::test::waitIdle(f);
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(QImage::fromData(copied->data(QStringLiteral("image/png")), "PNG").convertToFormat(QImage::Format_RGB888),

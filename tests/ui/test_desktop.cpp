@@ -270,6 +270,7 @@ TEST(OpenRecent, TheLastEightNewestFirstMissingOnesOffKeptInTheirOwnSection)
         h.click(2, 2);
         h.dialogs.answers.push_back(QMessageBox::No);
         ui(f).FileOpenRecentItem->actions()[3]->trigger();
+        h.waitIdle();
         EXPECT_EQ(f.document().pictureFileName(), paths[6]);
         EXPECT_EQ(h.dialogs.asked.size(), 1);
         EXPECT_EQ(ui(f).RecentPictures1->paths().first(), paths[6]);

@@ -135,6 +135,7 @@ const Road kRoads[] = {
             dirty(*h);
             QGuiApplication::clipboard()->setImage(patternPicture(64, 48));
             ui(h->form()).EditPaste1->trigger();
+            qln::test::waitIdle(h->form());
             return Expected { QStringLiteral("QLN -  64 x 48"), QSize(64, 48), 0, {} };
         } },
     { "Drop",
@@ -158,6 +159,7 @@ const Road kRoads[] = {
             EXPECT_NE(it, entries.end());
             if (it != entries.end())
                 (*it)->trigger();
+            h->waitIdle();
             return Expected { caption(QDir::toNativeSeparators(first), QSize(92, 72)), QSize(92, 72), 0, first };
         } },
     { "CommandLine",
@@ -174,6 +176,7 @@ const Road kRoads[] = {
                 FormHarness ended(kIni, {}, state);
                 QGuiApplication::clipboard()->setImage(patternPicture(66, 44));
                 ui(ended.form()).EditPaste1->trigger();
+                qln::test::waitIdle(ended.form());
                 for (int x : { 5, 15, 25 })
                     ended.click(x, 9);
                 ended.form().recovery().writeNow();
@@ -248,6 +251,7 @@ TEST(DocumentRoads, OnlyPointsChangedSinceTheSaveAreAskedAbout)
     EXPECT_TRUE(f.document().hasUnsavedPoints());
     h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("points.txt")), QString() };
     ui(f).FileSave1->trigger();
+    qln::test::waitIdle(f);
     EXPECT_FALSE(f.document().isModified());
     EXPECT_TRUE(QFile::exists(h.dir.filePath(QStringLiteral("points.txt"))));
     ui(f).FileNew1->trigger();
@@ -257,6 +261,7 @@ TEST(DocumentRoads, OnlyPointsChangedSinceTheSaveAreAskedAbout)
     h.click(10, 10);
     h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("points2.txt")), QString() };
     ui(f).FileSave1->trigger();
+    qln::test::waitIdle(f);
     ui(f).EditUndo1->trigger();
     h.click(30, 10);
     h.dialogs.answers = { QMessageBox::Cancel };

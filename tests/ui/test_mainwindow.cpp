@@ -252,6 +252,7 @@ TEST(MainWindow, AFailedOpenLeavesTheDocumentAsItWas)
         h.dialogs.answers.push_back(QMessageBox::No); // the save question before the points go
         h.dialogs.openPaths.push_back(path);
         ui(f).FileOpen1->trigger();
+        qln::test::waitIdle(f);
         EXPECT_EQ(f.document().picture(), marked) << b.name;
         EXPECT_EQ(f.document().pointCount(), 2) << b.name;
         EXPECT_EQ(f.windowTitle(), title) << b.name;
@@ -317,6 +318,7 @@ TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
     FormHarness h;
     TForm1 &f = h.form();
     ui(f).FileOpen1->trigger(); // cancelled
+    qln::test::waitIdle(f);
     EXPECT_EQ(h.dialogs.lastOpenFilters,
         (QStringList { QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
             QStringLiteral("JPG Image Files (*.jpg)"), QStringLiteral("JPEG Image Files (*.jpeg)"),
@@ -326,6 +328,7 @@ TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
     const QString path = writeBmp(patternPicture(8, 8), h.dir.path(), QStringLiteral("a.bmp"));
     ASSERT_TRUE(h.open(path));
     ui(f).FileOpen1->trigger();
+    qln::test::waitIdle(f);
     EXPECT_EQ(h.dialogs.lastOpenDir, QDir::toNativeSeparators(h.dir.path()));
 }
 
@@ -423,9 +426,9 @@ TEST(MainWindow, ProgressWindowFollowsTheNotices)
     EXPECT_TRUE(ui(f).ProgressForm->isVisible());
     EXPECT_EQ(ui(f).ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
     f.MyPictureProgress(qln::ProgressStage::Running, 40, QStringLiteral("Decoding"));
-    EXPECT_EQ(ui(f).ProgressForm->ProgressBar1->value(), 40);
-    EXPECT_EQ(ui(f).ProgressForm->Label1->text(), QStringLiteral("Decoding"));
+    EXPECT_EQ(ui(f).ProgressForm->percent(), 40);
+    EXPECT_EQ(ui(f).ProgressForm->message(), QStringLiteral("Decoding"));
     f.MyPictureProgress(qln::ProgressStage::Ending, 77, QStringLiteral("Done"));
-    EXPECT_EQ(ui(f).ProgressForm->ProgressBar1->value(), 100);
+    EXPECT_EQ(ui(f).ProgressForm->percent(), 100);
     EXPECT_FALSE(ui(f).ProgressForm->isVisible());
 }

@@ -37,6 +37,7 @@ TEST(OpenDialog, StartsInTheNearestExistingFolderWithAnEmptyName)
              Row { QString(), QString() } }) {
         ui(f).LastDirectory = row.lastDirectory;
         ui(f).FileOpen1->trigger(); // the scripted dialog cancels
+        qln::test::waitIdle(f);
         EXPECT_EQ(h.dialogs.lastOpenDir, row.start) << row.lastDirectory.toStdString();
     }
 

@@ -103,6 +103,7 @@ TEST(OpenLimits, PasteOfAnOwnPicturePastTheSideLimitIsRefused)
     wide.fill(1);
     QGuiApplication::clipboard()->setImage(wide);
     ui(f).EditPaste1->trigger();
+    qln::test::waitIdle(f);
     ASSERT_EQ(h.dialogs.informed.size(), 1);
     EXPECT_TRUE(h.dialogs.informed[0].contains(QLocale().toString(qln::kMaxPictureSide)))
         << h.dialogs.informed[0].toStdString();
@@ -112,6 +113,7 @@ TEST(OpenLimits, PasteOfAnOwnPicturePastTheSideLimitIsRefused)
     fits.fill(0);
     QGuiApplication::clipboard()->setImage(fits);
     ui(f).EditPaste1->trigger();
+    qln::test::waitIdle(f);
     EXPECT_EQ(f.document().picture().size(), QSize(qln::kMaxPictureSide, 1));
 }
 

@@ -131,6 +131,7 @@ TEST_P(Paste, TakesTheFirstReadablePictureAsANewDocument)
     const QImage before = h.form().document().picture();
     const QString captionBefore = h.form().windowTitle();
     ui(h.form()).EditPaste1->trigger();
+    qln::test::waitIdle(h.form());
 
     EXPECT_TRUE(h.rec.askCalls.empty()) << "no points, no question";
     switch (c.says) {
@@ -200,6 +201,7 @@ TEST(Paste, WithPointsAsksFirstAndCancelKeepsEverything)
     const QImage before = h.form().document().picture();
     h.rec.answers = { QMessageBox::Cancel };
     ui(h.form()).EditPaste1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_EQ(h.rec.askCalls.size(), 1u);
     EXPECT_EQ(h.form().document().picture(), before);
     EXPECT_EQ(h.form().document().pointCount(), 1);
@@ -225,6 +227,7 @@ TEST_P(CopyOrCut, PutsThePictureWithMarkersAtItsOwnSize)
     const QString x = h.gridText(0, 0), y = h.gridText(0, 1);
 
     (GetParam() ? ui(h.form()).EditCut1 : ui(h.form()).EditCopy1)->trigger();
+    h.waitIdle();
 
     // PNG bytes and nothing that holds the picture's pixels: the document keeps the only copy, so the next
     // click draws in place.
@@ -252,11 +255,13 @@ TEST(CopyThenPaste, GivesBackThePictureAsCopied)
     h.recordMarked(40, 50, kRed);
     const QImage copied = h.form().document().picture().copy();
     ui(h.form()).EditCopy1->trigger();
+    qln::test::waitIdle(h.form());
     h.recordMarked(100, 90, kRed);
     ASSERT_NE(h.form().document().picture(), copied);
 
     h.rec.answers = { QMessageBox::No };
     ui(h.form()).EditPaste1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_TRUE(h.rec.informed.isEmpty()) << h.rec.informed.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(h.form().document().picture(), copied);
     EXPECT_EQ(h.form().document().pointCount(), 0);
@@ -287,17 +292,23 @@ TEST(CopyProgress, BigPictureShowsTheProgressWindowWhileItIsEncoded)
     ui(f).ProgressForm->installEventFilter(&watcher);
 
     ui(f).EditCopy1->trigger(); // the blank page: quick, no window
+    qln::test::waitIdle(f);
     EXPECT_TRUE(watcher.shownTitles.isEmpty());
 
     QImage big(4000, 3000, QImage::Format_RGB888);
     big.fill(Qt::white);
     f.CopyPictureToImage(std::move(big), qln::PictureSource());
+    // However quick this machine encodes it, the window is looked at as if the work went on.
+    TForm1::setProgressWindowDelay(0);
     ui(f).EditCopy1->trigger();
+    EXPECT_TRUE(f.busy()) << "the encoding runs on after the handler";
+    qln::test::waitIdle(f);
     EXPECT_EQ(watcher.shownTitles, QStringList { QStringLiteral("Copying Image") });
     EXPECT_FALSE(ui(f).ProgressForm->isVisible());
     EXPECT_EQ(ui(f).ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
     EXPECT_EQ(QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png"))).size(),
         QSize(4000, 3000));
+    TForm1::setProgressWindowDelay(300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, CopyOrCut, ::testing::Values(false, true),

@@ -100,6 +100,7 @@ TEST(SaveSequence, CancelledCoordinatesStillOfferThePicture)
     h.rec.savePaths = { QString(), h.dir.filePath(QStringLiteral("only.bmp")) };
     h.rec.saveFilters = { QString(), kPictureFilters[1] };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     ASSERT_EQ(h.rec.saveCalls.size(), 2u);
     EXPECT_EQ(QDir(h.dir.path()).entryList({ QStringLiteral("*.txt"), QStringLiteral("*.bmp") }, QDir::Files),
         QStringList { QStringLiteral("only.bmp") });
@@ -118,7 +119,9 @@ TEST(SaveSequence, NextSaveOpensOnTheLastFileWithItsFilter)
     h.rec.savePaths = { first };
     h.rec.saveFilters = { kCoordinateFilters[3] };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     ui(h.form()).FileSaveAs1->trigger();
+    qln::test::waitIdle(h.form());
     ASSERT_EQ(h.rec.saveCalls.size(), 4u);
     EXPECT_EQ(h.rec.saveCalls[0].startPath, QStringLiteral("untitled.txt")) << "no folder chosen yet: a name only";
     EXPECT_EQ(h.rec.saveCalls[1].startPath, h.dir.path()) << "the picture goes beside the coordinates";
@@ -155,6 +158,7 @@ TEST_P(SavePicture, CarriesTheMarkersInTheirColours)
     h.rec.savePaths = { QString(), h.dir.filePath(QString::fromLatin1(c.typed)) };
     h.rec.saveFilters = { QString(), kPictureFilters[c.entry] };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     ASSERT_TRUE(h.rec.informed.isEmpty()) << h.rec.informed.join(QLatin1Char('\n')).toStdString();
 
     const QString path = h.dir.filePath(QString::fromLatin1(c.written));
@@ -240,11 +244,13 @@ TEST_P(DiscardPoints, AsksOnlyWithPointsAndGoesOnOnlyWhenTheyAreSafe)
     case Flow::Open:
         h.rec.openPaths = { bmp };
         ui(h.form()).FileOpen1->trigger();
+        qln::test::waitIdle(h.form());
         wentOn = h.rec.openPaths.empty();
         EXPECT_EQ(wentOn, h.form().document().pictureFileName() == bmp);
         break;
     case Flow::Paste:
         ui(h.form()).EditPaste1->trigger();
+        qln::test::waitIdle(h.form());
         wentOn = h.form().document().picture().size() == QSize(33, 22);
         break;
     case Flow::Close:
@@ -327,9 +333,11 @@ TEST_P(FailedSave, KeepsTheOldFileAndNamesFileAndReason)
     if (GetParam() == Fault::ReadOnlyFolder) {
         qln::test::ReadOnlyFolder guard(target.path());
         ui(h.form()).FileSave1->trigger();
+        qln::test::waitIdle(h.form());
     } else {
         qln::test::FileSizeLimit guard(16 * 1024);
         ui(h.form()).FileSave1->trigger();
+        qln::test::waitIdle(h.form());
     }
     EXPECT_EQ(fileBytes(path), QByteArray("old points\n"));
     ASSERT_EQ(h.rec.informed.size(), 1);

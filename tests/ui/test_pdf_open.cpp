@@ -121,6 +121,7 @@ TEST(PdfOpen, FileOpenOffersPdfAfterTheSpecifiedFilters)
 {
     FormHarness h;
     ui(h.form()).FileOpen1->trigger(); // cancelled
+    qln::test::waitIdle(h.form());
     const QStringList filters = h.dialogs.lastOpenFilters;
     ASSERT_EQ(filters.size(), 7);
     EXPECT_EQ(filters[5], QStringLiteral("All Files (*)"));
@@ -138,6 +139,7 @@ TEST(PdfOpen, TheChosenPageBecomesThePictureAsAnOpenedPictureDoes)
     h.dialogs.answers.push_back(QMessageBox::No); // the point need not be saved
     PageAnswer answer(2, 144);
     ui(f).FileOpen1->trigger();
+    qln::test::waitIdle(f);
     EXPECT_EQ(answer.shown, 1);
     EXPECT_TRUE(h.dialogs.informed.isEmpty()) << h.dialogs.informed.join(QLatin1Char('\n')).toStdString();
     const qln::Document &doc = f.document();
@@ -168,14 +170,16 @@ TEST(PdfOpen, APdfDropOpensThroughThePageDialogAndProgressShowsWhileItRenders)
     FormHarness h;
     TForm1 &f = h.form();
     const QString path = writePdf(h.dir.filePath(QStringLiteral("drop.pdf")), kThree, false);
-    // Sampled while the page renders: the progress window's visibility and its bar.
+    // Sampled while the page renders: the progress window's visibility and its bar, shown at once
+    // however quick this machine renders.
+    TForm1::setProgressWindowDelay(0);
     bool seenVisible = false;
     QList<int> seenValues;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         if (ui(f).ProgressForm && ui(f).ProgressForm->isVisible()) {
             seenVisible = true;
-            seenValues << ui(f).ProgressForm->ProgressBar1->value();
+            seenValues << ui(f).ProgressForm->percent();
         }
     });
     sampler.start(0);
@@ -189,6 +193,7 @@ TEST(PdfOpen, APdfDropOpensThroughThePageDialogAndProgressShowsWhileItRenders)
     QCoreApplication::sendEvent(&f, &drop);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.document().pictureLoaded(); }, 20000));
     sampler.stop();
+    TForm1::setProgressWindowDelay(300);
     EXPECT_EQ(answer.shown, 1);
     EXPECT_EQ(f.document().picture().size(), QSize(5100, 6600));
     EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path) + QStringLiteral(", page 1"), 5100, 6600));
@@ -206,6 +211,7 @@ TEST(PdfOpen, CancellingThePageDialogKeepsTheDocument)
     h.dialogs.answers.push_back(QMessageBox::No);
     PageAnswer cancel(0, 0);
     ui(h.form()).FileOpen1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_EQ(cancel.shown, 1);
     expectKept(h, before);
     EXPECT_TRUE(h.dialogs.informed.isEmpty());
@@ -247,6 +253,7 @@ TEST(PdfOpen, DamagedEmptyAndLockedFilesAreRefusedNamingFileAndReason)
         h.dialogs.openPaths.push_back(path);
         h.dialogs.answers.push_back(QMessageBox::No);
         ui(h.form()).FileOpen1->trigger();
+        qln::test::waitIdle(h.form());
         EXPECT_EQ(h.dialogs.passwordPrompts.size(), qsizetype(c.passwords.size()));
         EXPECT_TRUE(h.dialogs.passwords.empty());
         ASSERT_EQ(h.dialogs.informed.size(), 1);
@@ -265,6 +272,7 @@ TEST(PdfOpen, TheRightPasswordOpensAfterAWrongOne)
     h.dialogs.openPaths.push_back(path);
     PageAnswer answer(3, 72);
     ui(h.form()).FileOpen1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_TRUE(h.dialogs.informed.isEmpty()) << h.dialogs.informed.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(h.dialogs.passwordPrompts.size(), 2);
     EXPECT_TRUE(h.dialogs.passwordPrompts[0].contains(QStringLiteral("locked.pdf")));
@@ -298,6 +306,7 @@ TEST(PdfOpen, FromTheCommandLineAndOpenRecentThroughThePageDialog)
     ui(f).FileNew1->trigger();
     answer.emplace(1, 72);
     f.OpenPictureFileAsked(path);
+    qln::test::waitIdle(f);
     EXPECT_EQ(answer->shown, 1);
     EXPECT_EQ(f.document().picture().size(), QSize(612, 792));
     EXPECT_EQ(f.document().source().page, 1);

@@ -53,6 +53,7 @@ Ended endedWithPoints(const QString &stateHome)
     FormHarness a(kIni, {}, stateHome);
     QGuiApplication::clipboard()->setImage(qln::test::patternPicture(60, 40));
     ui(a.form()).EditPaste1->trigger();
+    qln::test::waitIdle(a.form());
     recordMixed(a);
     a.form().document().setScale({ 0.25L, QStringLiteral("Inches") });
     EXPECT_TRUE(QTest::qWaitFor([&] { return recoveryFiles(stateHome).size() == 1; }, 1500))
@@ -127,6 +128,7 @@ TEST(RecoveryWindow, ClosingOrSavingLeavesNoRecoveryFile)
     ASSERT_EQ(recoveryFiles(state.path()).size(), 1u);
     b.dialogs.savePaths = { b.dir.filePath(QStringLiteral("pts.txt")) };
     ui(b.form()).FileSave1->trigger();
+    qln::test::waitIdle(b.form());
     EXPECT_TRUE(recoveryFiles(state.path()).isEmpty()) << "the points are in a file now";
     QTest::qWait(qln::RecoveryKeeper::kDelayMs + 300);
     EXPECT_TRUE(recoveryFiles(state.path()).isEmpty());
@@ -143,6 +145,7 @@ TEST(RecoveryWindow, PictureGoneOffersTheCoordinateFileInstead)
         FormHarness a(kIni, {}, state.path());
         a.dialogs.openPaths = { bmp };
         ui(a.form()).FileOpen1->trigger();
+        qln::test::waitIdle(a.form());
         a.click(4, 4);
         a.click(20, 9);
         a.form().recovery().writeNow();

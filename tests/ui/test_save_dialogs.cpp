@@ -44,10 +44,12 @@ TEST(SaveDialogs, ProposedCoordinateNameBelongsToTheCurrentDocument)
     h.recordMarked(5, 5, kRed);
     h.rec.savePaths = { h.dir.filePath(QStringLiteral("photo_pts.txt")) };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     ASSERT_TRUE(QFile::exists(h.dir.filePath(QStringLiteral("photo_pts.txt"))));
 
     const auto proposed = [&h] {
         ui(h.form()).FileSave1->trigger();
+        qln::test::waitIdle(h.form());
         return h.rec.saveCalls[h.rec.saveCalls.size() - 2].startPath;
     };
     EXPECT_EQ(proposed(), h.dir.filePath(QStringLiteral("photo_pts.txt"))) << "the file this document wrote";
@@ -58,6 +60,7 @@ TEST(SaveDialogs, ProposedCoordinateNameBelongsToTheCurrentDocument)
 
     QGuiApplication::clipboard()->setImage(qln::test::patternPicture(20, 20));
     ui(h.form()).EditPaste1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_EQ(proposed(), h.dir.filePath(QStringLiteral("untitled.txt")));
 
     ASSERT_TRUE(h.open(photo));
@@ -77,6 +80,7 @@ TEST(SaveDialogs, CoordinateFileOfAnotherIsReplacedOnlyAfterYes)
     h.rec.savePaths = { other, QString() };
     h.rec.answers = { QMessageBox::No };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     ASSERT_EQ(h.rec.askCalls.size(), 1u);
     EXPECT_EQ(h.rec.askCalls[0].title, QStringLiteral("Confirm"));
     EXPECT_EQ(h.rec.askCalls[0].text, replaceQuestion(QStringLiteral("other.txt")));
@@ -90,12 +94,14 @@ TEST(SaveDialogs, CoordinateFileOfAnotherIsReplacedOnlyAfterYes)
     h.rec.savePaths = { other };
     h.rec.answers = { QMessageBox::Yes };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_EQ(fileBytes(other).count('\n'), 1);
     EXPECT_FALSE(fileBytes(other).startsWith("keep"));
     h.recordMarked(9, 9, kRed);
     const size_t asked = h.rec.askCalls.size();
     h.rec.savePaths = { other };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_EQ(h.rec.askCalls.size(), asked) << "re-saving the list is meant to be quick";
     EXPECT_EQ(fileBytes(other).count('\n'), 2);
 }
@@ -112,6 +118,7 @@ TEST(SaveDialogs, PictureOverAnExistingFileIsAlwaysAskedAbout)
     h.rec.savePaths = { QString(), scan, QString() };
     h.rec.answers = { QMessageBox::No };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_EQ(fileBytes(scan), original) << "the scan must survive";
     ASSERT_EQ(h.rec.saveCalls.size(), 3u);
     EXPECT_EQ(h.rec.saveCalls[2].title, QStringLiteral("Save Image File"));
@@ -123,10 +130,12 @@ TEST(SaveDialogs, PictureOverAnExistingFileIsAlwaysAskedAbout)
     const QString marked = h.dir.filePath(QStringLiteral("marked.bmp"));
     h.rec.savePaths = { QString(), marked };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     ASSERT_TRUE(QFile::exists(marked));
     h.rec.savePaths = { QString(), marked };
     h.rec.answers = { QMessageBox::Yes };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_EQ(h.rec.askCalls.size(), 2u);
     EXPECT_EQ(h.rec.askCalls.back().text, replaceQuestion(QStringLiteral("marked.bmp")));
 }
@@ -138,6 +147,7 @@ TEST(SaveDialogs, TypedExtensionsGiveTheirFormat)
     h.rec.savePaths = { h.dir.filePath(QStringLiteral("typed.dxf")), h.dir.filePath(QStringLiteral("x.png")) };
     h.rec.saveFilters = { QStringLiteral("Text File (space delimted) (*.txt)"), QStringLiteral("JPG Image (*.jpg)") };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_TRUE(fileBytes(h.dir.filePath(QStringLiteral("typed.dxf"))).startsWith("  0\nSECTION\n"));
     EXPECT_FALSE(QFile::exists(h.dir.filePath(QStringLiteral("x.png"))));
     EXPECT_EQ(QImageReader(h.dir.filePath(QStringLiteral("x.png.jpg"))).format(), QByteArray("jpeg"));

@@ -57,6 +57,7 @@ TEST(X11Clipboard, CopyAfterZoomGivesThePictureAtItsOwnSizeWithMarkers)
     ASSERT_EQ(ui(h.form()).Image1->width(), 1200);
     const QImage before = h.form().document().picture();
     ui(h.form()).EditCopy1->trigger();
+    qln::test::waitIdle(h.form());
 
     const QImage got = QImage::fromData(pastedElsewhere(h.dir.filePath(QStringLiteral("got.png"))), "PNG");
     ASSERT_EQ(got.size(), QSize(300, 200));
@@ -94,6 +95,7 @@ TEST(X11Clipboard, BigPictureReachesAnotherProgramExactlyWhileTheWindowKeepsTurn
     const QPoint p = h.recordMarked(300, 200, kRed);
     const QImage before = h.form().document().picture().copy();
     ui(h.form()).EditCopy1->trigger();
+    qln::test::waitIdle(h.form());
 
     QElapsedTimer clock;
     qint64 last = 0, longest = 0;
@@ -241,6 +243,7 @@ TEST_P(X11Paste, TakesWhatAnotherProgramOffers)
     if (!c.pasted.isEmpty())
         h.rec.answers = { QMessageBox::No };
     ui(h.form()).EditPaste1->trigger();
+    qln::test::waitIdle(h.form());
     xclip.kill();
     xclip.waitForFinished();
 

@@ -118,6 +118,7 @@ TEST_P(X11PasteLimits, NothingPastTheLimitsAndNoUncheckedFallback)
             QGuiApplication::clipboard()->mimeData()->formats().contains(QLatin1String("application/x-qt-image")));
 
     ui(h.form()).EditPaste1->trigger();
+    qln::test::waitIdle(h.form());
     xclip.kill();
     xclip.waitForFinished();
 

@@ -1,0 +1,46 @@
+#pragma once
+// The one way work leaves the GUI thread: QtConcurrent::run on Qt's pool, and a QFutureWatcher that hands
+// the result back on the GUI thread. The work must own what it reads (copies, shared pointers): nothing it
+// touches may be changed by the GUI thread meanwhile.
+#include "Progress.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace qln {
+
+// Runs work() on the pool; done(result) runs on owner's thread once it is finished, unless owner is gone.
+template <typename Work, typename Done> void runInBackground(QObject *owner, Work work, Done done)
+{
+    using Result = std::invoke_result_t<Work>;
+    auto *watcher = new QFutureWatcher<Result>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done = std::move(done)]() mutable {
+        watcher->deleteLater();
+        done(watcher->future().takeResult());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+// A progress callback for work on another thread: each notice is posted to receiver's thread and handed
+// to onReceiverThread there, in order; notices after receiver is gone are dropped.
+inline ProgressFn postedProgress(QObject *receiver, ProgressFn onReceiverThread)
+{
+    auto target = std::make_shared<ProgressFn>(std::move(onReceiverThread));
+    QPointer<QObject> alive(receiver);
+    return [alive, target](ProgressStage stage, int percent, const QString &message) {
+        if (!alive)
+            return;
+        QMetaObject::invokeMethod(
+            alive.data(), [target, stage, percent, message] { (*target)(stage, percent, message); },
+            Qt::QueuedConnection);
+    };
+}
+
+} // namespace qln

@@ -308,6 +308,7 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
     h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("data.csv")) };
     h.dialogs.saveFilters = { QStringLiteral("Text File (space delimted) (*.txt)") };
     ui(f).FileSave1->trigger();
+    qln::test::waitIdle(f);
     ASSERT_GE(h.dialogs.proposedFilters.size(), 1);
     EXPECT_EQ(h.dialogs.proposedFilters[0], csvFilter);
     EXPECT_EQ(readAll(h.dir.filePath(QStringLiteral("data.csv"))), QStringLiteral("x,y\n10.00,50.0\n"));
@@ -318,6 +319,7 @@ TEST_F(ChartAxesWindow, SaveDialogOffersTheValueFilesWhileAxesAreSet)
     h.dialogs.answers = { QMessageBox::Yes }; // replace data.csv
     h.dialogs.savePaths = { h.dir.filePath(QStringLiteral("data.csv")) };
     ui(f).FileSave1->trigger();
+    qln::test::waitIdle(f);
     ASSERT_GE(h.dialogs.proposedFilters.size(), 1);
     EXPECT_EQ(h.dialogs.proposedFilters[0], QStringLiteral("Text File (space delimted) (*.txt)"));
     EXPECT_EQ(readAll(h.dir.filePath(QStringLiteral("data.csv"))),

@@ -359,6 +359,7 @@ TEST(SaveFailure, CoordinatesAndPictureSayWhyInOneWording)
     const QString picture = h.dir.filePath(QStringLiteral("gone/picture.bmp"));
     h.rec.savePaths = { points, picture };
     ui(h.form()).FileSave1->trigger();
+    qln::test::waitIdle(h.form());
     EXPECT_EQ(h.rec.informed,
         (QStringList { QStringLiteral("Unable to save %1\n\nNo such file or directory").arg(points),
             QStringLiteral("Unable to save %1\n\nNo such file or directory").arg(picture) }));

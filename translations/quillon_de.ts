@@ -855,6 +855,10 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <source>%1, so the points cannot be put back on it now. Their recovery file is kept and offered again at the next start. Do you want to save the %2 as a coordinate file meanwhile?</source>
         <translation>%1, daher lassen sich die Punkte jetzt nicht wieder darauf setzen. Ihre Wiederherstellungsdatei bleibt erhalten und wird beim nächsten Start wieder angeboten. Möchten Sie die Punkte (%2) bis dahin als Koordinatendatei speichern?</translation>
     </message>
+    <message>
+        <source>Saving Image</source>
+        <translation>Bild wird gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>THelpForm</name>
@@ -868,6 +872,10 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     <message>
         <source>Loading Image</source>
         <translation>Bild wird geladen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

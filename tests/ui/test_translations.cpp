@@ -125,7 +125,9 @@ TEST_F(German, MenusDialogsAndMessagesSpeakGerman)
     h.dialogs.answers.push_back(QMessageBox::No); // the recorded points are not saved
     h.dialogs.openPaths.push_back(h.dir.filePath(QStringLiteral("fehlt.jpg")));
     ui(f).FileOpen1->trigger();
+    h.waitIdle();
     ASSERT_EQ(h.dialogs.asked.size(), 1);
+    ASSERT_FALSE(h.dialogs.informed.isEmpty());
     EXPECT_EQ(h.dialogs.asked.first(),
         QStringLiteral("Die erfassten Punkte werden verworfen. Möchten Sie sie vorher speichern?"));
     EXPECT_TRUE(h.dialogs.informed.last().contains(QStringLiteral("kann nicht geöffnet werden")))

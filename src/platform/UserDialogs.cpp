@@ -1,5 +1,7 @@
 #include "UserDialogs.h"
 
+#include "PrintModule.h"
+
 #include "OpenPictureDialog.h"
 
 #include <QColorDialog>
@@ -7,8 +9,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 
 namespace qln {
@@ -73,11 +73,10 @@ QColor UserDialogs::pickColor(QWidget *parent, const QColor &initial)
 
 bool UserDialogs::choosePrinter(QWidget *parent, QPrinter &printer, const QString &title)
 {
-    QPrintDialog dlg(&printer, parent);
-    dlg.setWindowTitle(title);
-    // Printing to a file is the one choice offered beside the printer: no page range, no selection.
-    dlg.setOptions(QAbstractPrintDialog::PrintToFile);
-    return dlg.exec() == QDialog::Accepted;
+    // The printer came from the module, so it is loaded by now.
+    QString error;
+    const PrintModule *module = printModule(&error);
+    return module && module->showPrintDialog(parent, printer, title);
 }
 
 bool UserDialogs::askPassword(QWidget *parent, const QString &title, const QString &text, QString *password)

@@ -2,6 +2,7 @@
 
 #include "MyUtil.h"
 #include "PrintBitmap.h"
+#include "PrintModule.h"
 #include "UserDialogs.h"
 #include "writers/SaveNames.h"
 
@@ -10,8 +11,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 
@@ -19,31 +20,40 @@ namespace {
 
 // The printer chosen in a dialog stays the current one for the run, so the second dialog of a Print
 // opens on the first one's choice.
+// The printer comes from the printing module, loaded by the first Print.
 class PrinterHolder : public QObject
 {
 public:
-    explicit PrinterHolder(QObject *parent)
+    PrinterHolder(QObject *parent, std::unique_ptr<qln::ModulePrinter> made)
         : QObject(parent)
-        , printer(QPrinter::HighResolution)
+        , printer(std::move(made))
     {
         setObjectName(QStringLiteral("qlnCurrentPrinter"));
-        printer.setDocName(QString()); // the jobs carry no document title
     }
-    QPrinter printer;
+    std::unique_ptr<qln::ModulePrinter> printer;
     QString listFile; // the file the list was last printed to; the picture job's name derives from it
 };
 
-PrinterHolder &currentPrinter(TForm1 &form)
+// Null, with the reason told, when the printing module cannot be loaded.
+PrinterHolder *currentPrinter(TForm1 &form)
 {
     QObject *found = form.findChild<QObject *>(QStringLiteral("qlnCurrentPrinter"), Qt::FindDirectChildrenOnly);
-    return found ? *static_cast<PrinterHolder *>(found) : *new PrinterHolder(&form);
+    if (found)
+        return static_cast<PrinterHolder *>(found);
+    QString error;
+    const qln::PrintModule *module = qln::printModule(&error);
+    if (!module) {
+        qln::userDialogs().inform(&form, QMessageBox::Warning, QStringLiteral("Quillon"), error);
+        return nullptr;
+    }
+    return new PrinterHolder(&form, module->makePrinter());
 }
 
 // Qt's print dialog asks itself before it prints into a file that is there (No keeps it open with
 // the name kept), so no question of ours follows it.
-bool choosePrinterAndFile(TForm1 &form, QPrinter &printer)
+bool choosePrinterAndFile(TForm1 &form, qln::ModulePrinter &printer)
 {
-    return qln::userDialogs().choosePrinter(&form, printer, QCoreApplication::translate("TForm1", "Print"));
+    return qln::userDialogs().choosePrinter(&form, printer.printer(), QCoreApplication::translate("TForm1", "Print"));
 }
 
 QFont listFont()
@@ -65,7 +75,7 @@ bool askYes(TForm1 &form, const QString &question)
         == QMessageBox::Yes;
 }
 
-void reportPrinterError(TForm1 &form, const QPrinter &printer)
+void reportPrinterError(TForm1 &form, const qln::ModulePrinter &printer)
 {
     QString text = QCoreApplication::translate("TForm1", "The printer could not print the document.");
     if (!printer.outputFileName().isEmpty())
@@ -76,7 +86,7 @@ void reportPrinterError(TForm1 &form, const QPrinter &printer)
 // The list: title on line 0, date on line 2, points from line 4, every line 12 points high plus 5
 // pixels. A list longer than the page goes on over further pages, each with the title and date:
 // a printout that silently dropped the points below the page would lose data.
-bool printList(TForm1 &form, QPrinter &printer)
+bool printList(TForm1 &form, QPagedPaintDevice &printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -114,7 +124,7 @@ uint16_t to16(int32_t v)
     return uint16_t(std::clamp<int32_t>(v, 0, 65535));
 }
 
-bool printPicture(TForm1 &form, QPrinter &printer)
+bool printPicture(TForm1 &form, QPagedPaintDevice &printer)
 {
     const QImage &pic = form.document().picture();
     const qln::PageRect target = qln::FitToPage(pic.width(), pic.height(), printer.width(), printer.height());
@@ -129,15 +139,18 @@ bool printPicture(TForm1 &form, QPrinter &printer)
 
 void TForm1::FilePrint1Execute()
 {
-    PrinterHolder &holder = currentPrinter(*this);
-    QPrinter &printer = holder.printer;
+    PrinterHolder *held = currentPrinter(*this);
+    if (!held)
+        return;
+    PrinterHolder &holder = *held;
+    qln::ModulePrinter &printer = *holder.printer;
     bool listToFile = false;
     if (m_document->pointCount() >= 1 && askYes(*this, tr("Do you want to print list of coordinates?"))) {
         // Printing to a file: the list's own name again, not the picture's from the last Print.
         if (!printer.outputFileName().isEmpty() && !holder.listFile.isEmpty())
             printer.setOutputFileName(holder.listFile);
         if (choosePrinterAndFile(*this, printer)) {
-            if (!printList(*this, printer)) {
+            if (!printList(*this, printer.device())) {
                 reportPrinterError(*this, printer);
                 return;
             }
@@ -154,6 +167,6 @@ void TForm1::FilePrint1Execute()
         printer.setOutputFileName(qln::picturePrintFile(holder.listFile));
     if (!choosePrinterAndFile(*this, printer))
         return;
-    if (!printPicture(*this, printer))
+    if (!printPicture(*this, printer.device()))
         reportPrinterError(*this, printer);
 }

@@ -1287,6 +1287,10 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
 <context>
     <name>qln::Codecs</name>
     <message>
+        <source>Quillon&apos;s PDF reader could not be loaded: %1</source>
+        <translation>Quillons PDF-Leser konnte nicht geladen werden: %1</translation>
+    </message>
+    <message>
         <source>The file is too short to be a BMP picture.</source>
         <translation>Die Datei ist zu kurz für ein BMP-Bild.</translation>
     </message>
@@ -1737,6 +1741,13 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     <message>
         <source>A value is too large to calculate with.</source>
         <translation>Ein Wert ist zu groß, um damit zu rechnen.</translation>
+    </message>
+</context>
+<context>
+    <name>qln::Print</name>
+    <message>
+        <source>Quillon&apos;s printing could not be loaded: %1</source>
+        <translation>Quillons Druckmodul konnte nicht geladen werden: %1</translation>
     </message>
 </context>
 <context>

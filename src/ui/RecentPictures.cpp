@@ -12,6 +12,7 @@ namespace qln {
 namespace {
 
 const QString kSection = QStringLiteral("RECENT PICTURES");
+const QString kFolderKey = QStringLiteral("DIRECTORY");
 
 QString keyOf(int index)
 {
@@ -50,14 +51,30 @@ void RecentPictures::save(IniDocument &ini) const
         writeProfileText(ini, kSection, keyOf(i), i < m_paths.size() ? m_paths[i] : QString());
 }
 
+QString RecentPictures::lastFolder(const IniDocument &ini)
+{
+    return readProfileText(ini, kSection, kFolderKey, QString());
+}
+
+void RecentPictures::saveLastFolder(IniDocument &ini, const QString &folder)
+{
+    if (folder.isEmpty())
+        ini.removeKey(kSection, kFolderKey);
+    else
+        writeProfileText(ini, kSection, kFolderKey, folder);
+}
+
 void RecentPictures::add(const QString &path)
 {
     const QString full = QFileInfo(path).absoluteFilePath();
+    const QStringList before = m_paths;
     m_paths.removeAll(full);
     m_paths.prepend(full);
     while (m_paths.size() > kMaxEntries)
         m_paths.removeLast();
     rebuildMenu();
+    if (m_paths != before)
+        emit changed();
 }
 
 void RecentPictures::rebuildMenu()

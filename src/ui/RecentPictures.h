@@ -19,12 +19,19 @@ public:
 
     void load(const IniDocument &ini);
     void save(IniDocument &ini) const;
+    // The folder of the last picture opened, kept in the section while the main section's key has not
+    // been written since (the window was not closed); empty when there is none newer. An empty folder
+    // takes the key out.
+    static QString lastFolder(const IniDocument &ini);
+    static void saveLastFolder(IniDocument &ini, const QString &folder);
     // A picture that opened moves to the top.
     void add(const QString &path);
     const QStringList &paths() const { return m_paths; }
 
 signals:
     void chosen(const QString &path);
+    // The list is different: a picture opened that was not on top.
+    void changed();
 
 private:
     void rebuildMenu();

@@ -494,6 +494,7 @@ void TForm1::connectActions()
     connect(ToolButton24, &QToolButton::clicked, this, &TForm1::ToolButton24Click);
     connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, [this](int) { ComboBox1Select(); });
     connect(RecentPictures1, &qln::RecentPictures::chosen, this, &TForm1::OpenPictureFileAsked);
+    connect(RecentPictures1, &qln::RecentPictures::changed, this, &TForm1::WriteRecentPictures);
 }
 
 void TForm1::setPanelText(StatusPanel panel, const QString &text)

@@ -163,6 +163,9 @@ public:
     // ---- Settings ----
     void ReadIniFile();
     void WriteIniFile();
+    // Writes the Open Recent section, and nothing else of the settings file, as soon as the list changes,
+    // so a Quillon ended without closing its window still knows what it opened.
+    void WriteRecentPictures();
     static QString iniFileName();
     // The file whose keys stand in for those the settings file lacks (an installed copy's shipped
     // qln.INI); empty when there is none.

@@ -78,6 +78,10 @@ void TForm1::ReadIniFile()
         m_topLeftRead = QPoint(saved.left, saved.top);
     }
     LastDirectory = prefs.directory;
+    // A folder newer than the key: the last run was ended without closing its window.
+    const QString newerFolder = qln::RecentPictures::lastFolder(ini);
+    if (!newerFolder.isEmpty())
+        LastDirectory = newerFolder;
     CursorStyle = prefs.cursorStyle;
     UpdateCursor(CursorStyle);
     // A hand-edited file may hold any number; UpdatePointStyle falls back to the default style.
@@ -122,6 +126,8 @@ void TForm1::WriteIniFile()
         prefs.tipNumber = tipNumber();
         qln::writeSettings(*ini, kSection, prefs);
         RecentPictures1->save(*ini);
+        // The main section's key holds the folder now.
+        qln::RecentPictures::saveLastFolder(*ini, QString());
         // The user's configuration folder may not exist yet.
         QDir().mkpath(QFileInfo(path).path());
         written = qln::saveIniFile(path, *ini, &reason);
@@ -129,6 +135,23 @@ void TForm1::WriteIniFile()
     if (!written)
         qln::userDialogs().inform(this, QMessageBox::Critical, QStringLiteral("Quillon"),
             tr("Unable to write to %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+void TForm1::WriteRecentPictures()
+{
+    if (m_keepIniFile)
+        return;
+    const QString path = iniFileName();
+    // The rest of the file stays as it is on disk; the main section is written when the window closes.
+    std::optional<qln::IniDocument> ini = QFileInfo::exists(path) ? qln::loadIniFile(path) : qln::IniDocument();
+    if (!ini)
+        return;
+    RecentPictures1->save(*ini);
+    qln::RecentPictures::saveLastFolder(*ini, LastDirectory);
+    QDir().mkpath(QFileInfo(path).path());
+    // A failure here is told when the window closes and the whole file is written.
+    QString reason;
+    qln::saveIniFile(path, *ini, &reason);
 }
 
 void TForm1::setIniFileName(const QString &path)

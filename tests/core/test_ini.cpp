@@ -124,6 +124,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniWrite,
             "[SETTINGS]\nDIRECTORY=/a B=2  \n" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(IniRemove, TakesOutTheKeysLinesInItsSectionOnly)
+{
+    const struct
+    {
+        QByteArray before, after;
+    } cases[] = {
+        { "[A]\r\nx=1\r\n[RECENT PICTURES]\r\nFILE1=/p\r\ndirectory = /d\r\nDIRECTORY=/e\r\n; mine\r\n",
+            "[A]\r\nx=1\r\n[RECENT PICTURES]\r\nFILE1=/p\r\n; mine\r\n" },
+        { "[OTHER]\nDIRECTORY=/d\n", "[OTHER]\nDIRECTORY=/d\n" },
+        { "[RECENT PICTURES]\nDIRECTORY=/d", "[RECENT PICTURES]\n" },
+        { "", "" },
+    };
+    for (const auto &c : cases) {
+        IniDocument doc = IniDocument::parse(c.before);
+        doc.removeKey(QStringLiteral("RECENT PICTURES"), QStringLiteral("DIRECTORY"));
+        EXPECT_EQ(doc.toBytes().toStdString(), c.after.toStdString());
+    }
+}
+
 TEST(IniFile, SaveReplacesTheFileAndLoadReadsItBack)
 {
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 # The real program beside a hand-edited qln.INI: it honours the edits, keeps the user's own lines, writes
-# the twelve keys when its window is closed, and leaves the file alone when it is ended otherwise.
+# the twelve keys when its window is closed, and leaves the file alone when it is ended otherwise, but for
+# Open Recent, written as soon as a picture opens.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 if [ -z "${DISPLAY:-}" ]; then
@@ -26,7 +27,7 @@ hand_edited=$'; my own notes\r\n[Colours]\r\nPOINT COLOR=7\r\n\r\n[settings]\r\n
 printf '%s' "$hand_edited" >"$work/qln.INI"
 
 start() {
-  (cd "$work" && exec ./qln >"$work/qln.log" 2>&1) &
+  (cd "$work" && exec ./qln "$@" >"$work/qln.log" 2>&1) &
   pid=$!
   for _ in $(seq 100); do
     win=$(xdotool search --onlyvisible --pid "$pid" --name '^QLN' 2>/dev/null | head -n1 || true)
@@ -75,4 +76,20 @@ for key in MAXIMIZED 'WINDOW TOP' 'WINDOW LEFT' 'WINDOW WIDTH' 'WINDOW HEIGHT' D
 done
 # Lines the program adds follow the file's own line breaks.
 [ "$(grep -c $'\r$' "$work/qln.INI")" = "$(wc -l <"$work/qln.INI")" ] || fail "mixed line breaks"
+# Killed after opening a picture: Open Recent and its folder are in the file, the rest as it was.
+mkdir -p "$work/pics"
+convert -size 20x10 xc:white "BMP3:$work/pics/p.bmp"
+before=$(cat "$work/qln.INI")
+start "$work/pics/p.bmp"
+for _ in $(seq 50); do
+  grep -q "^FILE1=$work/pics/p.bmp"$'\r$' "$work/qln.INI" && break
+  sleep 0.1
+done
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+grep -q "^FILE1=$work/pics/p.bmp"$'\r$' "$work/qln.INI" || fail "Open Recent was not written before the kill"
+grep -q "^DIRECTORY=$work/pics"$'\r$' "$work/qln.INI" || fail "the picture's folder was not written before the kill"
+[ "$(sed '/^\[RECENT PICTURES\]/,$d' "$work/qln.INI")" = "$before" ] ||
+  fail "a killed program changed more than Open Recent"
 echo "settings file: ok"

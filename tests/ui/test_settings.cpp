@@ -1,5 +1,6 @@
 #include "FormHarness.h"
 #include "OutputFileFaults.h"
+#include "RecentPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -398,3 +399,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsBounds,
         BoundsCase {
             "FarBelowAndRight", "WINDOW TOP=2147483647\nWINDOW LEFT=100000\nWINDOW WIDTH=500\nWINDOW HEIGHT=300\n" }),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// Open Recent is written when it changes, alone: a Quillon ended without closing its window still
+// lists what it opened and starts the open dialog in its folder, and every other byte of the file is
+// as it was on disk.
+TEST(RecentPictures, WrittenAloneWhenTheListChangesAndReadAfterAKill)
+{
+    QTemporaryDir pictures;
+    const QString folder = pictures.filePath(QStringLiteral("charts"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString picture = writeBmp(patternPicture(20, 10), folder, QStringLiteral("a.bmp"));
+    const QByteArray before = "; mine\r\n[SETTINGS]\r\nSTARTUP TIPS=0\r\nCURSOR=3\r\nDIRECTORY=/nowhere/old\r\n"
+                              "[Other]\r\nk=v\r\n";
+    QByteArray written;
+    {
+        FormHarness h(QString::fromUtf8(before));
+        ASSERT_TRUE(h.open(picture));
+        QFile ini(h.iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        written = ini.readAll();
+        QByteArray expected = before + "[RECENT PICTURES]\r\nFILE1=" + picture.toUtf8() + "\r\n";
+        for (int i = 2; i <= 8; ++i)
+            expected += "FILE" + QByteArray::number(i) + "=\r\n";
+        expected += "DIRECTORY=" + folder.toUtf8() + "\r\n";
+        EXPECT_EQ(written.toStdString(), expected.toStdString());
+        // Opened again while on top: the list is the same and the file is not written again.
+        ASSERT_TRUE(QFile::remove(h.iniPath()));
+        h.open(picture);
+        ASSERT_TRUE(h.dialogs.openPaths.empty());
+        EXPECT_FALSE(QFile::exists(h.iniPath()));
+    }
+
+    // The next start reads the file as the ended copy left it.
+    FormHarness again(QString::fromUtf8(written));
+    EXPECT_EQ(ui(again.form()).RecentPictures1->paths(), QStringList { picture });
+    ui(again.form()).FileOpen1->trigger(); // cancelled: no path queued
+    EXPECT_EQ(again.dialogs.lastOpenDir, folder);
+    // Closed properly, the main section holds the folder again and the newer one goes.
+    ASSERT_TRUE(again.form().close());
+    QFile ini(again.iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("[SETTINGS]\r\nSTARTUP TIPS=0\r\nCURSOR=3\r\nDIRECTORY=%1\r\n").arg(folder)))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("DIRECTORY=")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[RECENT PICTURES]\r\nFILE1=") + picture)) << text.toStdString();
+}
+
+} // namespace

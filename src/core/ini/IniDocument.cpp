@@ -222,4 +222,14 @@ void IniDocument::setValue(QStringView section, QStringView key, const QString &
     insertLine(after + 1, key.toUtf8() + '=' + bytes);
 }
 
+void IniDocument::removeKey(QStringView section, QStringView key)
+{
+    const int s = findSection(section);
+    if (s < 0)
+        return;
+    // Every line of the key, should the user have written it twice.
+    for (int k = findKey(s, key); k >= 0; k = findKey(s, key))
+        m_lines.erase(m_lines.begin() + k);
+}
+
 } // namespace qln

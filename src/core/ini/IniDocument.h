@@ -29,6 +29,8 @@ public:
     // (a missing section is added at the end of the text). Line breaks in value become spaces, since
     // they would split the line.
     void setValue(QStringView section, QStringView key, const QString &value);
+    // Takes the key's lines out of the first matching section; the other lines stay as they are.
+    void removeKey(QStringView section, QStringView key);
 
 private:
     enum class Kind { Other, Section, Key };

@@ -81,6 +81,8 @@ public:
         QString SaveDirectory;
     };
     SaveDialogMemory &saveDialogMemory() { return m_saveDialogs; }
+    // The folder of the last picture opened, where the open dialog starts.
+    QString lastDirectory() const { return LastDirectory; }
 
     // ---- Zoom ----
     // The view's, which owns the zoom.

@@ -67,6 +67,21 @@ bool replaceAllowed(TForm1 &form, const QString &path)
         == QMessageBox::Yes;
 }
 
+// Where a save dialog opens while the document has written no coordinate file yet: beside its picture
+// file, and for a pasted or blank picture (or points whose picture is gone) in the folder used last, that
+// of the last coordinate file saved or else of the last picture opened.
+QString proposedFolder(TForm1 &form, bool ownPoints)
+{
+    const QString picture = ownPoints ? form.document().pictureFileName() : QString();
+    const QFileInfo info(picture);
+    if (!picture.isEmpty() && picture != QStringLiteral("untitled") && info.isAbsolute() && info.absoluteDir().exists())
+        return info.absolutePath();
+    if (!form.saveDialogMemory().SaveDirectory.isEmpty())
+        return form.saveDialogMemory().SaveDirectory;
+    const QString opened = QDir::fromNativeSeparators(form.lastDirectory());
+    return !opened.isEmpty() && QFileInfo(opened).isDir() ? opened : QString();
+}
+
 // other: points that are not the document's (a recovery file's whose picture is gone); the document's
 // file names stay as they are then.
 void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListModel *other = nullptr)
@@ -93,7 +108,7 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
     QString start = !wroteLast.isEmpty() && wroteLast != QStringLiteral("untitled")
         ? wroteLast
         : qln::proposedCoordinateFile(other ? QString() : form.document().pictureFileName(),
-            form.saveDialogMemory().SaveDirectory,
+            proposedFolder(form, other == nullptr),
             QString::fromLatin1(kinds[size_t(std::max(0, int(filters.indexOf(filter))))]->suffix));
     QString path;
     const qln::CoordinateFileKind *kind = nullptr;
@@ -137,7 +152,11 @@ std::optional<PictureTarget> askPictureFile(TForm1 &form)
     const QStringList filters = qln::pictureSaveFilters();
     QString filter = filters.contains(form.saveDialogMemory().ImageSaveFilter) ? form.saveDialogMemory().ImageSaveFilter
                                                                                : filters.first();
-    QString start = form.saveDialogMemory().SaveDirectory;
+    // Beside the coordinate file this document wrote, else where its coordinate file would go.
+    const QString wrote = form.document().coordinateFileName();
+    QString start = wrote != QStringLiteral("untitled") && QFileInfo(wrote).isAbsolute()
+        ? QFileInfo(wrote).absolutePath()
+        : proposedFolder(form, true);
     QString path;
     const qln::PictureFileKind *kind = nullptr;
     for (;;) {

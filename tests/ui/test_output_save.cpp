@@ -130,6 +130,43 @@ TEST(SaveSequence, NextSaveOpensOnTheLastFileWithItsFilter)
     EXPECT_EQ(ui(h.form()).SaveDirectory, h.dir.path());
 }
 
+// The first save of a document opens beside its picture; a blank or pasted picture has no folder of its
+// own and opens in the folder used last: that of the last coordinate file, else of the last picture opened.
+TEST(SaveSequence, FirstSaveOpensBesideThePictureElseInTheFolderUsedLast)
+{
+    OutputHarness h;
+    const QString scans = h.dir.filePath(QStringLiteral("scans"));
+    const QString results = h.dir.filePath(QStringLiteral("results"));
+    ASSERT_TRUE(QDir().mkpath(scans) && QDir().mkpath(results));
+    ASSERT_TRUE(h.open(qln::test::writeBmp(qln::test::patternPicture(60, 40), scans, QStringLiteral("chart.bmp"))));
+    h.recordMarked(10, 10, kRed);
+    h.rec.savePaths = { QString(), QString() };
+    ui(h.form()).FileSave1->trigger();
+    ASSERT_EQ(h.rec.saveCalls.size(), 2u);
+    EXPECT_EQ(h.rec.saveCalls[0].startPath, scans + QStringLiteral("/chart.txt"));
+    EXPECT_EQ(h.rec.saveCalls[1].startPath, scans);
+
+    // A blank page: nothing saved yet, so the folder of the picture opened last.
+    h.rec.answers = { QMessageBox::No };
+    ui(h.form()).FileNew1->trigger();
+    h.recordMarked(10, 10, kRed);
+    h.rec.savePaths = { results + QStringLiteral("/blank.txt"), QString() };
+    ui(h.form()).FileSave1->trigger();
+    ASSERT_EQ(h.rec.saveCalls.size(), 4u);
+    EXPECT_EQ(h.rec.saveCalls[2].startPath, scans + QStringLiteral("/untitled.txt"));
+    EXPECT_EQ(h.rec.saveCalls[3].startPath, results) << "the picture goes beside the coordinates";
+
+    // The next blank page: the folder of the last coordinate file.
+    h.rec.answers = { QMessageBox::No };
+    ui(h.form()).FileNew1->trigger();
+    h.recordMarked(10, 10, kRed);
+    h.rec.savePaths = { QString(), QString() };
+    ui(h.form()).FileSave1->trigger();
+    ASSERT_EQ(h.rec.saveCalls.size(), 6u);
+    EXPECT_EQ(h.rec.saveCalls[4].startPath, results + QStringLiteral("/untitled.txt"));
+    EXPECT_EQ(h.rec.saveCalls[5].startPath, results);
+}
+
 struct PictureCase
 {
     int entry;

@@ -1,6 +1,7 @@
 #include "ClipboardPicture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -12,6 +13,9 @@ namespace qln {
 namespace {
 
 enum class Reader { None, QtImage, Jpeg, Gif, Bmp, Qt, Svg };
+
+// Nothing after this long is the toolkit giving up on the owner (it waits 5 s), not an empty answer.
+constexpr qint64 kSilentOwnerMs = 1000;
 
 struct Kind
 {
@@ -150,11 +154,19 @@ ClipboardContent takeClipboardContent(const QMimeData &mime, const QString &form
 {
     ClipboardContent content;
     content.format = format;
+    QElapsedTimer waited;
+    waited.start();
     if (kindOf(format).reader == Reader::QtImage)
         content.qtImage = qvariant_cast<QImage>(mime.imageData());
     else
         content.bytes = mime.data(format);
+    content.ownerSilent = !content.sent() && waited.elapsed() >= kSilentOwnerMs;
     return content;
+}
+
+QString ownerSentNothingText()
+{
+    return QCoreApplication::translate("ClipboardPicture", "The program offering the picture did not send it.");
 }
 
 LoadResult decodeClipboardContent(const ClipboardContent &content, const PictureLimits &limits)
@@ -167,8 +179,16 @@ LoadResult decodeClipboardContent(const ClipboardContent &content, const Picture
 PastedPicture readClipboardPicture(const QMimeData &mime, bool ownedHere, const PictureLimits &limits)
 {
     PastedPicture pasted;
+    bool anySent = false;
     for (const QString &format : pasteCandidates(mime, ownedHere)) {
-        LoadResult r = decodeClipboardContent(takeClipboardContent(mime, format), limits);
+        const ClipboardContent content = takeClipboardContent(mime, format);
+        if (!content.sent()) {
+            if (content.ownerSilent)
+                break;
+            continue;
+        }
+        anySent = true;
+        LoadResult r = decodeClipboardContent(content, limits);
         if (r.ok()) {
             pasted.image = std::move(r.image);
             return pasted;
@@ -179,7 +199,8 @@ PastedPicture readClipboardPicture(const QMimeData &mime, bool ownedHere, const 
             return pasted;
         }
     }
-    pasted.error = QCoreApplication::translate("ClipboardPicture", "Invalid clipboard format");
+    pasted.error = anySent ? QCoreApplication::translate("ClipboardPicture", "Invalid clipboard format")
+                           : ownerSentNothingText();
     return pasted;
 }
 

@@ -43,7 +43,13 @@ struct ClipboardContent
     QString format;
     QByteArray bytes;
     QImage qtImage; // Qt's own decoded form, for application/x-qt-image
+    // Nothing came, after a wait that was the toolkit giving up on the owner: asking for its other formats
+    // would cost the same wait again for each.
+    bool ownerSilent = false;
+    bool sent() const { return !bytes.isEmpty() || !qtImage.isNull(); }
 };
+// Said when no offered format sent anything.
+QString ownerSentNothingText();
 ClipboardContent takeClipboardContent(const QMimeData &mime, const QString &format);
 LoadResult decodeClipboardContent(const ClipboardContent &content, const PictureLimits &limits = systemPictureLimits());
 

@@ -370,7 +370,8 @@ private:
     void endJob();
     void cancelJob();
     void pictureFileLoaded(const QString &path, qln::LoadResult result);
-    void pasteFrom(QStringList formats);
+    // sent: whether a format tried before sent anything, so a failure can say which it was.
+    void pasteFrom(QStringList formats, bool sent = false);
     quint64 m_jobNumber = 0;
     bool m_jobRunning = false;
     // Copies of a small picture run without the window; only the newest reaches the clipboard.

@@ -79,20 +79,31 @@ void TForm1::EditPaste1Execute()
     // The question may have run an event loop: read what the clipboard offers now.
     QClipboard *clipboard = QGuiApplication::clipboard();
     mime = clipboard->mimeData();
-    pasteFrom(mime ? qln::pasteCandidates(*mime, clipboard->ownsClipboard()) : QStringList());
+    const QStringList candidates = mime ? qln::pasteCandidates(*mime, clipboard->ownsClipboard()) : QStringList();
+    if (candidates.isEmpty()) {
+        qln::userDialogs().inform(
+            this, QMessageBox::Warning, QStringLiteral("Quillon"), tr("Invalid clipboard format"));
+        return;
+    }
+    pasteFrom(candidates);
 }
 
-void TForm1::pasteFrom(QStringList formats)
+void TForm1::pasteFrom(QStringList formats, bool sent)
 {
     // One format at a time, in the clipboard's order: its content is taken here, where the clipboard
     // lives, and decoded on the pool; a format that gives no picture hands on to the next.
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     if (formats.isEmpty() || !mime) {
-        qln::userDialogs().inform(
-            this, QMessageBox::Warning, QStringLiteral("Quillon"), tr("Invalid clipboard format"));
+        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
+            sent ? tr("Invalid clipboard format") : qln::ownerSentNothingText());
         return;
     }
     qln::ClipboardContent content = qln::takeClipboardContent(*mime, formats.takeFirst());
+    if (!content.sent()) {
+        // An owner that did not answer is not asked for its other formats: each would cost the same wait.
+        pasteFrom(content.ownerSilent ? QStringList() : formats, sent);
+        return;
+    }
     startJob(
         TProgressForm::loadingTitle(),
         [content = std::move(content)](const qln::ProgressFn &) { return qln::decodeClipboardContent(content); },
@@ -104,7 +115,7 @@ void TForm1::pasteFrom(QStringList formats)
             } else if (qln::isPictureSizeRefusal(result.error)) {
                 qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), result.error);
             } else {
-                pasteFrom(formats);
+                pasteFrom(formats, true);
             }
         });
 }

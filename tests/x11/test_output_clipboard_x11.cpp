@@ -268,4 +268,36 @@ INSTANTIATE_TEST_SUITE_P(Offers, X11Paste,
         OfferCase { "Text", "UTF8_STRING", {} }),
     [](const ::testing::TestParamInfo<OfferCase> &info) { return std::string(info.param.name); });
 
+// An owner that offers pictures and never sends them: after the toolkit's one wait the paste says so,
+// without waiting again for each format, and the document stays as it was.
+TEST(X11Paste, OwnerThatNeverSendsIsNamedAfterOneWait)
+{
+    OutputHarness h;
+    const QImage before = h.form().document().picture();
+    const QString caption = h.form().windowTitle();
+    QProcess owner;
+    owner.start(QStringLiteral(QLN_MUTE_CLIPBOARD_OWNER), { QStringLiteral("image/png"), QStringLiteral("image/bmp") });
+    ASSERT_TRUE(owner.waitForReadyRead(10000)) << owner.readAllStandardError().toStdString();
+    const bool offered = QTest::qWaitFor(
+        [&] {
+            const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+            return !QGuiApplication::clipboard()->ownsClipboard() && m
+                && m->formats().contains(QStringLiteral("image/bmp"));
+        },
+        10000);
+    ASSERT_TRUE(offered) << "the clipboard never offered the mute owner's formats";
+
+    QElapsedTimer took;
+    took.start();
+    ui(h.form()).EditPaste1->trigger();
+    const qint64 ms = took.elapsed();
+    owner.kill();
+    owner.waitForFinished();
+
+    EXPECT_EQ(h.rec.informed, QStringList { QStringLiteral("The program offering the picture did not send it.") });
+    EXPECT_LT(ms, 9000) << "waited for every format the owner offered";
+    EXPECT_EQ(h.form().document().picture(), before);
+    EXPECT_EQ(h.form().windowTitle(), caption);
+}
+
 } // namespace

@@ -145,6 +145,19 @@ QStringList pictureOpenFilters()
     + perSuffix + QStringList { QCoreApplication::translate("qln::FileKinds", "All Files (*)") };
 }
 
+QString allOpenableFilter()
+{
+    QStringList patterns;
+    for (const PictureFileKind &kind : pictureFileKinds())
+        for (const QString &suffix : kind.suffixes)
+            patterns += QStringLiteral("*.") + suffix;
+    // Opened by their content with Qt's readers behind our own size checks, and the pages of PDF files.
+    for (const char *suffix : { "png", "tif", "tiff", "webp", "ico", "pdf" })
+        patterns += QStringLiteral("*.") + QLatin1String(suffix);
+    return QCoreApplication::translate("qln::FileKinds", "All pictures and projects (%1)")
+        .arg(patterns.join(QLatin1Char(' ')));
+}
+
 QStringList pictureSaveFilters()
 {
     QStringList filters;

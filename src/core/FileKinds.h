@@ -68,6 +68,9 @@ const PictureFileKind &pictureKindForName(const QString &typed, const PictureFil
 const PictureFileKind *pictureKindOfContent(const QByteArray &head);
 // The open dialog's entries: all picture files, one entry per extension, then all files.
 QStringList pictureOpenFilters();
+// The open dialog's first entry, chosen when it opens: every kind of file Quillon opens, so a folder of
+// PNG charts and PDF articles does not look empty.
+QString allOpenableFilter();
 QStringList pictureSaveFilters();
 
 } // namespace qln

@@ -574,7 +574,8 @@ void TForm1::FileOpen1Execute()
 {
     if (m_document->hasUnsavedPoints() && !QuerySave())
         return;
-    const QStringList filters = qln::pictureOpenFilters() + QStringList { tr("PDF Documents (*.pdf)") };
+    const QStringList filters = QStringList { qln::allOpenableFilter() } + qln::pictureOpenFilters()
+        + QStringList { tr("PDF Documents (*.pdf)") };
     const QString path = qln::userDialogs().openPicture(this, qln::existingStartFolder(LastDirectory), filters);
     if (path.isEmpty())
         return;

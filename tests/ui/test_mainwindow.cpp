@@ -320,10 +320,12 @@ TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
     ui(f).FileOpen1->trigger(); // cancelled
     qln::test::waitIdle(f);
     EXPECT_EQ(h.dialogs.lastOpenFilters,
-        (QStringList { QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"),
-            QStringLiteral("JPG Image Files (*.jpg)"), QStringLiteral("JPEG Image Files (*.jpeg)"),
-            QStringLiteral("Bitmap Image Files (*.bmp)"), QStringLiteral("GIF Image Files (*.gif)"),
-            QStringLiteral("All Files (*)"), QStringLiteral("PDF Documents (*.pdf)") }));
+        (QStringList { QStringLiteral("All pictures and projects (*.jpg *.jpeg *.bmp *.gif *.png *.tif *.tiff *.webp "
+                                      "*.ico *.pdf)"),
+            QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"), QStringLiteral("JPG Image Files (*.jpg)"),
+            QStringLiteral("JPEG Image Files (*.jpeg)"), QStringLiteral("Bitmap Image Files (*.bmp)"),
+            QStringLiteral("GIF Image Files (*.gif)"), QStringLiteral("All Files (*)"),
+            QStringLiteral("PDF Documents (*.pdf)") }));
     EXPECT_EQ(f.windowTitle().left(17), QStringLiteral("QLN -  untitled  "));
     const QString path = writeBmp(patternPicture(8, 8), h.dir.path(), QStringLiteral("a.bmp"));
     ASSERT_TRUE(h.open(path));

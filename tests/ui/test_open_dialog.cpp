@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -46,6 +48,40 @@ TEST(OpenDialog, StartsInTheNearestExistingFolderWithAnEmptyName)
     auto *name = dlg.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->text().isEmpty()) << name->text().toStdString();
+}
+
+// The dialog opens on its first entry, which names every kind Quillon opens: a folder of PNG and PDF
+// charts shows them, and still not the files Quillon cannot open.
+TEST(OpenDialog, DefaultEntryListsEveryKindQuillonOpens)
+{
+    FormHarness h;
+    ui(h.form()).FileOpen1->trigger(); // the scripted dialog cancels; the filters stay
+    const QStringList filters = h.dialogs.lastOpenFilters;
+    ASSERT_FALSE(filters.isEmpty());
+    QTemporaryDir charts;
+    const QStringList opened = { QStringLiteral("a.png"), QStringLiteral("b.pdf"), QStringLiteral("c.JPG"),
+        QStringLiteral("d.tif"), QStringLiteral("e.gif"), QStringLiteral("f.webp") };
+    for (const QString &name : opened + QStringList { QStringLiteral("notes.txt"), QStringLiteral("data.csv") }) {
+        QFile f(charts.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    qln::OpenPictureDialog dlg(nullptr, charts.path(), filters);
+    EXPECT_EQ(dlg.selectedNameFilter(), filters.first());
+    auto *list = dlg.findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            shown.clear();
+            for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                shown << list->model()->index(r, 0, list->rootIndex()).data().toString();
+            return shown.size() >= opened.size();
+        },
+        10000);
+    EXPECT_TRUE(listed);
+    shown.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(shown, opened);
 }
 
 class OpenDialogPreview : public ::testing::Test

@@ -123,9 +123,9 @@ TEST(PdfOpen, FileOpenOffersPdfAfterTheSpecifiedFilters)
     ui(h.form()).FileOpen1->trigger(); // cancelled
     qln::test::waitIdle(h.form());
     const QStringList filters = h.dialogs.lastOpenFilters;
-    ASSERT_EQ(filters.size(), 7);
-    EXPECT_EQ(filters[5], QStringLiteral("All Files (*)"));
-    EXPECT_EQ(filters[6], QStringLiteral("PDF Documents (*.pdf)"));
+    ASSERT_EQ(filters.size(), 8);
+    EXPECT_EQ(filters[6], QStringLiteral("All Files (*)"));
+    EXPECT_EQ(filters[7], QStringLiteral("PDF Documents (*.pdf)"));
 }
 
 TEST(PdfOpen, TheChosenPageBecomesThePictureAsAnOpenedPictureDoes)

@@ -78,11 +78,12 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
     CancelButton = button(tr("&Cancel"), 170);
     RemoveButton = button(tr("&Remove"), 268);
 
+    // The four values one after another, as they are typed from the chart, then the two axis kinds.
     setTabOrder(ValueEdits[0], ValueEdits[1]);
-    setTabOrder(ValueEdits[1], LogXCheck);
-    setTabOrder(LogXCheck, ValueEdits[2]);
+    setTabOrder(ValueEdits[1], ValueEdits[2]);
     setTabOrder(ValueEdits[2], ValueEdits[3]);
-    setTabOrder(ValueEdits[3], LogYCheck);
+    setTabOrder(ValueEdits[3], LogXCheck);
+    setTabOrder(LogXCheck, LogYCheck);
     setTabOrder(LogYCheck, OKButton);
     setTabOrder(OKButton, CancelButton);
     setTabOrder(CancelButton, RemoveButton);

@@ -1,5 +1,7 @@
 #include "unit1.h"
 
+#include "ImageList.h"
+
 #include "ChartAxesDialog.h"
 #include "CoordinateGrid.h"
 #include "Document.h"
@@ -17,6 +19,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
 
 namespace {
 
@@ -64,7 +67,15 @@ void TForm1::setupChartAxes()
     OptionsChartAxes = new QAction(tr("Chart &Axes..."), this);
     OptionsChartAxes->setToolTip(tr("Chart Axes"));
     OptionsChartAxes->setStatusTip(tr("Read every point as a value of the chart's own axes"));
+    OptionsChartAxes->setIcon(qln::imageListIcon(48));
     insertAfter(OptionsMenu, OptionsSetScale, OptionsChartAxes);
+    // On the toolbar after Scale Units, so axes are found without the menu.
+    const QList<QAction *> tools = ToolBar1->actions();
+    const qsizetype scale = tools.indexOf(OptionsSetScale);
+    if (scale >= 0 && scale + 1 < tools.size())
+        ToolBar1->insertAction(tools[scale + 1], OptionsChartAxes);
+    else
+        ToolBar1->addAction(OptionsChartAxes);
     connect(OptionsChartAxes, &QAction::triggered, this, &TForm1::OptionsChartAxesExecute);
 
     EditCopyList1 = new QAction(tr("Copy &List"), this);

@@ -11,7 +11,7 @@ namespace {
 
 // Every image-list slot that shows a fixed picture; the colour swatch, marker styles and pointer shapes are
 // drawn by the program at run time.
-const int kStaticSlots[] = { 0, 1, 2, 3, 6, 7, 8, 14, 15, 16, 17, 18, 19, 20, 44, 45, 47 };
+const int kStaticSlots[] = { 0, 1, 2, 3, 6, 7, 8, 14, 15, 16, 17, 18, 19, 20, 44, 45, 47, 48 };
 
 class IconsTest : public ::testing::Test
 {

@@ -100,6 +100,11 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
     EXPECT_EQ(bar.mid(0, 15).join(QLatin1Char(' ')),
         QStringLiteral("New Open Save | Print | Cut Copy Paste | Undo | Zoom in Zoom out "));
     EXPECT_EQ(bar.last(), QStringLiteral("|"));
+    // Chart Axes right after Scale Units, with a picture of its own.
+    const qsizetype scale = bar.indexOf(ui(f).OptionsSetScale->toolTip());
+    ASSERT_GE(scale, 0);
+    EXPECT_EQ(bar.value(scale + 1), QStringLiteral("Chart Axes"));
+    EXPECT_FALSE(ui(f).OptionsChartAxes->icon().isNull());
     // A status tip lands in panel 0, not over the whole status line.
     QStatusTipEvent tip(QStringLiteral("Open a file"));
     QCoreApplication::sendEvent(&f, &tip);

@@ -78,6 +78,10 @@
         <source>Invalid clipboard format</source>
         <translation>Ungültiges Format in der Zwischenablage</translation>
     </message>
+    <message>
+        <source>The program offering the picture did not send it.</source>
+        <translation>Das Programm, das das Bild anbietet, hat es nicht gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1666,6 +1670,10 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     <message>
         <source>All Files (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>All pictures and projects (%1)</source>
+        <translation>Alle Bilder und Projekte (%1)</translation>
     </message>
 </context>
 <context>

@@ -110,6 +110,22 @@ TEST(RecoveryWindow, NoRemovesTheFileForGood)
     EXPECT_TRUE(c.dialogs.asked.isEmpty()) << "nothing left to offer";
 }
 
+// A question closed without an answer (a termination signal ends every event loop, the box's too)
+// decides nothing: the file stays for the next start.
+TEST(RecoveryWindow, NoAnswerKeepsTheFile)
+{
+    QTemporaryDir state;
+    endedWithPoints(state.path());
+    const QStringList before = recoveryFiles(state.path());
+    {
+        FormHarness b(kIni, {}, state.path(), [](ScriptedDialogs &d) { d.answers = { QMessageBox::NoButton }; });
+        EXPECT_EQ(b.dialogs.asked.size(), 1);
+        EXPECT_EQ(recoveryFiles(state.path()), before);
+    }
+    FormHarness c(kIni, {}, state.path(), [](ScriptedDialogs &d) { d.answers = { QMessageBox::No }; });
+    EXPECT_EQ(c.dialogs.asked.size(), 1) << "offered again";
+}
+
 TEST(RecoveryWindow, ClosingOrSavingLeavesNoRecoveryFile)
 {
     QTemporaryDir state;

@@ -73,6 +73,7 @@ public:
         , EditCopyList1(f.EditCopyList1)
         , ChartValuePanel(f.ChartValuePanel)
         , ViewCalibrationGrid(f.ViewCalibrationGrid)
+        , OptionsUncertainty(f.OptionsUncertainty)
         , ChartAxesForm(f.ChartAxesForm)
         , StatusLine1(f.StatusLine1)
         , StatusPanels(f.StatusPanels)
@@ -144,6 +145,7 @@ public:
     QAction *&EditCopyList1;
     QLabel *&ChartValuePanel;
     QAction *&ViewCalibrationGrid;
+    QAction *&OptionsUncertainty;
     ChartAxesDialog *&ChartAxesForm;
     StatusLine *&StatusLine1;
     std::array<PanelLabel *, size_t(StatusPanel::Count)> &StatusPanels;

@@ -6,6 +6,7 @@
 #include "Document.h"
 #include "Progress.h"
 #include "StatusLine.h"
+#include "calibration/Calibration.h"
 #include "codecs/PictureLoader.h"
 #include "cursors/PointerShapes.h"
 
@@ -220,6 +221,10 @@ public:
     QString chartValueText(QPoint pixel) const;
     // Draws the grid the applied axes imply over the picture (never into its pixels), or takes it away.
     void ViewCalibrationGridExecute();
+    // The values carry their uncertainty (the magnifier's "x ± dx, y ± dy").
+    void OptionsUncertaintyExecute();
+    // The magnifier's value line: the chart values there, with their uncertainty while that is on.
+    QString magnifierValueText(QPoint pixel) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -295,6 +300,9 @@ private:
     QAction *OptionsChartAxes = nullptr;
     QAction *EditCopyList1 = nullptr;
     QAction *ViewCalibrationGrid = nullptr; // checkable
+    QAction *OptionsUncertainty = nullptr; // checkable, kept in the settings file
+    // The applied axes as a calibration that also knows its uncertainty.
+    std::optional<qln::Calibration> m_calibration;
     QLabel *ChartValuePanel = nullptr; // StatusPanels[ChartValues]
     ChartAxesDialog *ChartAxesForm = nullptr; // made when first opened, then kept
     SaveDialogMemory m_saveDialogs;

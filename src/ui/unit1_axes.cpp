@@ -6,6 +6,7 @@
 #include "CoordinateGrid.h"
 #include "Document.h"
 #include "PictureView.h"
+#include "PrecisionAids.h"
 #include "calibration/CalibrationGrid.h"
 #include "writers/ChartValueWriter.h"
 
@@ -93,6 +94,15 @@ void TForm1::setupChartAxes()
     ChartValuePanel->setMinimumWidth(m_chartPanelWidth);
     ChartValuePanel->hide();
 
+    OptionsUncertainty = new QAction(tr("&Uncertainty in Values"), this);
+    OptionsUncertainty->setToolTip(tr("Uncertainty in Values"));
+    OptionsUncertainty->setStatusTip(
+        tr("Shows how sure each chart value is, from its point's and the reference points' "
+           "placement"));
+    OptionsUncertainty->setCheckable(true);
+    insertAfter(OptionsMenu, OptionsChartAxes, OptionsUncertainty);
+    connect(OptionsUncertainty, &QAction::triggered, this, &TForm1::OptionsUncertaintyExecute);
+
     ViewCalibrationGrid = new QAction(tr("Calibration &Grid"), this);
     ViewCalibrationGrid->setToolTip(tr("Calibration Grid"));
     ViewCalibrationGrid->setStatusTip(
@@ -138,6 +148,19 @@ void TForm1::showChartValues(QPoint pixel)
     ChartValuePanel->setText(text);
 }
 
+void TForm1::OptionsUncertaintyExecute()
+{
+    Precision->refreshMagnifier();
+}
+
+QString TForm1::magnifierValueText(QPoint pixel) const
+{
+    if (OptionsUncertainty->isChecked() && m_calibration)
+        // A click stands for its pixel: half a pixel either way.
+        return m_calibration->valueWithSigmaText(QPointF(pixel), qln::PlacementSigma(), QLocale());
+    return chartValueText(pixel);
+}
+
 void TForm1::ViewCalibrationGridExecute()
 {
     refreshCalibrationGrid();
@@ -162,6 +185,17 @@ void TForm1::refreshCalibrationGrid()
 void TForm1::chartAxesChanged()
 {
     const qln::ChartAxes *axes = m_document->chartAxes();
+    m_calibration.reset();
+    if (axes) {
+        // The four reference points were clicks: half a pixel each.
+        const qln::ChartAxesReference &r = axes->reference();
+        qln::AxesFitInput input;
+        input.x = { { r.pixels[0], r.values[0] }, { r.pixels[1], r.values[1] } };
+        input.y = { { r.pixels[2], r.values[2] }, { r.pixels[3], r.values[3] } };
+        input.logX = r.logX;
+        input.logY = r.logY;
+        m_calibration = qln::Calibration::fromAxes(input);
+    }
     refreshCalibrationGrid();
     updateActions();
     if (ChartAxesForm && ChartAxesForm->isVisible())

@@ -92,6 +92,7 @@ void TForm1::ReadIniFile()
     UpdateSound(OptionsSound1->isChecked());
     UpdateStartupTips(prefs.startupTips);
     tipNumber() = prefs.tipNumber;
+    OptionsUncertainty->setChecked(prefs.uncertainty);
 
     RecentPictures1->load(ini);
 }
@@ -124,6 +125,7 @@ void TForm1::WriteIniFile()
         prefs.sound = OptionsSound1->isChecked();
         prefs.startupTips = ShowTips;
         prefs.tipNumber = tipNumber();
+        prefs.uncertainty = OptionsUncertainty->isChecked();
         qln::writeSettings(*ini, kSection, prefs);
         RecentPictures1->save(*ini);
         // The main section's key holds the folder now.

@@ -34,10 +34,10 @@ Preferences read(const char *fileText)
 
 } // namespace
 
-TEST(SettingsKeys, TwelveKeysInTheirOrderEachFillingOnePreference)
+TEST(SettingsKeys, KeysInTheirOrderEachFillingOnePreference)
 {
     const char *names[] = { "MAXIMIZED", "WINDOW TOP", "WINDOW LEFT", "WINDOW WIDTH", "WINDOW HEIGHT", "DIRECTORY",
-        "CURSOR", "POINT STYLE", "POINT COLOR", "SOUND", "STARTUP TIPS", "TIP NUMBER" };
+        "CURSOR", "POINT STYLE", "POINT COLOR", "SOUND", "STARTUP TIPS", "TIP NUMBER", "UNCERTAINTY" };
     ASSERT_EQ(settingsKeys().size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         const SettingsKey &key = settingsKeys()[i];
@@ -123,7 +123,7 @@ TEST(SettingsKeys, WritingGivesEveryKeyInOrderAndReadsBackTheSame)
     writeSettings(ini, kSection, p);
     QStringList expected;
     for (const SettingsKey &key : settingsKeys())
-        if (QLatin1String(key.name) != QLatin1String("TIP NUMBER"))
+        if (QLatin1String(key.name) != QLatin1String("TIP NUMBER") && !key.writtenWhenSet)
             expected += QString::fromLatin1(key.name);
     EXPECT_EQ(
         ini.keys(kSection), QStringList({ QStringLiteral("TIP NUMBER"), QStringLiteral("MY OWN KEY") }) + expected)
@@ -140,4 +140,24 @@ TEST(SettingsKeys, WritingGivesEveryKeyInOrderAndReadsBackTheSame)
     EXPECT_EQ(back.pointColor, -1);
     EXPECT_FALSE(back.sound);
     EXPECT_EQ(back.tipNumber, p.tipNumber);
+}
+
+// Options added later are written once they are on, and kept (as 0) once they are in the file: a user
+// who never turns them on keeps the file as it was.
+TEST(SettingsKeys, LaterOptionsAreWrittenOnceSet)
+{
+    Preferences p = inForce();
+    IniDocument ini = IniDocument::parse("[SETTINGS]\n");
+    writeSettings(ini, kSection, p);
+    EXPECT_FALSE(ini.value(kSection, u"UNCERTAINTY"));
+    EXPECT_FALSE(read("[SETTINGS]\n").uncertainty);
+    p.uncertainty = true;
+    writeSettings(ini, kSection, p);
+    EXPECT_EQ(ini.value(kSection, u"UNCERTAINTY"), QStringLiteral("1"));
+    Preferences back;
+    readSettings(ini, kSection, back);
+    EXPECT_TRUE(back.uncertainty);
+    p.uncertainty = false;
+    writeSettings(ini, kSection, p);
+    EXPECT_EQ(ini.value(kSection, u"UNCERTAINTY"), QStringLiteral("0"));
 }

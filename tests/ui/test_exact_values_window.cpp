@@ -2,8 +2,12 @@
 #include "FormHarness.h"
 #include "PictureView.h"
 
+#include "Magnifier.h"
+
 #include <QAction>
+#include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,4 +103,42 @@ TEST_F(ExactValuesWindow, CalibrationGridIsDrawnOverThePictureOnly)
     EXPECT_FALSE(grid->isEnabled());
     EXPECT_EQ(magentaAnywhere(view()), 0);
     EXPECT_EQ(f.document().picture(), pixelsBefore);
+}
+
+// Options, Uncertainty in Values: the magnifier shows "x ± dx, y ± dy" (a click's half pixel and the
+// references' carried through the axes), and the settings file keeps the option once it was on.
+TEST_F(ExactValuesWindow, MagnifierShowsTheUncertaintyWhileTheOptionIsOn)
+{
+    QAction *option = ui(f).OptionsUncertainty;
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(ui(f).OptionsMenu->actions().contains(option));
+    applyAxes();
+    auto shiftMove = [&](QPoint view) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(view), ui(f).Image1->mapToGlobal(QPointF(view)), Qt::NoButton,
+            Qt::NoButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(ui(f).Image1, &move);
+    };
+    shiftMove(QPoint(200, 150));
+    ASSERT_TRUE(ui(f).Magnifier1->isVisible());
+    EXPECT_EQ(ui(f).Magnifier1->valueLine(), QStringLiteral("x: 5.00  y: 50.0"));
+    option->trigger();
+    // x: 10 over 300 pixels, a click and four references of half a pixel at the chart's middle give
+    // sqrt(0.5) x 0.5 pixels' worth each way (worked out in the core's tests).
+    EXPECT_EQ(ui(f).Magnifier1->valueLine(), QStringLiteral("5.000 \u00b1 0.024, 50.00 \u00b1 0.35"));
+    option->trigger();
+    EXPECT_EQ(ui(f).Magnifier1->valueLine(), QStringLiteral("x: 5.00  y: 50.0"));
+    option->trigger();
+    f.close();
+    QFile ini(h.iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("UNCERTAINTY=1"));
+}
+
+TEST(ExactValuesSettings, OptionsNeverTurnedOnLeaveTheSettingsFileAsItWas)
+{
+    FormHarness h;
+    h.form().close();
+    QFile ini(h.iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("UNCERTAINTY"));
 }

@@ -21,6 +21,7 @@ const std::vector<SettingsKey> &settingsKeys()
         { "SOUND", R::YesNo, 1, false, &P::sound },
         { "STARTUP TIPS", R::YesNo, 1, false, &P::startupTips },
         { "TIP NUMBER", R::Integer, std::nullopt, false, nullptr, &P::tipNumber },
+        { "UNCERTAINTY", R::YesNo, 0, false, &P::uncertainty, nullptr, nullptr, true },
     };
     return keys;
 }
@@ -61,6 +62,8 @@ void writeSettings(IniDocument &ini, const QString &section, const Preferences &
 {
     for (const SettingsKey &key : settingsKeys()) {
         const QString name = QString::fromLatin1(key.name);
+        if (key.writtenWhenSet && key.yesNo && !(prefs.*key.yesNo) && !ini.value(section, name))
+            continue;
         switch (key.rule) {
         case SettingsRule::YesNo:
             writeProfileBool(ini, section, name, prefs.*key.yesNo);

@@ -28,6 +28,9 @@ struct Preferences
     bool sound = true;
     bool startupTips = true;
     int32_t tipNumber = 1;
+    // Options added later than the keys above: written only once set (or already in the file), so a
+    // file of a user who never turned them on stays as it was.
+    bool uncertainty = false; // chart values carry their uncertainty
 };
 
 enum class SettingsRule {
@@ -48,6 +51,8 @@ struct SettingsKey
     bool Preferences::*yesNo = nullptr;
     int32_t Preferences::*integer = nullptr;
     QString Preferences::*text = nullptr;
+    // Written only when on or already in the file.
+    bool writtenWhenSet = false;
 };
 
 // In the order the keys are written and read.

@@ -863,6 +863,18 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <source>Saving Image</source>
         <translation>Bild wird gespeichert</translation>
     </message>
+    <message>
+        <source>&amp;Uncertainty in Values</source>
+        <translation>&amp;Unsicherheit der Werte</translation>
+    </message>
+    <message>
+        <source>Uncertainty in Values</source>
+        <translation>Unsicherheit der Werte</translation>
+    </message>
+    <message>
+        <source>Shows how sure each chart value is, from its point&apos;s and the reference points&apos; placement</source>
+        <translation>Zeigt, wie sicher jeder Diagrammwert ist, aus der Lage seines Punktes und der Bezugspunkte</translation>
+    </message>
 </context>
 <context>
     <name>THelpForm</name>

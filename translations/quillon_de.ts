@@ -875,6 +875,18 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <source>Shows how sure each chart value is, from its point&apos;s and the reference points&apos; placement</source>
         <translation>Zeigt, wie sicher jeder Diagrammwert ist, aus der Lage seines Punktes und der Bezugspunkte</translation>
     </message>
+    <message>
+        <source>Snap to Cen&amp;tre</source>
+        <translation>Auf &amp;Mitte einrasten</translation>
+    </message>
+    <message>
+        <source>Snap to Centre</source>
+        <translation>Auf Mitte einrasten</translation>
+    </message>
+    <message>
+        <source>A click near a marker or a line records the centre of it, finer than a pixel</source>
+        <translation>Ein Klick nahe einer Markierung oder Linie erfasst deren Mitte, feiner als ein Pixel</translation>
+    </message>
 </context>
 <context>
     <name>THelpForm</name>
@@ -1581,10 +1593,6 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     <message>
         <source>Copying picture...</source>
         <translation>Bild wird kopiert...</translation>
-    </message>
-    <message>
-        <source>Quillon&apos;s PDF reader could not be loaded: %1</source>
-        <translation>Der PDF-Leser von Quillon konnte nicht geladen werden: %1</translation>
     </message>
 </context>
 <context>

@@ -144,7 +144,7 @@ void ChartAxesDialog::OKButtonClick()
     for (int i = 0; i < 4; ++i) {
         // From the points' picture pixels, not from their texts, which shift with the zoom.
         const qln::TPointData &p = m_host.pointAt(count - 4 + i);
-        reference.pixels[size_t(i)] = QPointF(p.X, p.Y);
+        reference.pixels[size_t(i)] = p.fine();
         const std::optional<long double> value = qln::ParseScaleNumber(ValueEdits[size_t(i)]->text());
         if (!value) {
             ReasonLabel->setText(tr("Type a number as the value of %1.").arg(QLatin1String(kNames[i])));

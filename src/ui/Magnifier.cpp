@@ -37,10 +37,11 @@ QRect Magnifier::contentRect() const
     return QRect((width() - qln::kMagnifierSide) / 2, 1, qln::kMagnifierSide, qln::kMagnifierSide);
 }
 
-void Magnifier::showAt(
-    const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen, const QString &valueLine)
+void Magnifier::showAt(const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen,
+    const QString &valueLine, std::optional<QPointF> refined)
 {
     m_pixel = pixel;
+    m_refined = refined;
     if (valueLine != m_valueLine) {
         m_valueLine = valueLine;
         setFixedSize(sizeHint());
@@ -66,6 +67,16 @@ void Magnifier::paintEvent(QPaintEvent *)
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.drawImage(contentRect().topLeft(), m_content);
+    if (m_refined) {
+        // The cell of pixel p starts (p - centre + reach) cells in; its centre is half a cell further.
+        const QPointF at = QPointF(contentRect().topLeft())
+            + (*m_refined - QPointF(m_pixel) + QPointF(qln::kMagnifierReach, qln::kMagnifierReach))
+                * qln::kMagnifierZoom
+            + QPointF(qln::kMagnifierZoom, qln::kMagnifierZoom) / 2.0;
+        painter.setPen(QPen(QColor(255, 0, 255), 1));
+        painter.drawLine(at - QPointF(4, 0), at + QPointF(4, 0));
+        painter.drawLine(at - QPointF(0, 4), at + QPointF(0, 4));
+    }
     const QRect band(1, contentRect().bottom() + 1, width() - 2, height() - contentRect().height() - 2);
     painter.fillRect(band, palette().color(QPalette::ToolTipBase));
     painter.setPen(palette().color(QPalette::ToolTipText));

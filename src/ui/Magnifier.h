@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 // The magnifier: a small frameless window beside the pointer showing the picture's own pixels round
 // one pixel, enlarged, with the texts a click there would record. It never takes focus or the mouse,
 // and each change repaints only this window.
@@ -15,8 +17,11 @@ public:
 
     // Shows the pixels of picture round pixel (top-left based) beside the pointer at a screen position;
     // valueLine, when not empty, is a second caption line (the chart values there).
+    // refined: where a click there would snap to (picture pixels, in the frame of clicks), marked by a
+    // small cross.
     void showAt(const QImage &picture, QPoint pixel, int pictureHeight, QPoint pointerOnScreen,
-        const QString &valueLine = QString());
+        const QString &valueLine = QString(), std::optional<QPointF> refined = std::nullopt);
+    std::optional<QPointF> refined() const { return m_refined; }
 
     QPoint pixel() const { return m_pixel; }
     QString caption() const { return m_caption; }
@@ -36,4 +41,5 @@ private:
     QString m_caption;
     QString m_valueLine;
     QPoint m_pixel { -1, -1 };
+    std::optional<QPointF> m_refined;
 };

@@ -117,7 +117,7 @@ void PrecisionAids::refreshMagnifier()
         return;
     if (m_shiftHeld && pointerOnPicture())
         m_magnifier->showAt(m_form->document().picture(), pointerPixel(), m_form->document().height(),
-            m_pointerOnScreen, m_form->magnifierValueText(pointerPixel()));
+            m_pointerOnScreen, m_form->magnifierValueText(pointerPixel()), m_form->snappedAt(pointerPixel()));
     else
         m_magnifier->hide();
 }

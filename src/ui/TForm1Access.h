@@ -74,6 +74,7 @@ public:
         , ChartValuePanel(f.ChartValuePanel)
         , ViewCalibrationGrid(f.ViewCalibrationGrid)
         , OptionsUncertainty(f.OptionsUncertainty)
+        , OptionsSnapToCentre(f.OptionsSnapToCentre)
         , ChartAxesForm(f.ChartAxesForm)
         , StatusLine1(f.StatusLine1)
         , StatusPanels(f.StatusPanels)
@@ -146,6 +147,7 @@ public:
     QLabel *&ChartValuePanel;
     QAction *&ViewCalibrationGrid;
     QAction *&OptionsUncertainty;
+    QAction *&OptionsSnapToCentre;
     ChartAxesDialog *&ChartAxesForm;
     StatusLine *&StatusLine1;
     std::array<PanelLabel *, size_t(StatusPanel::Count)> &StatusPanels;

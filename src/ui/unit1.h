@@ -225,6 +225,13 @@ public:
     void OptionsUncertaintyExecute();
     // The magnifier's value line: the chart values there, with their uncertainty while that is on.
     QString magnifierValueText(QPoint pixel) const;
+    // Where a click on pixel records its point: with Snap to Centre on, the centre of the marker or line
+    // there, if there is one within reach; otherwise the pixel itself.
+    qln::PointPosition clickPosition(QPoint pixel) const;
+    // The placement uncertainty of a click on pixel: the centroid's when it snaps, half a pixel if not.
+    qln::PlacementSigma clickSigma(QPoint pixel) const;
+    // Where a click on pixel would snap to, while Snap to Centre is on and there is something to snap to.
+    std::optional<QPointF> snappedAt(QPoint pixel) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -301,6 +308,7 @@ private:
     QAction *EditCopyList1 = nullptr;
     QAction *ViewCalibrationGrid = nullptr; // checkable
     QAction *OptionsUncertainty = nullptr; // checkable, kept in the settings file
+    QAction *OptionsSnapToCentre = nullptr; // checkable, kept in the settings file
     // The applied axes as a calibration that also knows its uncertainty.
     std::optional<qln::Calibration> m_calibration;
     QLabel *ChartValuePanel = nullptr; // StatusPanels[ChartValues]

@@ -8,6 +8,7 @@
 #include "PictureView.h"
 #include "PrecisionAids.h"
 #include "calibration/CalibrationGrid.h"
+#include "snap/SnapToCentre.h"
 #include "writers/ChartValueWriter.h"
 
 #include <QAction>
@@ -103,6 +104,15 @@ void TForm1::setupChartAxes()
     insertAfter(OptionsMenu, OptionsChartAxes, OptionsUncertainty);
     connect(OptionsUncertainty, &QAction::triggered, this, &TForm1::OptionsUncertaintyExecute);
 
+    OptionsSnapToCentre = new QAction(tr("Snap to Cen&tre"), this);
+    OptionsSnapToCentre->setToolTip(tr("Snap to Centre"));
+    OptionsSnapToCentre->setStatusTip(
+        tr("A click near a marker or a line records the centre of it, finer than a pixel"));
+    OptionsSnapToCentre->setCheckable(true);
+    OptionsSnapToCentre->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    insertAfter(OptionsMenu, OptionsUncertainty, OptionsSnapToCentre);
+    connect(OptionsSnapToCentre, &QAction::triggered, this, [this] { Precision->refreshMagnifier(); });
+
     ViewCalibrationGrid = new QAction(tr("Calibration &Grid"), this);
     ViewCalibrationGrid->setToolTip(tr("Calibration Grid"));
     ViewCalibrationGrid->setStatusTip(
@@ -156,9 +166,32 @@ void TForm1::OptionsUncertaintyExecute()
 QString TForm1::magnifierValueText(QPoint pixel) const
 {
     if (OptionsUncertainty->isChecked() && m_calibration)
-        // A click stands for its pixel: half a pixel either way.
-        return m_calibration->valueWithSigmaText(QPointF(pixel), qln::PlacementSigma(), QLocale());
+        return m_calibration->valueWithSigmaText(clickPosition(pixel).at, clickSigma(pixel), QLocale());
     return chartValueText(pixel);
+}
+
+std::optional<QPointF> TForm1::snappedAt(QPoint pixel) const
+{
+    const qln::PointPosition at = clickPosition(pixel);
+    if (at.precision < 1.0)
+        return at.at;
+    return std::nullopt;
+}
+
+qln::PointPosition TForm1::clickPosition(QPoint pixel) const
+{
+    if (OptionsSnapToCentre && OptionsSnapToCentre->isChecked())
+        if (const std::optional<qln::SnapResult> s = qln::snapToCentre(m_document->picture(), QPointF(pixel)))
+            return qln::PointPosition { s->position, 0.01 };
+    return qln::PointPosition { QPointF(pixel), 1.0 };
+}
+
+qln::PlacementSigma TForm1::clickSigma(QPoint pixel) const
+{
+    if (OptionsSnapToCentre && OptionsSnapToCentre->isChecked())
+        if (const std::optional<qln::SnapResult> s = qln::snapToCentre(m_document->picture(), QPointF(pixel)))
+            return qln::PlacementSigma { s->sigma.x(), s->sigma.y() };
+    return qln::PlacementSigma();
 }
 
 void TForm1::ViewCalibrationGridExecute()

@@ -20,7 +20,11 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     // Outside the picture the view can be larger than the zoomed picture for a moment.
     if (button != Qt::LeftButton || !m_document->contains(QPoint(x, y)))
         return;
-    m_document->recordPoint(QPoint(x, y), PointStyle, PointColor);
+    const qln::PointPosition at = clickPosition(QPoint(x, y));
+    if (at.precision < 1.0)
+        m_document->recordPoint(at, PointStyle, PointColor);
+    else
+        m_document->recordPoint(QPoint(x, y), PointStyle, PointColor);
     if (OptionsSound1->isChecked())
         qln::PlayClickSound();
 }

@@ -93,6 +93,7 @@ void TForm1::ReadIniFile()
     UpdateStartupTips(prefs.startupTips);
     tipNumber() = prefs.tipNumber;
     OptionsUncertainty->setChecked(prefs.uncertainty);
+    OptionsSnapToCentre->setChecked(prefs.snapToCentre);
 
     RecentPictures1->load(ini);
 }
@@ -126,6 +127,7 @@ void TForm1::WriteIniFile()
         prefs.startupTips = ShowTips;
         prefs.tipNumber = tipNumber();
         prefs.uncertainty = OptionsUncertainty->isChecked();
+        prefs.snapToCentre = OptionsSnapToCentre->isChecked();
         qln::writeSettings(*ini, kSection, prefs);
         RecentPictures1->save(*ini);
         // The main section's key holds the folder now.

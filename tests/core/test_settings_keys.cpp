@@ -36,8 +36,9 @@ Preferences read(const char *fileText)
 
 TEST(SettingsKeys, KeysInTheirOrderEachFillingOnePreference)
 {
-    const char *names[] = { "MAXIMIZED", "WINDOW TOP", "WINDOW LEFT", "WINDOW WIDTH", "WINDOW HEIGHT", "DIRECTORY",
-        "CURSOR", "POINT STYLE", "POINT COLOR", "SOUND", "STARTUP TIPS", "TIP NUMBER", "UNCERTAINTY" };
+    const char *names[]
+        = { "MAXIMIZED", "WINDOW TOP", "WINDOW LEFT", "WINDOW WIDTH", "WINDOW HEIGHT", "DIRECTORY", "CURSOR",
+              "POINT STYLE", "POINT COLOR", "SOUND", "STARTUP TIPS", "TIP NUMBER", "UNCERTAINTY", "SNAP TO CENTRE" };
     ASSERT_EQ(settingsKeys().size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         const SettingsKey &key = settingsKeys()[i];

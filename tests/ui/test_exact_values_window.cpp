@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineF>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,4 +143,58 @@ TEST(ExactValuesSettings, OptionsNeverTurnedOnLeaveTheSettingsFileAsItWas)
     QFile ini(h.iniPath());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(ini.readAll().contains("UNCERTAINTY"));
+}
+
+// Options, Snap to Centre (Ctrl+Shift+K): a click 3 pixels off a marker records its centre to a
+// hundredth of a pixel, drawn on the nearest pixel; the magnifier marks where a click would land; off,
+// or away from anything, the pixel as clicked.
+TEST(SnapToCentreWindow, ClicksNearAMarkerRecordItsCentre)
+{
+    FormHarness h;
+    TForm1 &f = h.form();
+    QImage chart(300, 200, QImage::Format_RGB888);
+    chart.fill(Qt::white);
+    {
+        QPainter p(&chart);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 60, 200));
+        // Centre (120.3, 80.6) in the frame of clicks; the painter's pixel (x, y) spans x .. x + 1.
+        p.drawEllipse(QPointF(120.8, 81.1), 4.0, 4.0);
+    }
+    ASSERT_TRUE(h.open(writeBmp(chart, h.dir.path(), QStringLiteral("marker.bmp"))));
+    QAction *snap = ui(f).OptionsSnapToCentre;
+    ASSERT_NE(snap, nullptr);
+    EXPECT_TRUE(ui(f).OptionsMenu->actions().contains(snap));
+    EXPECT_EQ(snap->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    EXPECT_FALSE(snap->isChecked());
+
+    h.click(123, 78);
+    ASSERT_EQ(f.document().pointCount(), 1);
+    EXPECT_EQ(f.document().point(0).fine(), QPointF(123, 78));
+    EXPECT_EQ(f.document().point(0).precision, 1.0);
+    f.EditUndo1Execute();
+
+    snap->trigger();
+    QMouseEvent move(QEvent::MouseMove, QPointF(123, 78), ui(f).Image1->mapToGlobal(QPointF(123, 78)), Qt::NoButton,
+        Qt::NoButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(ui(f).Image1, &move);
+    ASSERT_TRUE(ui(f).Magnifier1->isVisible());
+    ASSERT_TRUE(ui(f).Magnifier1->refined());
+    EXPECT_LT(QLineF(*ui(f).Magnifier1->refined(), QPointF(120.3, 80.6)).length(), 0.1);
+
+    h.click(123, 78);
+    ASSERT_EQ(f.document().pointCount(), 1);
+    const qln::TPointData &p = f.document().point(0);
+    EXPECT_LT(QLineF(p.fine(), QPointF(120.3, 80.6)).length(), 0.1);
+    EXPECT_EQ(p.precision, 0.01);
+    EXPECT_EQ(QPoint(p.X, p.Y), QPoint(120, 81)); // the marker on the nearest pixel
+    // Away from the marker nothing moves.
+    h.click(250, 150);
+    EXPECT_EQ(f.document().point(1).fine(), QPointF(250, 150));
+    h.dialogs.answers.push_back(QMessageBox::No); // the points are not saved
+    f.close();
+    QFile ini(h.iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("SNAP TO CENTRE=1"));
 }

@@ -22,6 +22,7 @@ const std::vector<SettingsKey> &settingsKeys()
         { "STARTUP TIPS", R::YesNo, 1, false, &P::startupTips },
         { "TIP NUMBER", R::Integer, std::nullopt, false, nullptr, &P::tipNumber },
         { "UNCERTAINTY", R::YesNo, 0, false, &P::uncertainty, nullptr, nullptr, true },
+        { "SNAP TO CENTRE", R::YesNo, 0, false, &P::snapToCentre, nullptr, nullptr, true },
     };
     return keys;
 }

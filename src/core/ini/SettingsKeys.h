@@ -31,6 +31,7 @@ struct Preferences
     // Options added later than the keys above: written only once set (or already in the file), so a
     // file of a user who never turned them on stays as it was.
     bool uncertainty = false; // chart values carry their uncertainty
+    bool snapToCentre = false; // clicks snap to the centre of a marker or line
 };
 
 enum class SettingsRule {

@@ -158,24 +158,31 @@ TEST(PdfPages, BandsGiveTheSameBytesAsOnePieceAndAsPopplersOwnTool)
     }
 }
 
-// A small picture stretched over a tall page: Poppler scales it to full size for every band, which
-// makes the loader grow its bands after the first; the bytes stay those of fixed bands.
+// A 200 x 400 picture over a page of 200 x 400 points, in colours that show every pixel's place;
+// with a rule drawn over it, when asked, so the page is more than a scan.
+QString writeScanPage(const QString &path, bool withRule)
+{
+    QImage scan(200, 400, QImage::Format_RGB888);
+    for (int y = 0; y < scan.height(); ++y)
+        for (int x = 0; x < scan.width(); ++x)
+            scan.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+    QPdfWriter w(path);
+    w.setResolution(72);
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setPageSize(QPageSize(QSizeF(200, 400), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    QPainter p(&w);
+    p.setRenderHint(QPainter::LosslessImageRendering);
+    p.drawImage(QRectF(0, 0, 200, 400), scan);
+    if (withRule)
+        p.fillRect(QRectF(0, 390, 200, 2), Qt::black);
+    return path;
+}
+
+// A small picture stretched over a tall page with a rule on it: Poppler scales it to full size for every
+// band, which makes the loader grow its bands after the first; the bytes stay those of fixed bands.
 TEST(PdfPages, BandsThatGrowMidPageGiveTheSameBytes)
 {
-    const QString path = tempPath(QStringLiteral("scan.pdf"));
-    {
-        QImage scan(200, 400, QImage::Format_RGB888);
-        for (int y = 0; y < scan.height(); ++y)
-            for (int x = 0; x < scan.width(); ++x)
-                scan.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
-        QPdfWriter w(path);
-        w.setResolution(72);
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        w.setPageSize(QPageSize(QSizeF(200, 400), QPageSize::Point, QString(), QPageSize::ExactMatch));
-        QPainter p(&w);
-        p.setRenderHint(QPainter::LosslessImageRendering);
-        p.drawImage(QRectF(0, 0, 200, 400), scan);
-    }
+    const QString path = writeScanPage(tempPath(QStringLiteral("scan.pdf")), true);
     auto f = openOrFail(path);
     ASSERT_TRUE(f);
     const LoadResult adaptive = f->render(1, 1200); // 3,333 x 6,667 in bands of 48 MB at first
@@ -183,6 +190,69 @@ TEST(PdfPages, BandsThatGrowMidPageGiveTheSameBytes)
     const LoadResult fixed = f->render(1, 1200, {}, qln::systemPictureLimits(), qint64(1500) * 3333 * 5);
     ASSERT_TRUE(fixed.ok());
     EXPECT_TRUE(adaptive.image == fixed.image);
+}
+
+// A page that is only a scan is drawn whole by Qt's painter straight into the picture: the same pixels
+// where Poppler's own renderer puts them (each picture pixel a 4 x 4 block at 288 dpi), the same colours.
+TEST(PdfPages, AScannedPageIsDrawnWholeWithThePixelsWhereTheBandsPutThem)
+{
+    auto f = openOrFail(writeScanPage(tempPath(QStringLiteral("scan-only.pdf")), false));
+    ASSERT_TRUE(f);
+    const LoadResult whole = f->render(1, 288);
+    ASSERT_TRUE(whole.ok()) << whole.error.toStdString();
+    ASSERT_EQ(whole.image.size(), QSize(800, 1600));
+    EXPECT_EQ(whole.image.format(), QImage::Format_RGB888);
+    for (const QPoint src : { QPoint(0, 0), QPoint(17, 33), QPoint(100, 200), QPoint(199, 399) }) {
+        const QRgb want = qRgb((src.x() * 7) % 256, (src.y() * 5) % 256, ((src.x() + src.y()) * 3) % 256);
+        for (const QPoint d : { QPoint(0, 0), QPoint(3, 3), QPoint(1, 2) }) {
+            const QRgb got = whole.image.pixel(src.x() * 4 + d.x(), src.y() * 4 + d.y());
+            EXPECT_LE(std::abs(qRed(got) - qRed(want)) + std::abs(qGreen(got) - qGreen(want))
+                    + std::abs(qBlue(got) - qBlue(want)),
+                6)
+                << src.x() << "," << src.y();
+        }
+    }
+    // Fixed bands take Poppler's own road: the two agree but for the rounding of a few colours.
+    const LoadResult banded = f->render(1, 288, {}, qln::systemPictureLimits(), qint64(300) * 800 * 5);
+    ASSERT_TRUE(banded.ok());
+    qint64 off = 0;
+    for (int y = 0; y < 1600; ++y)
+        for (int x = 0; x < 800 * 3; ++x)
+            off += std::abs(int(whole.image.constScanLine(y)[x]) - int(banded.image.constScanLine(y)[x])) > 6;
+    EXPECT_LT(off, 800 * 1600 * 3 / 100);
+}
+
+namespace {
+long long peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+} // namespace
+
+// A picture far larger than the page it is drawn on (30,000 pixels square, 900 million pixels, in a file
+// of a few kilobytes) is never decoded whole: it goes Poppler's own road, band by band.
+TEST(PdfPages, AHugePictureOnASmallPageIsNotDecodedWhole)
+{
+    const QString path = tempPath(QStringLiteral("huge.pdf"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(hugeImagePage(30000));
+    }
+    auto f = openOrFail(path);
+    ASSERT_TRUE(f);
+    const long long before = peakRssKb();
+    const LoadResult r = f->render(1, 36);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.image.pixel(150, 200) & 0xffffff, 0u); // the picture is black
+    // Decoded whole it would take 3.6 GB.
+    EXPECT_LT(peakRssKb() - before, 512 * 1024);
 }
 
 TEST(PdfPages, ProgressRunsBandByBandFromStartToEnd)

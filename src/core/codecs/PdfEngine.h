@@ -26,6 +26,12 @@ public:
     // The page at dpi, whole when slice is empty, else that slice of it; null on failure, with the
     // most telling of Poppler's messages in reason.
     virtual QImage render(int index, double dpi, const QRect &slice, QString *reason) const = 0;
+    // True when the page draws pictures and nothing else, as a scanner's page does. Decodes the pictures
+    // at their own size: ask only when they are known to be small enough for that.
+    virtual bool drawsOnlyImages(int index) const = 0;
+    // Draws the page whole onto picture (white already) with Qt's painter, which scales each picture
+    // straight into it; Poppler's own renderer scales a picture to its full drawn size for every band.
+    virtual bool paintPage(int index, double dpi, QImage &picture) const = 0;
 };
 
 class PdfEngine

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,35 @@ QString sizeText(qint64 w, qint64 h)
 {
     const QLocale loc;
     return QStringLiteral("%1 x %2").arg(loc.toString(w), loc.toString(h));
+}
+
+// The largest picture of the file in pixels, from the dictionaries of its image streams (a stream is
+// never packed into an object stream, so its dictionary is plain text in the file); -1 when one cannot
+// be read that way (an indirect size, a file too large to read here).
+constexpr qint64 kMaxScannedFileBytes = qint64(128) << 20;
+
+qint64 largestImagePixels(const QByteArray &pdf)
+{
+    static const QRegularExpression subtype(QStringLiteral("/Subtype\\s*/Image\\b"));
+    static const QRegularExpression width(QStringLiteral("/Width\\s+(\\d+)(\\s+\\d+\\s+R)?"));
+    static const QRegularExpression height(QStringLiteral("/Height\\s+(\\d+)(\\s+\\d+\\s+R)?"));
+    qint64 largest = 0;
+    // Only the short dictionaries are read as text, never the streams' bytes.
+    for (qsizetype at = pdf.indexOf("/Image"); at >= 0; at = pdf.indexOf("/Image", at + 6)) {
+        const qsizetype start = pdf.lastIndexOf(" obj", at);
+        const qsizetype end = pdf.indexOf("stream", at);
+        if (start < 0 || end < 0 || at - start > 4096 || end - at > 4096)
+            continue;
+        const QString dict = QString::fromLatin1(pdf.mid(start, end - start));
+        if (!subtype.match(dict).hasMatch())
+            continue;
+        const QRegularExpressionMatch w = width.match(dict);
+        const QRegularExpressionMatch h = height.match(dict);
+        if (!w.hasMatch() || !h.hasMatch() || w.hasCaptured(2) || h.hasCaptured(2))
+            return -1;
+        largest = std::max(largest, w.captured(1).toLongLong() * h.captured(1).toLongLong());
+    }
+    return largest;
 }
 
 // Band rows: as many as the band's share of memory allows, never fewer than one.
@@ -165,6 +195,21 @@ std::unique_ptr<PdfFile> PdfFile::fromData(const QByteArray &bytes, QString *err
     if (f)
         f->bytes_ = bytes;
     return f;
+}
+
+qint64 PdfFile::imagePixels() const
+{
+    if (imagePixels_ == -2) {
+        if (!path_.isEmpty()) {
+            QFile f(path_);
+            imagePixels_ = f.size() <= kMaxScannedFileBytes && f.open(QIODevice::ReadOnly)
+                ? largestImagePixels(f.readAll())
+                : -1;
+        } else {
+            imagePixels_ = largestImagePixels(bytes_);
+        }
+    }
+    return imagePixels_;
 }
 
 std::unique_ptr<PdfFile> PdfFile::reopen() const
@@ -337,6 +382,25 @@ LoadResult PdfFile::render(
 
     codec::ProgressReporter report(progress);
     report.start();
+    // A scanned page, one picture or a few: Qt's painter scales them straight into the picture, where
+    // Poppler's renderer would make a page-sized copy of each for every band. Only when the pictures are
+    // small enough to be decoded whole beside the picture (a scan drawn at its own resolution or above).
+    if (bandBytes <= 0) {
+        const qint64 pixels = imagePixels();
+        const qint64 decoded = pixels * 4;
+        const bool fits = pixels > 0 && decoded <= qint64(w) * h + kPdfBandBytes
+            && (limits.maxBytes <= 0 || decoded + qint64(w) * h * 3 <= limits.maxBytes);
+        if (fits && doc_->drawsOnlyImages(page - 1)) {
+            picture.fill(Qt::white);
+            if (doc_->paintPage(page - 1, dpi, picture)) {
+                report.update(h, h);
+                report.finish();
+                r.image = std::move(picture);
+                return r;
+            }
+            picture.fill(Qt::white);
+        }
+    }
     bool adapt = bandBytes <= 0;
     int rows = bandRows(w, h, adapt ? kPdfBandBytes : bandBytes, limits);
     QElapsedTimer clock;

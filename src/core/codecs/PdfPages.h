@@ -83,6 +83,9 @@ private:
     QString path_;
     QByteArray bytes_;
     QByteArray password_;
+    // The largest picture in the file, in pixels: -2 until looked up, -1 when it cannot be told.
+    qint64 imagePixels() const;
+    mutable qint64 imagePixels_ = -2;
 };
 
 } // namespace qln

@@ -1,11 +1,16 @@
 // The module that brings Poppler: the engine behind qln::PdfFile.
 #include "codecs/PdfEngine.h"
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
 
 #include <poppler-qt6.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -58,6 +63,88 @@ private:
     QStringList *previous_;
 };
 
+// A paint device that only notes what a page draws: pictures, or anything else.
+class DrawingCensus : public QPaintDevice
+{
+public:
+    explicit DrawingCensus(QSize size)
+        : engine_(this)
+        , size_(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &engine_; }
+    int images() const { return engine_.images; }
+    bool other() const { return engine_.other; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmWidthMM:
+            return size_.width() * 254 / 720;
+        case PdmHeightMM:
+            return size_.height() * 254 / 720;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(DrawingCensus *device)
+            : QPaintEngine(AllFeatures)
+            , device_(device)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        Type type() const override { return User; }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++images; }
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override { ++images; }
+        void drawPath(const QPainterPath &) override { other = true; }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { other = true; }
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override { other = true; }
+        void drawLines(const QLineF *, int) override { other = true; }
+        void drawLines(const QLine *, int) override { other = true; }
+        void drawRects(const QRectF *, int) override { other = true; }
+        void drawRects(const QRect *, int) override { other = true; }
+        void drawPoints(const QPointF *, int) override { other = true; }
+        void drawPoints(const QPoint *, int) override { other = true; }
+        void drawEllipse(const QRectF &) override { other = true; }
+        void drawEllipse(const QRect &) override { other = true; }
+        void drawTextItem(const QPointF &, const QTextItem &) override { other = true; }
+        void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override { other = true; }
+
+        int images = 0;
+        bool other = false;
+
+    private:
+        DrawingCensus *device_;
+    };
+
+    mutable Engine engine_;
+    QSize size_;
+};
+
 class PopplerDocument : public qln::PdfEngineDocument
 {
 public:
@@ -104,6 +191,37 @@ public:
         if (image.isNull() && reason)
             *reason = capture.reason();
         return image;
+    }
+
+    bool drawsOnlyImages(int index) const override
+    {
+        MessageCapture capture;
+        const std::unique_ptr<Poppler::Page> p = doc_->page(index);
+        if (!p)
+            return false;
+        // Qt's painter, at one dot per point: what is drawn matters here, not how finely.
+        doc_->setRenderBackend(Poppler::Document::QPainterBackend);
+        const QSizeF pts = p->pageSizeF();
+        DrawingCensus census(QSize(std::max(1, int(pts.width())), std::max(1, int(pts.height()))));
+        QPainter painter(&census);
+        const bool drawn = p->renderToPainter(&painter, 72, 72);
+        painter.end();
+        doc_->setRenderBackend(Poppler::Document::SplashBackend);
+        return drawn && census.images() > 0 && !census.other();
+    }
+
+    bool paintPage(int index, double dpi, QImage &picture) const override
+    {
+        MessageCapture capture;
+        const std::unique_ptr<Poppler::Page> p = doc_->page(index);
+        if (!p)
+            return false;
+        doc_->setRenderBackend(Poppler::Document::QPainterBackend);
+        QPainter painter(&picture);
+        const bool drawn = p->renderToPainter(&painter, dpi, dpi, 0, 0, picture.width(), picture.height());
+        painter.end();
+        doc_->setRenderBackend(Poppler::Document::SplashBackend);
+        return drawn;
     }
 
 private:

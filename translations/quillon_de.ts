@@ -887,6 +887,14 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <source>A click near a marker or a line records the centre of it, finer than a pixel</source>
         <translation>Ein Klick nahe einer Markierung oder Linie erfasst deren Mitte, feiner als ein Pixel</translation>
     </message>
+    <message>
+        <source>Fit to &amp;Window</source>
+        <translation>An &amp;Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Fit to window|Show the whole picture as large as the window allows</source>
+        <translation>An Fenster anpassen|Das ganze Bild so groß zeigen, wie das Fenster es erlaubt</translation>
+    </message>
 </context>
 <context>
     <name>THelpForm</name>

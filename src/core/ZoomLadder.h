@@ -10,6 +10,12 @@ int zoomLevelCount();
 int zoomLevelPercent(int i);
 // The level showing percent, or -1 when no level does.
 int zoomLevelIndex(int percent);
+// The zoom list's order, which is not the ladder's: its entry i, and the entry showing percent or -1.
+int zoomListPercent(int i);
+int zoomListIndex(int percent);
+// The largest whole percent, within the ladder's ends, at which a picture of width x height fits
+// whole into a pane of paneWidth x paneHeight (the lowest level when none does).
+int fitZoomPercent(int width, int height, int paneWidth, int paneHeight);
 // The next level above (below) percent; percent itself at the end of the ladder.
 int zoomInFrom(int percent);
 int zoomOutFrom(int percent);

@@ -3,11 +3,14 @@
 #include "ViewPixels.h"
 #include "ZoomLadder.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -112,6 +115,7 @@ bool PictureView::zoomTo(int percent, std::optional<QPoint> anchor)
         }
     }
     emit zoomChanged(m_percent);
+    followPointer();
     return true;
 }
 
@@ -239,19 +243,70 @@ void PictureView::setPictureLines(std::vector<PictureLine> lines)
 
 void PictureView::mousePressEvent(QMouseEvent *event)
 {
+    // The middle button drags the picture about in its pane, as in most picture programs; it records
+    // nothing.
+    if (event->button() == Qt::MiddleButton) {
+        if (QScrollArea *area = pane()) {
+            m_panFrom = event->globalPosition().toPoint();
+            m_panScroll = QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+            m_panning = true;
+        }
+        return;
+    }
     emit mousePressed(event->button(), event->modifiers(), pictureAt(event->position().toPoint()));
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton)
+        m_panning = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::MiddleButton)
+        return;
     // Each press of a double click records a point.
     mousePressEvent(event);
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_panning && (event->buttons() & Qt::MiddleButton)) {
+        if (QScrollArea *area = pane()) {
+            const QPoint moved = event->globalPosition().toPoint() - m_panFrom;
+            area->horizontalScrollBar()->setValue(m_panScroll.x() - moved.x());
+            area->verticalScrollBar()->setValue(m_panScroll.y() - moved.y());
+        }
+    } else {
+        m_panning = false;
+    }
     const QPoint p = event->position().toPoint();
     emit mouseMoved(event->modifiers(), pictureAt(p), p);
+}
+
+void PictureView::moveEvent(QMoveEvent *event)
+{
+    // Scrolled under a pointer that stood still: it now points at another pixel.
+    QWidget::moveEvent(event);
+    followPointer();
+}
+
+void PictureView::followPointer()
+{
+    if (m_followQueued)
+        return;
+    m_followQueued = true;
+    // After the zoom or scroll has settled (one zoom moves and resizes the view several times).
+    QTimer::singleShot(0, this, [this] {
+        m_followQueued = false;
+        const QPoint p = mapFromGlobal(QCursor::pos());
+        QWidget *viewport = parentWidget();
+        if (!isVisible() || !rect().contains(p) || (viewport && !viewport->rect().contains(mapToParent(p))))
+            return;
+        emit mouseMoved(QGuiApplication::keyboardModifiers(), pictureAt(p), p);
+    });
 }
 
 void PictureView::leaveEvent(QEvent *event)

@@ -81,10 +81,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     QScrollArea *pane() const;
+    // After a zoom or a scroll: tells mouseMoved again for the pixel now under a pointer that stood
+    // still, so the readouts show what a click or Space would record.
+    void followPointer();
+    bool m_followQueued = false;
+    bool m_panning = false;
+    QPoint m_panFrom; // where the middle button went down, on the screen
+    QPoint m_panScroll; // the pane's scroll bars then
 
     const QImage *m_picture = nullptr;
     int m_percent = 100;

@@ -22,6 +22,7 @@ public:
         , EditPaste1(f.EditPaste1)
         , ViewZoomIn1(f.ViewZoomIn1)
         , ViewZoomOut1(f.ViewZoomOut1)
+        , ViewFitToWindow1(f.ViewFitToWindow1)
         , OptionsCursor(f.OptionsCursor)
         , OptionsPoint(f.OptionsPoint)
         , CursorGroup(f.CursorGroup)
@@ -95,6 +96,7 @@ public:
     QAction *&EditPaste1;
     QAction *&ViewZoomIn1;
     QAction *&ViewZoomOut1;
+    QAction *&ViewFitToWindow1;
     std::array<QAction *, qln::kCursorStyleCount> &OptionsCursor;
     std::array<QAction *, qln::kMarkerStyleCount> &OptionsPoint;
     QActionGroup *&CursorGroup;

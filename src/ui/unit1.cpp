@@ -224,6 +224,9 @@ void TForm1::createActions()
     // Ctrl+= is Ctrl++ without Shift, on keyboards where + shares a key with =.
     ViewZoomIn1->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) });
     ViewZoomOut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    ViewFitToWindow1
+        = make(tr("Fit to &Window"), tr("Fit to window|Show the whole picture as large as the window allows"), -1,
+            QKeySequence(Qt::CTRL | Qt::Key_0));
     OptionsColor1 = make(tr("Point &Color..."), tr("Point color|Change color of screen point"), 21);
     OptionsSound1 = make(tr("Sound"), tr("Sound|Turn click sound on or off"), 16);
     OptionsSound1->setCheckable(true);
@@ -282,6 +285,7 @@ void TForm1::createMenus()
     menuHint(ViewMenu, tr("View commands"));
     ViewMenu->addAction(ViewZoomIn1);
     ViewMenu->addAction(ViewZoomOut1);
+    ViewMenu->addAction(ViewFitToWindow1);
 
     OptionsMenu = menuBar()->addMenu(tr("&Options"));
     menuHint(OptionsMenu, tr("Option commands"));
@@ -479,6 +483,7 @@ void TForm1::connectActions()
     connect(EditPaste1, &QAction::triggered, this, &TForm1::EditPaste1Execute);
     connect(ViewZoomIn1, &QAction::triggered, this, &TForm1::ViewZoomIn1Execute);
     connect(ViewZoomOut1, &QAction::triggered, this, &TForm1::ViewZoomOut1Execute);
+    connect(ViewFitToWindow1, &QAction::triggered, this, &TForm1::ViewFitToWindow1Execute);
     connect(OptionsColor1, &QAction::triggered, this, &TForm1::OptionsColor1Execute);
     connect(OptionsSound1, &QAction::triggered, this, &TForm1::OptionsSound1Execute);
     connect(OptionsStartupTips, &QAction::triggered, this, &TForm1::OptionsStartupTipsExecute);

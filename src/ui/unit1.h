@@ -156,6 +156,8 @@ public:
     // ---- Zoom ----
     void ViewZoomIn1Execute();
     void ViewZoomOut1Execute();
+    // The largest zoom at which the whole picture fits the pane.
+    void ViewFitToWindow1Execute();
     void ComboBox1Select();
     // The view rescaled: the zoom actions and list follow.
     void ScaleImage();
@@ -259,6 +261,7 @@ private:
     QAction *EditPaste1 = nullptr;
     QAction *ViewZoomIn1 = nullptr;
     QAction *ViewZoomOut1 = nullptr;
+    QAction *ViewFitToWindow1 = nullptr;
     std::array<QAction *, qln::kCursorStyleCount> OptionsCursor {}; // OptionsCursor0 .. OptionsCursor13
     std::array<QAction *, qln::kMarkerStyleCount> OptionsPoint {}; // OptionsPoint1 .. OptionsPoint8 at 0 .. 7
     QActionGroup *CursorGroup = nullptr;

@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -41,19 +44,20 @@ protected:
         EXPECT_EQ(f.ZoomPercent(), percent);
         EXPECT_EQ(ui(f).ComboBox1->currentText(), QStringLiteral("%1%").arg(percent));
         EXPECT_EQ(ui(f).Image1->zoomPercent(), percent);
-        EXPECT_EQ(ui(f).ViewZoomIn1->isEnabled(), percent < 400) << percent;
-        EXPECT_EQ(ui(f).ViewZoomOut1->isEnabled(), percent > 25) << percent;
+        EXPECT_EQ(ui(f).ViewZoomIn1->isEnabled(), percent < 1600) << percent;
+        EXPECT_EQ(ui(f).ViewZoomOut1->isEnabled(), percent > 10) << percent;
     }
 };
 
-TEST_F(ZoomTest, TheListHoldsTheTenLevels)
+TEST_F(ZoomTest, TheListHoldsTheTenLevelsThenTheOnesBeyond)
 {
     QStringList items;
     for (int i = 0; i < ui(f).ComboBox1->count(); ++i)
         items << ui(f).ComboBox1->itemText(i);
-    EXPECT_EQ(items.join(QLatin1Char(' ')), QStringLiteral("25% 50% 75% 100% 125% 150% 200% 250% 300% 400%"));
+    EXPECT_EQ(
+        items.join(QLatin1Char(' ')), QStringLiteral("25% 50% 75% 100% 125% 150% 200% 250% 300% 400% 10% 800% 1600%"));
     EXPECT_FALSE(ui(f).ComboBox1->isEditable());
-    EXPECT_EQ(ui(f).ComboBox1->maxVisibleItems(), 10);
+    EXPECT_EQ(ui(f).ComboBox1->maxVisibleItems(), 13);
     EXPECT_EQ(ui(f).ComboBox1->currentIndex(), 3);
     // The desktop's usual zoom keys; the keys themselves are tried in the desktop key tests.
     EXPECT_EQ(ui(f).ViewZoomIn1->shortcuts(),
@@ -64,19 +68,19 @@ TEST_F(ZoomTest, TheListHoldsTheTenLevels)
 TEST_F(ZoomTest, StepsInAndOutWithTheirEnabledStates)
 {
     openPicture(200, 100);
-    for (int percent : { 125, 150, 200, 250, 300, 400 }) {
+    for (int percent : { 125, 150, 200, 250, 300, 400, 800, 1600 }) {
         ui(f).ViewZoomIn1->trigger();
         expectShowing(percent);
     }
     f.ViewZoomIn1Execute(); // at the top nothing happens, even called directly
-    expectShowing(400);
-    for (int percent : { 300, 250, 200, 150, 125, 100, 75, 50, 25 }) {
+    expectShowing(1600);
+    for (int percent : { 800, 400, 300, 250, 200, 150, 125, 100, 75, 50, 25, 10 }) {
         ui(f).ViewZoomOut1->trigger();
         expectShowing(percent);
         EXPECT_EQ(ui(f).Image1->size(), QSize(qRound(200 * percent / 100.0), qRound(100 * percent / 100.0)));
     }
     f.ViewZoomOut1Execute();
-    expectShowing(25);
+    expectShowing(10);
 
     // A new picture always starts at 100% with both commands on.
     ui(f).ViewZoomIn1->trigger();
@@ -233,6 +237,98 @@ TEST_F(ZoomTest, ControlWheelZoomsAboutThePointer)
     ui(f).ViewZoomIn1->trigger();
     const double want = 3000 * 1.0 / vw * (sx + half) - half;
     EXPECT_NEAR(hbar->value(), want, 0.5);
+}
+
+// After a zoom from the keys and after a scroll, the X/Y panel shows the pixel now under a pointer that
+// did not move: what Space would record, not what was under it before.
+TEST_F(ZoomTest, ReadoutsFollowThePixelUnderAStillPointerAfterZoomAndScroll)
+{
+    openPicture(3000, 2400);
+    PictureView *view = ui(f).Image1;
+    const QPoint inPane(230, 170);
+    QCursor::setPos(ui(f).ScrollBox1->viewport()->mapToGlobal(inPane));
+    const auto expectPanelShowsPointer = [&](const char *after) {
+        const QPoint pixel = view->pictureAt(view->mapFromGlobal(QCursor::pos()));
+        const QString wanted = QStringLiteral("%1, %2  ").arg(pixel.x() + 1).arg(f.document().height() - pixel.y());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.panelText(StatusPanel::Cursor) == wanted; }, 2000))
+            << after << ": " << f.panelText(StatusPanel::Cursor).toStdString() << " instead of "
+            << wanted.toStdString();
+    };
+    QMouseEvent move(QEvent::MouseMove, QPointF(view->mapFromGlobal(QCursor::pos())), QPointF(QCursor::pos()),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    expectPanelShowsPointer("the first move");
+    const QString before = f.panelText(StatusPanel::Cursor);
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_EQ(f.ZoomPercent(), 125);
+    expectPanelShowsPointer("Ctrl++");
+    EXPECT_NE(f.panelText(StatusPanel::Cursor), before);
+    ui(f).ViewZoomOut1->trigger();
+    ui(f).ViewZoomOut1->trigger();
+    expectPanelShowsPointer("Zoom Out");
+    ui(f).ScrollBox1->verticalScrollBar()->setValue(ui(f).ScrollBox1->verticalScrollBar()->value() + 200);
+    expectPanelShowsPointer("a scroll");
+}
+
+// Fit to Window shows the whole picture as large as the pane allows, and the list shows that zoom.
+TEST_F(ZoomTest, FitToWindowShowsTheWholePictureAsLargeAsItFits)
+{
+    EXPECT_EQ(ui(f).ViewFitToWindow1->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    EXPECT_TRUE(ui(f).ViewMenu->actions().contains(ui(f).ViewFitToWindow1));
+    for (const QSize picture : { QSize(4000, 500), QSize(1200, 2400), QSize(40, 30) }) {
+        openPicture(picture.width(), picture.height());
+        QTest::keyClick(&f, Qt::Key_0, Qt::ControlModifier);
+        const QSize pane = ui(f).ScrollBox1->maximumViewportSize();
+        const QSize shown = ui(f).Image1->size();
+        EXPECT_LE(shown.width(), pane.width()) << picture.width();
+        EXPECT_LE(shown.height(), pane.height()) << picture.width();
+        // One percent more would not fit (or the ladder's top is reached).
+        const int p = f.ZoomPercent();
+        EXPECT_TRUE(p == 1600 || qRound(picture.width() * (p + 1) / 100.0) > pane.width()
+            || qRound(picture.height() * (p + 1) / 100.0) > pane.height())
+            << p << "% for " << picture.width() << " x " << picture.height();
+        EXPECT_EQ(ui(f).ScrollBox1->horizontalScrollBar()->maximum(), 0) << "nothing left to scroll to";
+        EXPECT_EQ(ui(f).ScrollBox1->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(ui(f).ComboBox1->currentText().isEmpty() ? ui(f).ComboBox1->placeholderText()
+                                                           : ui(f).ComboBox1->currentText(),
+            QStringLiteral("%1%").arg(p));
+    }
+    // From a fitted zoom, Zoom In goes on to the next level of the ladder.
+    openPicture(4000, 500);
+    f.ViewFitToWindow1Execute();
+    const int fitted = f.ZoomPercent();
+    ui(f).ViewZoomIn1->trigger();
+    EXPECT_GT(f.ZoomPercent(), fitted);
+    EXPECT_GE(ui(f).ComboBox1->currentIndex(), 0);
+}
+
+// The middle button drags the picture in its pane and records nothing.
+TEST_F(ZoomTest, MiddleButtonDragPansThePicture)
+{
+    openPicture(3000, 2400);
+    PictureView *view = ui(f).Image1;
+    QScrollBar *hbar = ui(f).ScrollBox1->horizontalScrollBar();
+    QScrollBar *vbar = ui(f).ScrollBox1->verticalScrollBar();
+    hbar->setValue(500);
+    vbar->setValue(400);
+    const QPoint at(700, 600); // on the view
+    const auto send = [&](QEvent::Type type, QPoint viewPos, Qt::MouseButtons buttons) {
+        QMouseEvent ev(
+            type, QPointF(viewPos), QPointF(view->mapToGlobal(viewPos)), Qt::MiddleButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view, &ev);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::MiddleButton);
+    // The view moves under the pointer as it scrolls: each move is given where the pointer is now.
+    send(QEvent::MouseMove, view->mapFromGlobal(view->mapToGlobal(at) - QPoint(120, 80)), Qt::MiddleButton);
+    EXPECT_EQ(hbar->value(), 620);
+    EXPECT_EQ(vbar->value(), 480);
+    send(QEvent::MouseMove, view->mapFromGlobal(view->mapToGlobal(view->mapFromGlobal(QPoint())) + QPoint()),
+        Qt::MiddleButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_EQ(f.document().pointCount(), 0) << "the middle button records nothing";
+    const int h = hbar->value();
+    send(QEvent::MouseMove, at + QPoint(50, 50), Qt::NoButton);
+    EXPECT_EQ(hbar->value(), h) << "released: moving no longer pans";
 }
 
 TEST_F(ZoomTest, ControlWheelZoomsAndThePlainWheelScrolls)

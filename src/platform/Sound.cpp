@@ -73,6 +73,9 @@ private:
         context_->moveToThread(&thread_);
         thread_.start();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [this] { stop(); });
+        // Also where the event loop never ran to its end (a test, an end from outside): the device is let
+        // go on its own thread before the application object and the audio back-end go.
+        qAddPostRoutine([] { instance().stop(); });
     }
 
     void playNow()

@@ -36,10 +36,11 @@ QString moduleFolder()
 QFunctionPointer moduleEntry(const char *module, const char *symbol, QString *error)
 {
     static QMutex mutex;
-    static QHash<QString, QLibrary *> loaded;
+    // Never destroyed, like the modules themselves: the sound thread may still reach for one at exit.
+    static auto *loaded = new QHash<QString, QLibrary *>;
     const QMutexLocker lock(&mutex);
     const QString name = QString::fromLatin1(module);
-    QLibrary *lib = loaded.value(name);
+    QLibrary *lib = loaded->value(name);
     if (!lib) {
         const QString path = moduleFolder() + QLatin1Char('/') + name + QStringLiteral(".so");
         // Never unloaded: the objects a module made live as long as the program.
@@ -51,7 +52,7 @@ QFunctionPointer moduleEntry(const char *module, const char *symbol, QString *er
             return nullptr;
         }
         lib = candidate;
-        loaded.insert(name, lib);
+        loaded->insert(name, lib);
     }
     const QFunctionPointer entry = lib->resolve(symbol);
     if (!entry && error)

@@ -3,8 +3,10 @@
 #include "PictureView.h"
 #include "ZoomLadder.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QScrollArea>
 #include <QTableView>
 #include <QWheelEvent>
@@ -56,6 +58,32 @@ private:
     int m_pending = 0;
 };
 
+// A choice made in the zoom list's popup with the mouse ends away from the list, which then gets no
+// leave event: its hint would stay in the status line. The popup's closing takes it away, as a menu's
+// closing does.
+class PopupHintClearer : public QObject
+{
+public:
+    PopupHintClearer(QObject *parent, QComboBox *list, std::function<void()> clear)
+        : QObject(parent)
+        , m_list(list)
+        , m_clear(std::move(clear))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !m_list->rect().contains(m_list->mapFromGlobal(QCursor::pos())))
+            m_clear();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox *m_list;
+    std::function<void()> m_clear;
+};
+
 } // namespace
 
 void TForm1::setupZoom()
@@ -75,6 +103,8 @@ void TForm1::setupZoom()
     Image1->installEventFilter(wheel);
     ScrollBox1->viewport()->installEventFilter(wheel);
     connect(Image1, &PictureView::zoomChanged, this, &TForm1::ScaleImage);
+    ComboBox1->view()->window()->installEventFilter(
+        new PopupHintClearer(this, ComboBox1, [this] { setPanelText(StatusPanel::Hint, QString()); }));
 }
 
 void TForm1::ViewZoomIn1Execute()

@@ -1,6 +1,7 @@
 #include "FormHarness.h"
 #include "PictureView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusTipEvent>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -118,6 +120,23 @@ TEST_F(ZoomTest, ChoosingFromTheListAndTheFocusRule)
     ui(f).ComboBox1->setCurrentIndex(-1);
     emit ui(f).ComboBox1->activated(-1);
     EXPECT_EQ(f.ZoomPercent(), 200);
+}
+
+// A choice made with the mouse in the list's popup takes the list's hint away with the popup.
+TEST_F(ZoomTest, TheListsHintGoesWithItsPopup)
+{
+    openPicture(200, 100);
+    QStatusTipEvent tip(ui(f).ComboBox1->statusTip());
+    QApplication::sendEvent(ui(f).ComboBox1, &tip);
+    ASSERT_EQ(f.panelText(StatusPanel::Hint), QStringLiteral("Change scale of view"));
+    QCursor::setPos(ui(f).Image1->mapToGlobal(QPoint(50, 50))); // where the chosen entry was, say
+    ui(f).ComboBox1->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui(f).ComboBox1->view()->isVisible(); }, 2000));
+    choose(6);
+    ui(f).ComboBox1->hidePopup();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.panelText(StatusPanel::Hint).isEmpty(); }, 2000))
+        << f.panelText(StatusPanel::Hint).toStdString();
+    expectShowing(200);
 }
 
 TEST_F(ZoomTest, ViewSizesRoundHalvesToEven)

@@ -194,6 +194,8 @@ TPointData Document::newRecord(const PointPosition &position, int style, ColorVa
     point.offsetX = position.at.x() - pixel.x();
     point.offsetY = position.at.y() - pixel.y();
     point.precision = usablePrecision(position.precision);
+    point.sigmaX = float(position.sigma.x());
+    point.sigmaY = float(position.sigma.y());
     point.xText = pixel.x() + 1;
     // Lower-left based from the picture's own height, so every zoom records the same Y for a pixel.
     point.yText = height() - pixel.y();

@@ -10,17 +10,19 @@ namespace qln {
 
 namespace {
 
-template <CoordinateFormat F> QString savePixels(const PointListModel &points, const ChartAxes *, const QString &path)
+template <CoordinateFormat F>
+QString savePixels(const PointListModel &points, const ChartAxes *, const QString &path, const AxesUncertainty *)
 {
     return saveCoordinateFile(points, path, F);
 }
 
 template <ChartValueFormat F>
-QString saveValues(const PointListModel &points, const ChartAxes *axes, const QString &path)
+QString saveValues(
+    const PointListModel &points, const ChartAxes *axes, const QString &path, const AxesUncertainty *uncertainty)
 {
     if (!axes)
         return QCoreApplication::translate("qln::FileKinds", "No chart axes are applied.");
-    return saveChartValueFile(*axes, points, path, F);
+    return saveChartValueFile(*axes, points, path, F, QLocale(), uncertainty);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 namespace qln {
 
+class AxesUncertainty;
+
 class ChartAxes;
 class PointListModel;
 
@@ -24,7 +26,9 @@ struct CoordinateFileKind
     bool needsAxes; // offered only while chart axes are applied
     // Writes the points (with their values by axes, for the kinds that need them) to path; the empty
     // text on success, else the reason.
-    QString (*save)(const PointListModel &points, const ChartAxes *axes, const QString &path);
+    // uncertainty: chart values carry their x_err and y_err (nullptr: not).
+    QString (*save)(
+        const PointListModel &points, const ChartAxes *axes, const QString &path, const AxesUncertainty *uncertainty);
     // A name typed with this extension picks this kind when the chosen kind's own is another, so a
     // file's name never lies about its content; nullptr: no extension picks it.
     const char *claims;

@@ -52,6 +52,10 @@ struct TPointData
     // snapping, extraction or a drawing measured. Chart values show the digits it needs.
     double precision = 1.0;
     SeriesId series = 0; // 0: the document's first series
+    // How far off the position may be, in pixels, per direction, where it was measured (a snapped
+    // centre's standard error); below 0: half its precision, a click's half pixel.
+    float sigmaX = -1.0f;
+    float sigmaY = -1.0f;
 
     QPointF fine() const { return QPointF(X + offsetX, Y + offsetY); }
     bool isFine() const { return offsetX != 0.0 || offsetY != 0.0 || precision != 1.0; }
@@ -71,6 +75,7 @@ struct PointPosition
 {
     QPointF at;
     double precision = 1.0;
+    QPointF sigma { -1.0, -1.0 }; // as TPointData's sigmaX and sigmaY
 };
 
 // The nearest whole pixel to a position in the frame of clicks, where its marker is drawn.

@@ -232,6 +232,8 @@ public:
     qln::PointPosition clickPosition(QPoint pixel) const;
     // The placement uncertainty of a click on pixel: the centroid's when it snaps, half a pixel if not.
     qln::PlacementSigma clickSigma(QPoint pixel) const;
+    // While Uncertainty in Values is on and axes are applied: what gives the values' x_err and y_err.
+    const qln::AxesUncertainty *valueUncertainty() const;
     // Where a click on pixel would snap to, while Snap to Centre is on and there is something to snap to.
     std::optional<QPointF> snappedAt(QPoint pixel) const;
 

@@ -170,6 +170,11 @@ QString TForm1::magnifierValueText(QPoint pixel) const
     return chartValueText(pixel);
 }
 
+const qln::AxesUncertainty *TForm1::valueUncertainty() const
+{
+    return OptionsUncertainty->isChecked() && m_calibration ? m_calibration->axesUncertainty() : nullptr;
+}
+
 std::optional<QPointF> TForm1::snappedAt(QPoint pixel) const
 {
     const qln::PointPosition at = clickPosition(pixel);
@@ -182,7 +187,7 @@ qln::PointPosition TForm1::clickPosition(QPoint pixel) const
 {
     if (OptionsSnapToCentre && OptionsSnapToCentre->isChecked())
         if (const std::optional<qln::SnapResult> s = qln::snapToCentre(m_document->picture(), QPointF(pixel)))
-            return qln::PointPosition { s->position, 0.01 };
+            return qln::PointPosition { s->position, 0.01, s->sigma };
     return qln::PointPosition { QPointF(pixel), 1.0 };
 }
 
@@ -272,5 +277,6 @@ void TForm1::chartAxesChanged()
 void TForm1::EditCopyList1Execute()
 {
     const qln::Document &doc = *m_document;
-    QGuiApplication::clipboard()->setText(qln::copyListText(*doc.points(), doc.chartAxes()));
+    QGuiApplication::clipboard()->setText(
+        qln::copyListText(*doc.points(), doc.chartAxes(), QLocale(), valueUncertainty()));
 }

@@ -126,7 +126,8 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
             break;
         start = typed; // back to the dialog with the name kept
     }
-    const QString error = kind->save(other ? *other : *form.document().points(), axes, path);
+    const QString error
+        = kind->save(other ? *other : *form.document().points(), axes, path, other ? nullptr : form.valueUncertainty());
     if (!error.isEmpty()) {
         outcome.failed = true;
         reportFailure(form, path, error);

@@ -1,4 +1,5 @@
 #include "ChartAxes.h"
+#include "Document.h"
 #include "calibration/AxesFit.h"
 #include "calibration/Calibration.h"
 #include "calibration/CalibrationGrid.h"
@@ -7,6 +8,7 @@
 #include "calibration/TimeAxis.h"
 #include "calibration/Uncertainty.h"
 #include "snap/SnapToCentre.h"
+#include "writers/ChartValueWriter.h"
 
 #include <QFile>
 #include <QImage>
@@ -836,4 +838,41 @@ TEST(Calibration, EveryMapAnswersTheSameQuestions)
     EXPECT_FALSE(parseAxisValue(QStringLiteral("1.5"), QLocale::c())->time);
     EXPECT_TRUE(parseAxisValue(QStringLiteral("14:30"))->time);
     EXPECT_FALSE(parseAxisValue(QStringLiteral("abc")));
+}
+
+// The exported columns: x_err and y_err after the values, from each point's own placement (a click's
+// half pixel, a snapped centre's standard error) and the four references' half pixel, against the
+// closed form (X 0 .. 10 over 300 pixels, Y 0 .. 100 over 200, both points at the chart's middle:
+// var = k^2 (s^2 + 0.125 + 0.125) each way).
+TEST(Uncertainty, ExportedColumnsCarryEachPointsOwn)
+{
+    Document doc;
+    doc.setBlankPageSize(QSize(400, 300));
+    doc.startBlank();
+    doc.recordPoint(QPoint(200, 150), 1, 255);
+    doc.recordPoint(PointPosition { QPointF(200, 150), 0.01, QPointF(0.05, 0.05) }, 1, 255);
+    AxesFitInput in;
+    in.x = { { QPointF(50, 250), 0 }, { QPointF(350, 250), 10 } };
+    in.y = { { QPointF(50, 250), 0 }, { QPointF(50, 50), 100 } };
+    const std::optional<Calibration> c = Calibration::fromAxes(in);
+    ASSERT_TRUE(c && c->axesUncertainty());
+    const ChartAxes &axes = *c->axes();
+    const double kx = 10.0 / 300, ky = 100.0 / 200;
+    auto text = [](double v) { return uncertaintyText(v, QLocale::c()).toStdString(); };
+    const std::string click = text(kx * std::sqrt(0.25 + 0.25)) + "," + text(ky * std::sqrt(0.25 + 0.25));
+    const std::string snapped = text(kx * std::sqrt(0.0025 + 0.25)) + "," + text(ky * std::sqrt(0.0025 + 0.25));
+    EXPECT_EQ(click, "0.024,0.35");
+    EXPECT_EQ(snapped, "0.017,0.25");
+    EXPECT_EQ(chartValueFileBytes(axes, *doc.points(), ChartValueFormat::Csv, QLocale::c(), c->axesUncertainty())
+                  .toStdString(),
+        "x,y,x_err,y_err\n5.00,50.0," + click + "\n5.0000,50.000," + snapped + "\n");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(
+        chartValueFileBytes(axes, *doc.points(), ChartValueFormat::Tab, german, c->axesUncertainty()).toStdString(),
+        "x\ty\tx_err\ty_err\n5,00\t50,0\t0,024\t0,35\n5,0000\t50,000\t0,017\t0,25\n");
+    EXPECT_EQ(copyListText(*doc.points(), &axes, german, c->axesUncertainty()).toStdString(),
+        "X\tY\tx\ty\tx_err\ty_err\n201\t150\t5,00\t50,0\t0,024\t0,35\n201\t150\t5,0000\t50,000\t0,017\t0,25\n");
+    // Without it the files are as they were.
+    EXPECT_EQ(chartValueFileBytes(axes, *doc.points(), ChartValueFormat::Csv, QLocale::c()).toStdString().substr(0, 4),
+        "x,y\n");
 }

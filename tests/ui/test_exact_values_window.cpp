@@ -5,7 +5,9 @@
 #include "Magnifier.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineF>
 #include <QMenu>
 #include <QMouseEvent>
@@ -127,6 +129,12 @@ TEST_F(ExactValuesWindow, MagnifierShowsTheUncertaintyWhileTheOptionIsOn)
     // x: 10 over 300 pixels, a click and four references of half a pixel at the chart's middle give
     // sqrt(0.5) x 0.5 pixels' worth each way (worked out in the core's tests).
     EXPECT_EQ(ui(f).Magnifier1->valueLine(), QStringLiteral("5.000 \u00b1 0.024, 50.00 \u00b1 0.35"));
+    // Copy List gets the two columns after the values.
+    f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 200, 150);
+    ui(f).EditCopyList1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QStringLiteral("X\tY\tx\ty\tx_err\ty_err\n201\t150\t5.00\t50.0\t0.024\t0.35\n"));
+    h.dialogs.answers.push_back(QMessageBox::No); // the point is not saved
     option->trigger();
     EXPECT_EQ(ui(f).Magnifier1->valueLine(), QStringLiteral("x: 5.00  y: 50.0"));
     option->trigger();

@@ -51,6 +51,7 @@ public:
     const AxesFitInput *axesInput() const { return m_kind == Kind::Axes ? &m_input : nullptr; }
     const PerspectiveMap *perspective() const { return m_perspective ? &*m_perspective : nullptr; }
     const PolarMap *polar() const { return m_polar ? &*m_polar : nullptr; }
+    const AxesUncertainty *axesUncertainty() const { return m_axesSigma ? &*m_axesSigma : nullptr; }
     const std::optional<TimeAxisFormat> &timeAxis(int axis) const { return m_time[size_t(axis)]; }
 
     // The value at a pixel (x, y; for a polar map angle, radius); nothing beyond a photograph's horizon.

@@ -188,6 +188,13 @@ std::optional<ChartValue> polarValueSigma(
     return ChartValue { s->x(), valueSigmaOf(v.y, s->y(), base.logRadius) };
 }
 
+PlacementSigma placementOf(const TPointData &p)
+{
+    if (p.sigmaX >= 0 && p.sigmaY >= 0)
+        return { p.sigmaX, p.sigmaY };
+    return { 0.5 * p.precision, 0.5 * p.precision };
+}
+
 double valueSigmaOf(double value, double axisSigma, bool log)
 {
     return log ? std::fabs(value) * std::log(10.0) * axisSigma : axisSigma;

@@ -3,6 +3,7 @@
 // from the placement of the calibration's reference points, carried through the map to first order.
 // Log axes are worked in log10 space and turned into chart units at the value.
 #include "ChartAxes.h"
+#include "Points.h"
 #include "calibration/AxesFit.h"
 #include "calibration/Perspective.h"
 #include "calibration/Polar.h"
@@ -24,6 +25,9 @@ struct PlacementSigma
     double x = 0.5;
     double y = 0.5;
 };
+
+// A recorded point's placement uncertainty: measured where it was, else half its precision.
+PlacementSigma placementOf(const TPointData &point);
 
 // Axis coordinates at pixel for a calibration whose reference points are at references.
 using AxisOfReferences = std::function<std::optional<QPointF>(const std::vector<QPointF> &references, QPointF pixel)>;

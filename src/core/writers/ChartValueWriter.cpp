@@ -43,8 +43,8 @@ Layout layoutOf(const PointListModel &points)
     return layout;
 }
 
-bool writeValues(
-    QIODevice &device, const ChartAxes &axes, const Layout &layout, ChartValueFormat format, const QLocale &locale)
+bool writeValues(QIODevice &device, const ChartAxes &axes, const Layout &layout, ChartValueFormat format,
+    const QLocale &locale, const AxesUncertainty *uncertainty = nullptr)
 {
     const bool csv = format == ChartValueFormat::Csv;
     const QLocale numbers = csv ? QLocale::c() : locale;
@@ -53,7 +53,10 @@ bool writeValues(
     block.reserve(1 << 16);
     if (layout.model)
         block += QStringLiteral("series") + separator;
-    block += QLatin1Char('x') + separator + QLatin1Char('y') + QLatin1Char('\n');
+    block += QLatin1Char('x') + separator + QLatin1Char('y');
+    if (uncertainty)
+        block += separator + QStringLiteral("x_err") + separator + QStringLiteral("y_err");
+    block += QLatin1Char('\n');
     // Encoded and written in blocks: 100,000 points stay one pass without one huge string.
     auto flush = [&device, &block]() {
         const QByteArray bytes = block.toUtf8();
@@ -76,6 +79,10 @@ bool writeValues(
         block += axes.xText(v.x, numbers, fileDigits(p), p.precision);
         block += separator;
         block += axes.yText(v.y, numbers, fileDigits(p), p.precision);
+        if (uncertainty) {
+            const ChartValue e = uncertainty->valueSigma(p.fine(), placementOf(p));
+            block += separator + uncertaintyText(e.x, numbers) + separator + uncertaintyText(e.y, numbers);
+        }
         block += QLatin1Char('\n');
         if (block.size() >= (1 << 16) && !flush())
             return false;
@@ -83,11 +90,15 @@ bool writeValues(
     return flush();
 }
 
-QString listText(const Layout &layout, const ChartAxes *axes, const QLocale &locale)
+QString listText(
+    const Layout &layout, const ChartAxes *axes, const QLocale &locale, const AxesUncertainty *uncertainty = nullptr)
 {
+    if (!axes)
+        uncertainty = nullptr;
     const QChar tab = QLatin1Char('\t');
     QString text = layout.model ? QCoreApplication::translate("qln::PointListModel", "Series") + tab : QString();
-    text += axes ? QStringLiteral("X\tY\tx\ty\n") : QStringLiteral("X\tY\n");
+    text += axes ? (uncertainty ? QStringLiteral("X\tY\tx\ty\tx_err\ty_err\n") : QStringLiteral("X\tY\tx\ty\n"))
+                 : QStringLiteral("X\tY\n");
     text.reserve(text.size() + qsizetype(layout.count) * (axes ? 32 : 12));
     std::vector<QString> names;
     if (layout.model)
@@ -109,6 +120,10 @@ QString listText(const Layout &layout, const ChartAxes *axes, const QLocale &loc
             text += axes->xText(v.x, locale, ChartAxes::kScreenDigits, p.precision);
             text += tab;
             text += axes->yText(v.y, locale, ChartAxes::kScreenDigits, p.precision);
+            if (uncertainty) {
+                const ChartValue e = uncertainty->valueSigma(p.fine(), placementOf(p));
+                text += tab + uncertaintyText(e.x, locale) + tab + uncertaintyText(e.y, locale);
+            }
         }
         text += QLatin1Char('\n');
     }
@@ -153,9 +168,9 @@ bool writeChartValues(QIODevice &device, const ChartAxes &axes, int count, const
 }
 
 bool writeChartValues(QIODevice &device, const ChartAxes &axes, const PointListModel &points, ChartValueFormat format,
-    const QLocale &locale)
+    const QLocale &locale, const AxesUncertainty *uncertainty)
 {
-    return writeValues(device, axes, layoutOf(points), format, locale);
+    return writeValues(device, axes, layoutOf(points), format, locale, uncertainty);
 }
 
 QByteArray chartValueFileBytes(
@@ -164,10 +179,10 @@ QByteArray chartValueFileBytes(
     return bytesOf([&](QIODevice &d) { writeChartValues(d, axes, count, point, format, locale); });
 }
 
-QByteArray chartValueFileBytes(
-    const ChartAxes &axes, const PointListModel &points, ChartValueFormat format, const QLocale &locale)
+QByteArray chartValueFileBytes(const ChartAxes &axes, const PointListModel &points, ChartValueFormat format,
+    const QLocale &locale, const AxesUncertainty *uncertainty)
 {
-    return bytesOf([&](QIODevice &d) { writeChartValues(d, axes, points, format, locale); });
+    return bytesOf([&](QIODevice &d) { writeChartValues(d, axes, points, format, locale, uncertainty); });
 }
 
 QString saveChartValueFile(const ChartAxes &axes, int count, const PointSource &point, const QString &path,
@@ -177,9 +192,9 @@ QString saveChartValueFile(const ChartAxes &axes, int count, const PointSource &
 }
 
 QString saveChartValueFile(const ChartAxes &axes, const PointListModel &points, const QString &path,
-    ChartValueFormat format, const QLocale &locale)
+    ChartValueFormat format, const QLocale &locale, const AxesUncertainty *uncertainty)
 {
-    return saveThrough(path, [&](QIODevice &d) { writeChartValues(d, axes, points, format, locale); });
+    return saveThrough(path, [&](QIODevice &d) { writeChartValues(d, axes, points, format, locale, uncertainty); });
 }
 
 QString copyListText(int count, const PointSource &point, const ChartAxes *axes, const QLocale &locale)
@@ -187,9 +202,10 @@ QString copyListText(int count, const PointSource &point, const ChartAxes *axes,
     return listText(plainLayout(count, point), axes, locale);
 }
 
-QString copyListText(const PointListModel &points, const ChartAxes *axes, const QLocale &locale)
+QString copyListText(
+    const PointListModel &points, const ChartAxes *axes, const QLocale &locale, const AxesUncertainty *uncertainty)
 {
-    return listText(layoutOf(points), axes, locale);
+    return listText(layoutOf(points), axes, locale, uncertainty);
 }
 
 } // namespace qln

@@ -2,6 +2,7 @@
 // The chart values of the recorded points, as files and as the list's clipboard text.
 #include "ChartAxes.h"
 #include "Points.h"
+#include "calibration/Uncertainty.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -42,13 +43,16 @@ QString copyListText(int count, const PointSource &point, const ChartAxes *axes,
 // each line starts with its series' name (quoted as RFC 4180 asks where it holds the separator, a quote
 // or a line end), the header names it ("series,x,y"; "Series" before the list's columns), and the lines
 // go series by series in the order of the series, each series' points in recording order.
+// With uncertainty, x_err and y_err follow the values (the header says "x,y,x_err,y_err"): each value's
+// standard uncertainty from its point's placement and the references', two significant digits.
 bool writeChartValues(QIODevice &device, const ChartAxes &axes, const PointListModel &points, ChartValueFormat format,
-    const QLocale &locale = QLocale());
-QByteArray chartValueFileBytes(
-    const ChartAxes &axes, const PointListModel &points, ChartValueFormat format, const QLocale &locale = QLocale());
+    const QLocale &locale = QLocale(), const AxesUncertainty *uncertainty = nullptr);
+QByteArray chartValueFileBytes(const ChartAxes &axes, const PointListModel &points, ChartValueFormat format,
+    const QLocale &locale = QLocale(), const AxesUncertainty *uncertainty = nullptr);
 QString saveChartValueFile(const ChartAxes &axes, const PointListModel &points, const QString &path,
-    ChartValueFormat format, const QLocale &locale = QLocale());
-QString copyListText(const PointListModel &points, const ChartAxes *axes, const QLocale &locale = QLocale());
+    ChartValueFormat format, const QLocale &locale = QLocale(), const AxesUncertainty *uncertainty = nullptr);
+QString copyListText(const PointListModel &points, const ChartAxes *axes, const QLocale &locale = QLocale(),
+    const AxesUncertainty *uncertainty = nullptr);
 
 // A list model as a PointSource.
 inline PointSource pointsOf(const PointListModel &points)

@@ -125,6 +125,8 @@ void copyAndPaste(const char *label, QImage content, const QTemporaryDir &dir)
     const long long before = bench::currentRssBytes();
     double t0 = bench::nowMs();
     ui(f).EditCopy1->trigger();
+    // The encoding runs beside the window; Copy is done when the clipboard holds the bytes.
+    (void)QTest::qWaitFor([&] { return !f.busy(); }, 120000);
     const double copyMs = bench::nowMs() - t0;
     const double copyGrowth = (bench::peakRssBytes() - before) / 1048576.0;
     const double heldMb = (bench::currentRssBytes() - before) / 1048576.0;

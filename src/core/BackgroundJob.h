@@ -7,6 +7,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
@@ -16,8 +17,9 @@
 
 namespace qln {
 
-// Runs work() on the pool; done(result) runs on owner's thread once it is finished, unless owner is gone.
-template <typename Work, typename Done> void runInBackground(QObject *owner, Work work, Done done)
+// Runs work() on pool; done(result) runs on owner's thread once it is finished, unless owner is gone
+// (or the work was taken off the pool before it ran: QThreadPool::clear).
+template <typename Work, typename Done> void runInBackground(QThreadPool *pool, QObject *owner, Work work, Done done)
 {
     using Result = std::invoke_result_t<Work>;
     auto *watcher = new QFutureWatcher<Result>(owner);
@@ -25,7 +27,13 @@ template <typename Work, typename Done> void runInBackground(QObject *owner, Wor
         watcher->deleteLater();
         done(watcher->future().takeResult());
     });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(pool, std::move(work)));
+}
+
+// The same on Qt's global pool.
+template <typename Work, typename Done> void runInBackground(QObject *owner, Work work, Done done)
+{
+    runInBackground(QThreadPool::globalInstance(), owner, std::move(work), std::move(done));
 }
 
 // A progress callback for work on another thread: each notice is posted to receiver's thread and handed

@@ -1,5 +1,6 @@
 #include "OpenPictureDialog.h"
 
+#include "BackgroundJob.h"
 #include "codecs/PicturePreview.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -109,21 +109,10 @@ void OpenPictureDialog::requestPreview(const QString &path)
     // Folders are walked into, not previewed; the worker checks for regular files itself.
     if (path.isEmpty() || QFileInfo(path).isDir())
         return;
-    const QPointer<OpenPictureDialog> self(this);
     const PictureLimits limits = systemPictureLimits();
-    previewPool().start([self, request, path, limits] {
-        const PicturePreview preview = makePicturePreview(path, previewBox(), limits);
-        QCoreApplication *app = QCoreApplication::instance();
-        if (!app)
-            return; // the program is ending
-        QMetaObject::invokeMethod(
-            app,
-            [self, request, path, preview] {
-                if (self)
-                    self->showPreview(request, path, preview);
-            },
-            Qt::QueuedConnection);
-    });
+    runInBackground(
+        &previewPool(), this, [path, limits] { return makePicturePreview(path, previewBox(), limits); },
+        [this, request, path](const PicturePreview &preview) { showPreview(request, path, preview); });
 }
 
 void OpenPictureDialog::showPreview(quint64 request, const QString &path, const PicturePreview &preview)

@@ -124,8 +124,7 @@ void PrecisionAids::refreshMagnifier()
 
 void PrecisionAids::showStatusTexts(Qt::KeyboardModifiers modifiers)
 {
-    const QPoint p = pointerPixel();
-    m_form->Image1MouseMove(modifiers, p.x(), p.y());
+    emit pointerMovedTo(modifiers, pointerPixel());
 }
 
 void PrecisionAids::stepPointer(int dx, int dy)
@@ -173,8 +172,7 @@ void PrecisionAids::stepPointer(int dx, int dy)
 void PrecisionAids::recordAtPointer(Qt::KeyboardModifiers modifiers)
 {
     // Straight in picture pixels: below 100% the keys reach pixels that no view position shows.
-    const QPoint p = pointerPixel();
-    m_form->Image1MouseDown(Qt::LeftButton, modifiers, p.x(), p.y());
+    emit pressedAt(modifiers, pointerPixel());
     refreshMagnifier();
 }
 

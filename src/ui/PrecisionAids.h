@@ -32,6 +32,12 @@ public:
     void recordAtPointer(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void refreshMagnifier();
 
+signals:
+    // The aids speak to the window as the picture view does: the pointer stands on pixel now (the
+    // status line follows), and a left press there (a point is recorded).
+    void pointerMovedTo(Qt::KeyboardModifiers modifiers, QPoint pixel);
+    void pressedAt(Qt::KeyboardModifiers modifiers, QPoint pixel);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

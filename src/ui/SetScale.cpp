@@ -277,3 +277,17 @@ void TSetScaleForm::showEvent(QShowEvent *event)
     }
     QDialog::showEvent(event);
 }
+
+void TSetScaleForm::showForDistance(long double pixels, bool scaleSet)
+{
+    LabeledEdit1->setText(qln::FormatMeasurement(pixels));
+    LabeledEdit2->clear();
+    if (!scaleSet) {
+        Label1->setText(tr("Calculated Scale: "));
+        Label2->setText(tr("Calculated Scale: "));
+    }
+    show();
+    raise();
+    activateWindow();
+    LabeledEdit2->setFocus();
+}

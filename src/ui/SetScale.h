@@ -30,6 +30,9 @@ public:
     explicit TSetScaleForm(QWidget *parent = nullptr);
     // The document whose scale OK applies; without one the dialog only calculates.
     void setDocument(qln::Document *document) { m_document = document; }
+    // Filled for a measured distance in pixels and shown (modeless; again while open it only refills it
+    // and comes forward); the calculated scales are blanked while no scale was set for the document.
+    void showForDistance(long double pixels, bool scaleSet);
 
     TLabeledEdit *LabeledEdit1 = nullptr; // distance in pixels
     TLabeledEdit *LabeledEdit2 = nullptr; // true distance

@@ -4,6 +4,8 @@
 #include "recovery/Recovery.h"
 #include "recovery/RecoveryStore.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace qln {
 
 RecoveryKeeper::RecoveryKeeper(Document &document, RecoveryStore &store, QObject *parent)
@@ -14,6 +16,7 @@ RecoveryKeeper::RecoveryKeeper(Document &document, RecoveryStore &store, QObject
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeSoon);
+    connect(&m_compressor, &QFutureWatcherBase::finished, this, &RecoveryKeeper::compressed);
     connect(&document, &Document::started, this, &RecoveryKeeper::started);
     connect(&document, &Document::pointsChanged, this, &RecoveryKeeper::pointsChanged);
     connect(&document, &Document::calibrationChanged, this, &RecoveryKeeper::calibrationChanged);
@@ -27,8 +30,8 @@ bool RecoveryKeeper::unsaved() const
 
 RecoveryKeeper::~RecoveryKeeper()
 {
-    if (m_compressor)
-        m_compressor->wait();
+    if (m_compressing)
+        m_compressor.waitForFinished();
 }
 
 void RecoveryKeeper::started()
@@ -77,22 +80,19 @@ void RecoveryKeeper::writeSoon()
         writeNow();
         return;
     }
-    if (m_compressor)
+    if (m_compressing)
         return; // under way: its end writes
+    m_compressing = true;
     m_compressingGeneration = m_generation;
-    m_compressor.reset(QThread::create(
-        [this, base = recoveryBasePicture(m_document)] { m_compressedPixels = makeRecoveryPixels(base); }));
-    connect(m_compressor.get(), &QThread::finished, this, &RecoveryKeeper::compressed);
-    m_compressor->start();
+    m_compressor.setFuture(
+        QtConcurrent::run([base = recoveryBasePicture(m_document)] { return makeRecoveryPixels(base); }));
 }
 
 void RecoveryKeeper::compressed()
 {
-    m_compressor->wait();
-    m_compressor.reset();
-    if (m_compressingGeneration == m_generation)
-        m_sourcePixels = std::move(m_compressedPixels);
-    m_compressedPixels = RecoveryPixels();
+    m_compressing = false;
+    if (m_compressingGeneration == m_generation && m_sourcePixels.compressed.isEmpty())
+        m_sourcePixels = m_compressor.future().takeResult();
     writeSoon();
 }
 
@@ -102,10 +102,10 @@ void RecoveryKeeper::writeNow()
     if (!unsaved())
         return;
     // Asked to write at once (the program is ending): a compression under way is waited for.
-    if (m_compressor) {
-        m_compressor->wait();
+    if (m_compressing) {
+        m_compressor.waitForFinished();
         if (m_compressingGeneration == m_generation && m_sourcePixels.compressed.isEmpty())
-            m_sourcePixels = m_compressedPixels;
+            m_sourcePixels = m_compressor.result();
     }
     const RecoveryData data = captureRecovery(m_document, m_sourcePixels);
     // The pixels go once per document; the small file after them at every change.

@@ -4,9 +4,9 @@
 #include "recovery/Recovery.h"
 
 #include <QByteArray>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -55,8 +55,9 @@ private:
     RecoveryPixels m_sourcePixels;
     bool m_pixelsWritten = false;
     // The compression under way, and the document generation it belongs to.
-    std::unique_ptr<QThread> m_compressor;
-    RecoveryPixels m_compressedPixels;
+    // On Qt's pool, as all the program's background work.
+    QFutureWatcher<RecoveryPixels> m_compressor;
+    bool m_compressing = false;
     int m_generation = 0;
     int m_compressingGeneration = -1;
     QString m_lastError;

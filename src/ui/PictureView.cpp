@@ -231,6 +231,8 @@ void PictureView::paintEvent(QPaintEvent *event)
         }
         painter.restore();
     }
+    if (m_proposalOverlay)
+        m_proposalOverlay(painter, event->rect());
     if (m_overlay)
         m_overlay(painter, event->rect());
 }

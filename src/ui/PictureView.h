@@ -62,6 +62,8 @@ public:
     // Something drawn over the picture after it (a pointer shape that must invert, say).
     using Overlay = std::function<void(QPainter &painter, const QRect &exposed)>;
     void setOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+    // Drawn before that one: what extraction proposes, never part of the picture's pixels.
+    void setProposalOverlay(Overlay overlay) { m_proposalOverlay = std::move(overlay); }
 
     // The picture pixel that view position v shows at the current zoom.
     QPoint pictureAt(QPoint v) const;
@@ -99,5 +101,6 @@ private:
     int m_percent = 100;
     Overlay m_overlay;
     std::vector<PictureLine> m_lines;
+    Overlay m_proposalOverlay;
     mutable QImage m_scratch; // reused between paints, the size of the largest exposed area
 };

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "CoordinateGrid.h"
+#include "ExtractPanel.h"
 #include "FileKinds.h"
 #include "ImageList.h"
 #include "MenuCheckStyle.h"
@@ -165,6 +166,8 @@ TForm1::TForm1(QWidget *parent)
     setupPrecisionAids();
     connectActions();
     setupChartAxes();
+    // After Options, before Help; the engine itself loads on the first extraction.
+    ExtractPanel1 = new ExtractPanel(this, m_document, Image1, HelpMenu->menuAction());
     updateActions();
     FormCreate();
 }

@@ -46,6 +46,7 @@ class PictureView;
 class Magnifier;
 class ChartAxesDialog;
 class PrecisionAids;
+class ExtractPanel;
 namespace qln {
 class RecentPictures;
 }
@@ -280,6 +281,7 @@ private:
     QMenu *ViewMenu = nullptr;
     QMenu *OptionsMenu = nullptr;
     QMenu *HelpMenu = nullptr;
+    ExtractPanel *ExtractPanel1 = nullptr; // the Extract menu and panel
     QMenu *FileOpenRecentItem = nullptr; // File, Open Recent
     qln::RecentPictures *RecentPictures1 = nullptr;
     QMenu *OptionsCursorStyleItem = nullptr;

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "ExtractPanel.h"
 #include "ImageList.h"
 #include "PictureView.h"
 #include "Sound.h"
@@ -12,6 +13,9 @@
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
+    // Picking for extraction, drawing its region or editing its proposal records nothing.
+    if (ExtractPanel1 && ExtractPanel1->pictureClicked(button, QPoint(x, y)))
+        return;
     if (button == Qt::RightButton) {
         if (EditUndo1->isEnabled())
             EditUndo1->trigger();

@@ -284,6 +284,7 @@ TEST(HelpText, HasEverySectionInOrderAndTheBuildsContactDetails)
         QStringLiteral("Options Startup Tips"),
         QStringLiteral("Options Scale Units"),
         QStringLiteral("Options Chart Axes"),
+        QStringLiteral("Extract"),
         QStringLiteral("Saved Settings"),
         QStringLiteral("Program Support"),
     };

@@ -78,7 +78,7 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
         menus << a->text();
     EXPECT_EQ(menus,
         (QStringList { QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
-            QStringLiteral("&Options"), QStringLiteral("&Help") }));
+            QStringLiteral("&Options"), QStringLiteral("E&xtract"), QStringLiteral("&Help") }));
     QStringList file;
     for (QAction *a : ui(f).FileMenu->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());

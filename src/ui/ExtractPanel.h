@@ -1,0 +1,124 @@
+#pragma once
+// The Extract menu and panel: a click picks a curve, a marker or a bar; the engine (loaded on first use)
+// proposes points off the GUI thread; the panel shows them over the picture until Accept records them in
+// the current series as one step of the history, or Escape discards them.
+#include "extract/ExtractEngine.h"
+
+#include <QCursor>
+#include <QDockWidget>
+#include <QFutureWatcher>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QShortcut;
+class QSpinBox;
+class QTimer;
+class PictureView;
+namespace qln {
+class Document;
+}
+
+class ExtractPanel : public QDockWidget
+{
+    Q_OBJECT
+public:
+    enum class Method { None, TraceLine, FindMarkers, Bars };
+    enum class Region { PlotArea, WholePicture, Draw };
+
+    // Adds the Extract menu before beforeMenu and docks the panel (hidden until first used).
+    ExtractPanel(QMainWindow *window, qln::Document *document, PictureView *view, QAction *beforeMenu);
+    ~ExtractPanel() override;
+
+    QAction *TraceLine1 = nullptr;
+    QAction *FindMarkers1 = nullptr;
+    QAction *Bars1 = nullptr;
+    QMenu *ExtractMenu = nullptr;
+
+    // A press on the picture: true when extraction took it (picking, a rectangle, the proposal).
+    bool pictureClicked(Qt::MouseButton button, QPoint pixel);
+    bool picking() const { return m_picking; }
+    bool busy() const { return m_watcher.isRunning(); }
+    const std::vector<QPointF> &proposal() const { return m_points; }
+    QString message() const;
+    QPushButton *acceptButton() const { return m_accept; }
+    void setTolerance(double tolerance);
+
+    // Records the proposal in the current series, one step of the history.
+    void acceptPoints();
+    // Gives up picking or the proposal (Escape); cancels work under way.
+    void discard();
+    // Waits for the work under way (tests, closing).
+    void waitForWork();
+
+signals:
+    void proposalChanged();
+
+private:
+    struct Job;
+    struct Outcome
+    {
+        qln::extract::ColourMask mask;
+        qln::extract::Proposal proposal;
+        int request = 0;
+    };
+    void start(Method method);
+    void run(bool newMask);
+    void finished();
+    void showMessage(const QString &text);
+    void refreshOverlay();
+    void updateActions();
+    // The picking shape over the picture, and the user's own pointer style back after.
+    void showPickingShape();
+    void restorePointer();
+    QRect searchRegion() const;
+    static QString failureText(qln::extract::Failure failure);
+
+    qln::Document *m_document;
+    QPointer<PictureView> m_view; // the window may take it down first
+    const qln::extract::Engine *m_engine = nullptr;
+    Method m_method = Method::None;
+    bool m_picking = false;
+    std::optional<QPoint> m_click;
+    std::optional<QPoint> m_corner; // the first corner of a rectangle being drawn
+    QRect m_drawn;
+    QRgb m_colour = 0;
+    std::shared_ptr<const qln::extract::ColourMask> m_mask;
+    std::vector<QPointF> m_points;
+    qln::extract::Failure m_failure = qln::extract::Failure::None;
+    QString m_note;
+    int m_request = 0;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<std::atomic<int>> m_progress;
+    QFutureWatcher<Outcome> m_watcher;
+    bool m_rerun = false;
+    bool m_rerunMask = false;
+
+    QLabel *m_swatch = nullptr;
+    QDoubleSpinBox *m_tolerance = nullptr;
+    QComboBox *m_region = nullptr;
+    QDoubleSpinBox *m_spacing = nullptr;
+    QDoubleSpinBox *m_xStep = nullptr;
+    QDoubleSpinBox *m_maxGap = nullptr;
+    QSpinBox *m_minSize = nullptr;
+    QSpinBox *m_maxSize = nullptr;
+    QSpinBox *m_minGap = nullptr;
+    QLabel *m_matched = nullptr;
+    QLabel *m_message = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_accept = nullptr;
+    QPushButton *m_discard = nullptr;
+    QTimer *m_poll = nullptr;
+    std::optional<QCursor> m_savedCursor;
+};

@@ -112,6 +112,205 @@ geöffnet wie mit Datei, Öffnen.
     </message>
 </context>
 <context>
+    <name>ExtractPanel</name>
+    <message>
+        <source>Extract</source>
+        <translation>Erkennen</translation>
+    </message>
+    <message>
+        <source>Trace &amp;Line</source>
+        <translation>&amp;Linie verfolgen</translation>
+    </message>
+    <message>
+        <source>Trace Line|Click on a curve: its points are proposed along the whole line</source>
+        <translation>Linie verfolgen|Klicken Sie auf eine Kurve: ihre Punkte werden entlang der ganzen Linie vorgeschlagen</translation>
+    </message>
+    <message>
+        <source>Find &amp;Markers</source>
+        <translation>&amp;Markierungen finden</translation>
+    </message>
+    <message>
+        <source>Find Markers|Click on a marker: every marker of its shape is proposed</source>
+        <translation>Markierungen finden|Klicken Sie auf eine Markierung: jede Markierung ihrer Form wird vorgeschlagen</translation>
+    </message>
+    <message>
+        <source>&amp;Bars</source>
+        <translation>&amp;Balken</translation>
+    </message>
+    <message>
+        <source>Bars|Click on a bar: the end of every bar of its colour is proposed</source>
+        <translation>Balken|Klicken Sie auf einen Balken: das Ende jedes Balkens seiner Farbe wird vorgeschlagen</translation>
+    </message>
+    <message>
+        <source>E&amp;xtract</source>
+        <translation>E&amp;rkennen</translation>
+    </message>
+    <message>
+        <source>Colour:</source>
+        <translation>Farbe:</translation>
+    </message>
+    <message>
+        <source>The largest colour difference (CIE ΔE) that still counts as the picked colour</source>
+        <translation>Der größte Farbabstand (CIE ΔE), der noch als die gewählte Farbe gilt</translation>
+    </message>
+    <message>
+        <source>&amp;Tolerance:</source>
+        <translation>&amp;Toleranz:</translation>
+    </message>
+    <message>
+        <source>Plot Area</source>
+        <translation>Diagrammfläche</translation>
+    </message>
+    <message>
+        <source>Whole Picture</source>
+        <translation>Ganzes Bild</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>Zeichnen</translation>
+    </message>
+    <message>
+        <source>Plot Area: inside the chart axes when they are applied. Draw: click two corners on the picture</source>
+        <translation>Diagrammfläche: innerhalb der Diagrammachsen, wenn sie gesetzt sind. Zeichnen: zwei Ecken im Bild anklicken</translation>
+    </message>
+    <message>
+        <source>&amp;Region:</source>
+        <translation>&amp;Bereich:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>&amp;Spacing:</source>
+        <translation>&amp;Abstand:</translation>
+    </message>
+    <message>
+        <source>With chart axes applied: a point at every multiple of this X value instead (0: by spacing)</source>
+        <translation>Mit gesetzten Diagrammachsen: stattdessen ein Punkt bei jedem Vielfachen dieses X-Werts (0: nach Abstand)</translation>
+    </message>
+    <message>
+        <source>&amp;X step:</source>
+        <translation>&amp;X-Schritt:</translation>
+    </message>
+    <message>
+        <source>Bridge &amp;gaps up to:</source>
+        <translation>&amp;Lücken überbrücken bis:</translation>
+    </message>
+    <message>
+        <source>as clicked</source>
+        <translation>wie angeklickt</translation>
+    </message>
+    <message>
+        <source>Marker size &amp;from:</source>
+        <translation>Markierungsgröße &amp;von:</translation>
+    </message>
+    <message>
+        <source>Marker size t&amp;o:</source>
+        <translation>Markierungsgröße b&amp;is:</translation>
+    </message>
+    <message>
+        <source>a third of the size</source>
+        <translation>ein Drittel der Größe</translation>
+    </message>
+    <message>
+        <source>Least gap between &amp;markers:</source>
+        <translation>Kleinster Abstand zwischen &amp;Markierungen:</translation>
+    </message>
+    <message>
+        <source>Matched pixels:</source>
+        <translation>Passende Pixel:</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Accept Points</source>
+        <translation>Punkte &amp;übernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>Click two opposite corners of the region on the picture.</source>
+        <translation>Klicken Sie im Bild auf zwei gegenüberliegende Ecken des Bereichs.</translation>
+    </message>
+    <message>
+        <source>Click on the curve to trace.</source>
+        <translation>Klicken Sie auf die Kurve, die verfolgt werden soll.</translation>
+    </message>
+    <message>
+        <source>Click on one of the markers.</source>
+        <translation>Klicken Sie auf eine der Markierungen.</translation>
+    </message>
+    <message>
+        <source>Click on one of the bars.</source>
+        <translation>Klicken Sie auf einen der Balken.</translation>
+    </message>
+    <message>
+        <source>Now choose Trace Line, Find Markers or Bars and click.</source>
+        <translation>Wählen Sie jetzt Linie verfolgen, Markierungen finden oder Balken und klicken Sie.</translation>
+    </message>
+    <message>
+        <source>Proposed points: %1</source>
+        <translation>Vorgeschlagene Punkte: %1</translation>
+    </message>
+    <message>
+        <source>Working...</source>
+        <translation>In Arbeit...</translation>
+    </message>
+    <message>
+        <source>Recorded points: %1. Undo takes them all back at once.</source>
+        <translation>Aufgezeichnete Punkte: %1. Rückgängig nimmt sie alle auf einmal zurück.</translation>
+    </message>
+    <message>
+        <source>Nothing found.</source>
+        <translation>Nichts gefunden.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The region is empty.</source>
+        <translation>Der Bereich ist leer.</translation>
+    </message>
+    <message>
+        <source>The click is outside the region.</source>
+        <translation>Der Klick liegt außerhalb des Bereichs.</translation>
+    </message>
+    <message>
+        <source>No pixels of this colour in the region.</source>
+        <translation>Keine Pixel dieser Farbe im Bereich.</translation>
+    </message>
+    <message>
+        <source>Nearly every pixel of the region has this colour: lower the tolerance or pick another colour.</source>
+        <translation>Fast jedes Pixel des Bereichs hat diese Farbe: verringern Sie die Toleranz oder wählen Sie eine andere Farbe.</translation>
+    </message>
+    <message>
+        <source>No pixel of this colour near the click.</source>
+        <translation>Kein Pixel dieser Farbe nahe dem Klick.</translation>
+    </message>
+    <message>
+        <source>The matched pixels form no line.</source>
+        <translation>Die passenden Pixel bilden keine Linie.</translation>
+    </message>
+    <message>
+        <source>The matched pixels at the click form no marker.</source>
+        <translation>Die passenden Pixel am Klick bilden keine Markierung.</translation>
+    </message>
+    <message>
+        <source>The matched pixels form no bars.</source>
+        <translation>Die passenden Pixel bilden keine Balken.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to search this region: draw a smaller one.</source>
+        <translation>Nicht genug Speicher, um diesen Bereich zu durchsuchen: zeichnen Sie einen kleineren.</translation>
+    </message>
+</context>
+<context>
     <name>Magnifier</name>
     <message>
         <source>Magnifier</source>

@@ -96,7 +96,7 @@ TEST_F(German, MenusDialogsAndMessagesSpeakGerman)
         titles << a->text();
     EXPECT_EQ(titles,
         (QStringList { QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"), QStringLiteral("&Ansicht"),
-            QStringLiteral("&Optionen"), QStringLiteral("&Hilfe") }));
+            QStringLiteral("&Optionen"), QStringLiteral("E&rkennen"), QStringLiteral("&Hilfe") }));
     EXPECT_EQ(ui(f).FileOpen1->text(), QStringLiteral("Ö&ffnen..."));
     EXPECT_EQ(ui(f).FileOpen1->statusTip(), QStringLiteral("Eine Datei öffnen"));
     EXPECT_EQ(ui(f).EditUndo1->toolTip(), QStringLiteral("Rückgängig"));

@@ -369,6 +369,7 @@ void ExtractPanel::run(bool newMask)
     m_cancelButton->show();
     m_poll->start();
     showMessage(tr("Working..."));
+    m_pending = true;
     m_watcher.setFuture(QtConcurrent::run([=]() {
         Control control;
         control.cancel = cancel.get();
@@ -395,6 +396,7 @@ void ExtractPanel::run(bool newMask)
 
 void ExtractPanel::finished()
 {
+    m_pending = false;
     m_poll->stop();
     m_bar->hide();
     m_cancelButton->hide();
@@ -459,10 +461,10 @@ void ExtractPanel::discard()
 
 void ExtractPanel::waitForWork()
 {
-    while (busy() || m_rerun) {
+    // The outcome arrives as the watcher's signal, so events run until the panel has taken it.
+    while (m_pending) {
         m_watcher.waitForFinished();
-        QCoreApplication::sendPostedEvents(&m_watcher);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 }
 

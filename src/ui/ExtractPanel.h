@@ -102,6 +102,7 @@ private:
     std::shared_ptr<std::atomic<int>> m_progress;
     QFutureWatcher<Outcome> m_watcher;
     bool m_rerun = false;
+    bool m_pending = false; // a job started whose outcome the panel has not taken yet
     bool m_rerunMask = false;
 
     QLabel *m_swatch = nullptr;

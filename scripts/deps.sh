@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland
   qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libjpeg-dev libgif-dev libimagequant-dev zlib1g-dev libpoppler-qt6-dev libx11-dev libxfixes-dev
-  libopencv-imgproc-dev
+  libopencv-imgproc-dev libzip-dev
   fonts-noto-mono fonts-dejavu-extra
 )
 if [ "${1:-}" = "--test" ]; then

@@ -90,25 +90,46 @@
         <translation>unbekannte Option %1</translation>
     </message>
     <message>
+        <source>%1 takes a project and, optionally, the file to write</source>
+        <translation>%1 erwartet ein Projekt und, wahlweise, die zu schreibende Datei</translation>
+    </message>
+    <message>
         <source>Usage: qln [FILE...]
        qln --help | --version
+       qln --export-values PROJECT [OUT]
+       qln --export-points PROJECT [OUT]
 
 Quillon, a point digitizer: click points on a picture and record their pixel
 coordinates. FILE (of several, the first) opens at start as File, Open would.
 
-  -h, --help     show this help and exit
-  -v, --version  show the version and exit
+  -h, --help       show this help and exit
+  -v, --version    show the version and exit
+  --export-values  write the project&apos;s chart values as CSV to OUT (or standard
+                   output) and exit
+  --export-points  write the project&apos;s pixel coordinates as space-delimited
+                   text to OUT (or standard output) and exit
 </source>
         <translation>Aufruf: qln [DATEI...]
-        qln --help | --version
+       qln --help | --version
+       qln --export-values PROJEKT [AUSGABE]
+       qln --export-points PROJEKT [AUSGABE]
 
 Quillon, ein Punktdigitalisierer: Punkte in einem Bild anklicken und ihre
 Pixelkoordinaten erfassen. DATEI (von mehreren die erste) wird beim Start
 geöffnet wie mit Datei, Öffnen.
 
-  -h, --help     diese Hilfe zeigen und beenden
-  -v, --version  die Version zeigen und beenden
+  -h, --help       diese Hilfe zeigen und beenden
+  -v, --version    die Version zeigen und beenden
+  --export-values  die Diagrammwerte des Projekts als CSV nach AUSGABE (oder
+                   in die Standardausgabe) schreiben und beenden
+  --export-points  die Pixelkoordinaten des Projekts als durch Leerzeichen
+                   getrennten Text nach AUSGABE (oder in die Standardausgabe)
+                   schreiben und beenden
 </translation>
+    </message>
+    <message>
+        <source>standard output refused the data</source>
+        <translation>die Standardausgabe hat die Daten nicht angenommen</translation>
     </message>
 </context>
 <context>
@@ -1994,6 +2015,77 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     <message>
         <source>the file is read-only</source>
         <translation>die Datei ist schreibgeschützt</translation>
+    </message>
+</context>
+<context>
+    <name>qln::Project</name>
+    <message>
+        <source>The project file is damaged (a part is missing).</source>
+        <translation>Die Projektdatei ist beschädigt (ein Teil fehlt).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (a text out of range).</source>
+        <translation>Die Projektdatei ist beschädigt (ein Text außerhalb des Bereichs).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (a number out of range).</source>
+        <translation>Die Projektdatei ist beschädigt (eine Zahl außerhalb des Bereichs).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (the point columns differ).</source>
+        <translation>Die Projektdatei ist beschädigt (die Punktspalten sind verschieden lang).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (no valid JSON).</source>
+        <translation>Die Projektdatei ist beschädigt (kein gültiges JSON).</translation>
+    </message>
+    <message>
+        <source>This is not a Quillon project.</source>
+        <translation>Dies ist kein Quillon-Projekt.</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (no version).</source>
+        <translation>Die Projektdatei ist beschädigt (keine Version).</translation>
+    </message>
+    <message>
+        <source>This project was written by a newer Quillon (version %1).</source>
+        <translation>Dieses Projekt wurde von einem neueren Quillon geschrieben (Version %1).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (an unknown picture source).</source>
+        <translation>Die Projektdatei ist beschädigt (eine unbekannte Bildquelle).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (the series are out of range).</source>
+        <translation>Die Projektdatei ist beschädigt (die Reihen sind außerhalb des Bereichs).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (a point of no series).</source>
+        <translation>Die Projektdatei ist beschädigt (ein Punkt ohne Reihe).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (the chart axes cannot be used).</source>
+        <translation>Die Projektdatei ist beschädigt (die Diagrammachsen sind unbrauchbar).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (project.json cannot be unpacked).</source>
+        <translation>Die Projektdatei ist beschädigt (project.json lässt sich nicht entpacken).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (the picture cannot be unpacked).</source>
+        <translation>Die Projektdatei ist beschädigt (das Bild lässt sich nicht entpacken).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (the picture&apos;s size differs).</source>
+        <translation>Die Projektdatei ist beschädigt (die Größe des Bildes weicht ab).</translation>
+    </message>
+    <message>
+        <source>The project file is damaged (no ZIP archive).</source>
+        <translation>Die Projektdatei ist beschädigt (kein ZIP-Archiv).</translation>
+    </message>
+    <message>
+        <source>The project has no chart axes, so it has no chart values.</source>
+        <translation>Das Projekt hat keine Diagrammachsen und daher keine Diagrammwerte.</translation>
     </message>
 </context>
 <context>

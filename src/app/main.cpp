@@ -36,6 +36,16 @@ int main(int argc, char **argv)
             qUtf8Printable(qln::usageText()));
         return 2;
     }
+    case qln::CommandLine::Action::ExportValues:
+    case qln::CommandLine::Action::ExportPoints: {
+        QCoreApplication core(argc, argv);
+        qln::installTranslations(core);
+        QString why;
+        const int rc = qln::runProjectExport(args, &why);
+        if (rc != 0)
+            std::fprintf(stderr, "qln: %s: %s\n", qUtf8Printable(args.file), qUtf8Printable(why.simplified()));
+        return rc;
+    }
     case qln::CommandLine::Action::Run:
         break;
     }

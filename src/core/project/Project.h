@@ -1,0 +1,133 @@
+#pragma once
+// The project file: a whole session (the picture's source, the series, every point, the calibrations
+// and the notes) in one ZIP archive that other programs can read. The archive holds project.json and,
+// for a picture that is no file of its own (or when asked), that picture as picture.png.
+#include "ChartAxes.h"
+#include "Document.h"
+#include "codecs/PictureLoader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qln {
+
+constexpr int kProjectVersion = 1;
+// Beyond these no project of this program goes, so nothing larger is ever unpacked or believed.
+constexpr qint64 kMaxProjectJsonBytes = qint64(64) << 20;
+constexpr int kMaxProjectPoints = 2000000;
+constexpr int kMaxProjectSeries = 1000;
+constexpr int kMaxProjectText = 32768; // characters of a path, a name, a unit
+constexpr int kMaxProjectNoteText = 1 << 20; // characters of one note
+
+// Free notes about where the data came from.
+struct ProjectNotes
+{
+    QString source;
+    QString citation;
+    QString figure;
+    QString page;
+    bool isEmpty() const { return source.isEmpty() && citation.isEmpty() && figure.isEmpty() && page.isEmpty(); }
+    bool operator==(const ProjectNotes &o) const
+    {
+        return source == o.source && citation == o.citation && figure == o.figure && page == o.page;
+    }
+    bool operator!=(const ProjectNotes &o) const { return !(*this == o); }
+};
+
+// One point as the project keeps it; its place in the list is its place in the history.
+struct ProjectPoint
+{
+    int32_t x = 0; // the whole pixel its marker sits on (top-left origin, Y down)
+    int32_t y = 0;
+    double dx = 0.0; // the finer position, as an offset from (x, y) within half a pixel
+    double dy = 0.0;
+    double precision = 1.0;
+    SeriesId series = 0;
+    int32_t style = 0;
+    ColorValue color = 0; // resolved RGB, red lowest
+};
+
+struct ProjectData
+{
+    PictureSource::Kind kind = PictureSource::Kind::Blank;
+    // The picture's own pixels travel in the archive (always for a blank page or a pasted picture).
+    bool embedded = false;
+    QImage embeddedPicture; // read back: the decoded picture.png
+    // A file or PDF page: where it was, relative to the project's folder and in full, and what it was.
+    QString relativePath;
+    QString absolutePath;
+    qint64 fileSize = 0;
+    QByteArray sha256; // 32 bytes
+    int page = 0;
+    int dpi = 0;
+    int width = 0;
+    int height = 0;
+
+    std::vector<Series> series;
+    SeriesId currentSeries = 0;
+    std::vector<ProjectPoint> points;
+    ScaleCalibration scale;
+    bool scaleSet = false;
+    std::optional<ChartAxesReference> axes;
+    ProjectNotes notes;
+    QString program; // the version that wrote it
+};
+
+// The document as it stands. projectPath is where the project goes (for the relative path); embed keeps
+// the picture's pixels even where it is a file. The file's size and hash are read here.
+ProjectData captureProject(
+    const Document &document, const ProjectNotes &notes, const QString &projectPath, bool embed, QString *error);
+
+// The archive's bytes, or empty with the reason in *error.
+QByteArray encodeProject(const ProjectData &data, QString *error);
+// Writes the archive through the safe writer: the old file stays whole on any failure. The empty text
+// on success, else the reason.
+QString saveProject(const ProjectData &data, const QString &path);
+
+// The project's layout as project.json holds it (no picture): for tests and the benchmark.
+QByteArray projectJson(const ProjectData &data);
+
+// nullopt, with a one-line reason in *why, for anything that is not a whole project of this program
+// within every range. The embedded picture is decoded within limits.
+std::optional<ProjectData> decodeProject(
+    const QByteArray &archive, QString *why, const PictureLimits &limits = systemPictureLimits());
+// The same on a file, opened only when it is an ordinary file. Without withPicture an embedded picture
+// is left packed (the exports need none).
+std::optional<ProjectData> readProjectFile(
+    const QString &path, QString *why, const PictureLimits &limits = systemPictureLimits(), bool withPicture = true);
+
+// The picture a project's points were recorded on.
+struct ProjectPicture
+{
+    enum class Status { Ok, Missing, Changed, Unreadable };
+    Status status = Status::Missing;
+    QImage image;
+    QString path; // the file found (or, for Missing, the one looked for)
+    QString why; // for Unreadable: the loader's reason
+};
+// The embedded picture, or the file beside the project (its relative path) or at its full path,
+// taken only when its size and hash are as saved and its pixel size too. Changed: a file is there
+// but not the same; acceptChanged opens it all the same when its pixel size still fits.
+ProjectPicture findProjectPicture(const ProjectData &data, const QString &projectPath, bool acceptChanged = false,
+    const PictureLimits &limits = systemPictureLimits());
+// The same for a file the user points at instead.
+ProjectPicture loadProjectPictureFrom(const ProjectData &data, const QString &path, bool acceptChanged = false,
+    const PictureLimits &limits = systemPictureLimits());
+
+// Starts document on picture and records every point again in order with its marker, so the picture
+// and the list come out as recording them made them; then the series, the calibrations.
+void restoreProject(Document &document, QImage picture, const ProjectData &data, const QString &picturePath);
+
+// The points as a list on their own, for exports that need no picture.
+void fillPointList(PointListModel &list, const ProjectData &data);
+
+// What qln --export-values and --export-points write: the chart values as the CSV chart value file
+// (nullopt, the reason in *why, without chart axes), the pixel coordinates as the space-delimited file.
+std::optional<QByteArray> projectValuesCsv(const ProjectData &data, QString *why);
+QByteArray projectPointsText(const ProjectData &data);
+
+} // namespace qln

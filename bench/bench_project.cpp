@@ -1,0 +1,85 @@
+#include "Bench.h"
+
+#include "Document.h"
+#include "codecs/PictureLoader.h"
+#include "codecs/PngEncoder.h"
+#include "project/Project.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
+
+// A project of 100,000 points on a 12000 x 12000 picture file: opening it (read, hash and load the
+// picture, replay the points) against its reference, loading the picture and replaying the points
+// alone; saving it, against the picture's own PNG encoding where it is embedded.
+QLN_BENCH("project open and save")
+{
+    QTemporaryDir dir;
+    const QString picturePath = dir.filePath(QStringLiteral("chart.png"));
+    {
+        QImage page(12000, 12000, QImage::Format_RGB888);
+        page.fill(Qt::white);
+        for (int y = 0; y < page.height(); y += 40)
+            std::fill(page.scanLine(y), page.scanLine(y) + page.bytesPerLine(), uchar(0));
+        qln::PngResult png = qln::encodePngFast(page);
+        QFile f(picturePath);
+        if (!f.open(QIODevice::WriteOnly) || f.write(png.bytes) != png.bytes.size()) {
+            std::printf("  could not write the picture\n");
+            return;
+        }
+    }
+    const QString projectPath = dir.filePath(QStringLiteral("chart.qlnproj"));
+    std::vector<double> saveMs, openMs, referenceMs;
+    qsizetype jsonBytes = 0;
+    {
+        qln::Document doc;
+        qln::LoadResult loaded = qln::loadPictureFile(picturePath);
+        doc.start(std::move(loaded.image), qln::PictureSource { qln::PictureSource::Kind::File, picturePath, 0, 0 });
+        for (int i = 0; i < 100000; ++i)
+            doc.recordPoint(QPoint(3 + (i * 7) % 11990, 3 + (i * 13) % 11990), i % 8, 0x0000FF + i);
+        for (int round = 0; round < 3; ++round) {
+            const double t0 = bench::nowMs();
+            QString why;
+            const QString error = qln::saveProject(qln::captureProject(doc, {}, projectPath, false, &why), projectPath);
+            saveMs.push_back(bench::nowMs() - t0);
+            if (!error.isEmpty())
+                std::printf("  save failed: %s\n", qPrintable(error));
+        }
+        QString why;
+        jsonBytes = qln::projectJson(qln::captureProject(doc, {}, projectPath, false, &why)).size();
+    }
+    for (int round = 0; round < 3; ++round) {
+        double t0 = bench::nowMs();
+        {
+            QString why;
+            const std::optional<qln::ProjectData> d = qln::readProjectFile(projectPath, &why);
+            const qln::ProjectPicture picture = qln::findProjectPicture(*d, projectPath);
+            qln::Document opened;
+            qln::restoreProject(opened, picture.image, *d, picture.path);
+            openMs.push_back(bench::nowMs() - t0);
+        }
+        t0 = bench::nowMs();
+        {
+            qln::Document doc;
+            qln::LoadResult loaded = qln::loadPictureFile(picturePath);
+            doc.start(
+                std::move(loaded.image), qln::PictureSource { qln::PictureSource::Kind::File, picturePath, 0, 0 });
+            for (int i = 0; i < 100000; ++i) {
+                qln::TPointData t;
+                t.X = 3 + (i * 7) % 11990;
+                t.Y = 3 + (i * 13) % 11990;
+                t.xText = t.X + 1;
+                t.yText = 12000 - t.Y;
+                t.style = i % 8;
+                t.color = 0x0000FF + i;
+                doc.replayPoint(t);
+            }
+            referenceMs.push_back(bench::nowMs() - t0);
+        }
+    }
+    const double open = bench::median(openMs), reference = bench::median(referenceMs);
+    std::printf("  12000 x 12000 picture file, 100000 points: open %.0f ms, picture + replay alone %.0f ms "
+                "(%.2f x); save %.1f ms (project.json %lld bytes)\n",
+        open, reference, open / reference, bench::median(saveMs), static_cast<long long>(jsonBytes));
+}

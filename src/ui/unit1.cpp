@@ -527,7 +527,10 @@ bool TForm1::event(QEvent *event)
         setPanelText(StatusPanel::Hint, static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
-    return QMainWindow::event(event);
+    const bool result = QMainWindow::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
+        noteNormalBounds();
+    return result;
 }
 
 void TForm1::FormCreate()

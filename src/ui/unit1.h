@@ -414,6 +414,10 @@ private:
     bool m_settingsWritten = false;
     bool m_keepIniFile = false; // the settings file is not to be written (not an ordinary file, or read in part)
     std::optional<QPoint> m_topLeftRead; // the saved position, where the platform does not place windows
+    // The normal window's outer bounds, latest first, as last seen in this run: written while maximised.
+    // Two are kept because the window manager may report the maximised size before the maximised state.
+    QRect m_normalBounds[2];
+    void noteNormalBounds();
 };
 
 template <typename Work, typename Done> bool TForm1::startJob(const QString &title, Work work, Done done)

@@ -98,6 +98,17 @@ void TForm1::ReadIniFile()
     RecentPictures1->load(ini);
 }
 
+void TForm1::noteNormalBounds()
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    const QRect now = frameGeometry();
+    if (now == m_normalBounds[0])
+        return;
+    m_normalBounds[1] = m_normalBounds[0];
+    m_normalBounds[0] = now;
+}
+
 void TForm1::WriteIniFile()
 {
     // A file that was not an ordinary file, or was read only in part, is left as it is (the user was told).
@@ -110,6 +121,18 @@ void TForm1::WriteIniFile()
     QString reason = tr("the file that is there could not be read, so it is left as it is");
     if (ini) {
         QRect bounds = frameGeometry();
+        if (windowState() & Qt::WindowMaximized) {
+            // The normal window's bounds, so that restoring it after the next start gives it back; a window
+            // never normal in this run keeps the bounds the file holds.
+            const QRect &seen = m_normalBounds[0] != bounds ? m_normalBounds[0] : m_normalBounds[1];
+            if (!seen.isEmpty())
+                bounds = seen;
+            else
+                bounds = QRect(qln::readProfileInteger(*ini, kSection, u"WINDOW LEFT", bounds.left()),
+                    qln::readProfileInteger(*ini, kSection, u"WINDOW TOP", bounds.top()),
+                    qln::readProfileInteger(*ini, kSection, u"WINDOW WIDTH", bounds.width()),
+                    qln::readProfileInteger(*ini, kSection, u"WINDOW HEIGHT", bounds.height()));
+        }
         // Where the platform places windows itself, the position it reports is not one the user chose.
         if (m_topLeftRead && !qln::platformPlacesWindows())
             bounds.moveTopLeft(*m_topLeftRead);

@@ -234,20 +234,52 @@ TEST(Settings, NormalWindowWithoutWidthKeepsItsWidth)
     EXPECT_TRUE(run.closeAndRead().contains(QStringLiteral("\nWINDOW WIDTH=%1\n").arg(outerWidth).toUtf8()));
 }
 
-TEST(Settings, MaximizedBoundsOverwriteTheStoredOnes)
+QByteArray boundsLines(const QRect &outer)
 {
-    SettingsRun run(QByteArray("[SETTINGS]\nMAXIMIZED=1\nWINDOW TOP=33\nWINDOW LEFT=44\nWINDOW WIDTH=300\n"
-                               "WINDOW HEIGHT=200\nSTARTUP TIPS=0\n"));
-    const QRect bounds = run.form().frameGeometry();
-    ASSERT_NE(bounds, QRect(44, 33, 300, 200));
-    const QByteArray written = run.closeAndRead();
-    EXPECT_TRUE(written.contains(QStringLiteral("\nWINDOW TOP=%1\nWINDOW LEFT=%2\nWINDOW WIDTH=%3\nWINDOW HEIGHT=%4\n")
-                                     .arg(bounds.top())
-                                     .arg(bounds.left())
-                                     .arg(bounds.width())
-                                     .arg(bounds.height())
-                                     .toUtf8()))
-        << written.toStdString();
+    return QStringLiteral("\nWINDOW TOP=%1\nWINDOW LEFT=%2\nWINDOW WIDTH=%3\nWINDOW HEIGHT=%4\n")
+        .arg(outer.top())
+        .arg(outer.left())
+        .arg(outer.width())
+        .arg(outer.height())
+        .toUtf8();
+}
+
+// A maximised window writes the bounds it goes back to when restored, never the maximised ones: those the
+// file holds when it was never restored, else the last normal window's.
+TEST(Settings, MaximizedWindowWritesItsNormalBounds)
+{
+    const QByteArray stored("[SETTINGS]\nMAXIMIZED=1\nWINDOW TOP=33\nWINDOW LEFT=44\nWINDOW WIDTH=300\n"
+                            "WINDOW HEIGHT=200\nSTARTUP TIPS=0\n");
+    {
+        SettingsRun run(stored);
+        ASSERT_TRUE(isMaximized(run.form()));
+        ASSERT_NE(run.form().frameGeometry(), QRect(44, 33, 300, 200));
+        const QByteArray written = run.closeAndRead();
+        EXPECT_TRUE(written.contains("\nMAXIMIZED=1\n")) << written.toStdString();
+        EXPECT_TRUE(written.contains(boundsLines(QRect(44, 33, 300, 200)))) << written.toStdString();
+    }
+    {
+        SettingsRun run(stored);
+        TForm1 &f = run.form();
+        ASSERT_TRUE(isMaximized(f));
+        const QRect maximised = f.frameGeometry();
+        // Restored and made small, as the user does, then maximised again.
+        f.showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !isMaximized(f) && f.frameGeometry() != maximised; }, 3000));
+        f.resize(599, 261);
+        f.move(120, 90);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.geometry().size() == QSize(599, 261); }, 3000));
+        QTest::qWait(300);
+        const QRect normal = f.frameGeometry();
+        f.showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isMaximized(f) && f.frameGeometry().size() != normal.size(); }, 3000));
+        QTest::qWait(300);
+        const QByteArray written = run.closeAndRead();
+        EXPECT_TRUE(written.contains("\nMAXIMIZED=1\n")) << written.toStdString();
+        EXPECT_TRUE(written.contains(boundsLines(normal)))
+            << written.toStdString() << " normal " << normal.x() << "," << normal.y() << " " << normal.width() << " x "
+            << normal.height();
+    }
 }
 
 TEST(Settings, UnwritableFolderShowsTheMessageAndTheWindowStillCloses)

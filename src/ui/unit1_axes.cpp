@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -60,6 +61,18 @@ void insertAfter(QMenu *menu, QAction *after, QAction *action)
         menu->insertAction(actions[at + 1], action);
     else
         menu->addAction(action);
+}
+
+// Sets the list's and the picture pane's widths. The pane's left edge moves with the list's width: the
+// pane scrolls by as much, so the picture stays where it was on screen, under the user's pointer, as far as
+// the pane can scroll.
+void resizeListKeepingPicture(QSplitter &splitter, QScrollArea &pane, const QList<int> &sizes)
+{
+    QWidget *window = splitter.window();
+    const int leftBefore = pane.viewport()->mapTo(window, QPoint()).x();
+    splitter.setSizes(sizes);
+    QScrollBar *bar = pane.horizontalScrollBar();
+    bar->setValue(bar->value() + pane.viewport()->mapTo(window, QPoint()).x() - leftBefore);
 }
 
 } // namespace
@@ -246,7 +259,8 @@ void TForm1::chartAxesChanged()
         // Back to the two pixel columns at the width the list had before.
         if (m_listWidthWithoutAxes >= 0 && sizes.size() == 2) {
             const int total = sizes[0] + sizes[1];
-            Splitter1->setSizes({ m_listWidthWithoutAxes, total - m_listWidthWithoutAxes });
+            resizeListKeepingPicture(
+                *Splitter1, *ScrollBox1, { m_listWidthWithoutAxes, total - m_listWidthWithoutAxes });
         }
         m_listWidthWithoutAxes = -1;
         return;
@@ -270,7 +284,7 @@ void TForm1::chartAxesChanged()
         if (m_listWidthWithoutAxes < 0)
             m_listWidthWithoutAxes = sizes[0];
         const int total = sizes[0] + sizes[1];
-        Splitter1->setSizes({ needed, std::max(1, total - needed) });
+        resizeListKeepingPicture(*Splitter1, *ScrollBox1, { needed, std::max(1, total - needed) });
     }
 }
 

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
@@ -145,6 +147,29 @@ TEST_F(ChartAxesWindow, WorkedExampleOfTheHelpText)
     EXPECT_EQ(f.document().picture(), withoutReferences);
     record(351, 251);
     EXPECT_EQ(h.gridText(1, 3), QStringLiteral("31,6"));
+}
+
+// Applying axes widens the list by the value columns, and taking them away narrows it again: on a picture
+// wider than its pane, the picture stays where it is on screen (under the user's pointer) both ways.
+TEST_F(ChartAxesWindow, ThePictureKeepsItsPlaceOnScreenAsTheListWidensAndNarrows)
+{
+    ASSERT_TRUE(h.open(writeBmp(patternPicture(3000, kHeight), h.dir.path(), QStringLiteral("wide.bmp"))));
+    recordReferences();
+    QScrollBar *bar = ui(f).ScrollBox1->horizontalScrollBar();
+    bar->setValue(700);
+    ASSERT_EQ(bar->value(), 700);
+    const auto pictureLeft = [&] { return ui(f).Image1->mapToGlobal(QPoint()).x(); };
+    const int before = pictureLeft();
+    const int listBefore = ui(f).Splitter1->sizes()[0];
+    apply({ QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("0"), QStringLiteral("100") });
+    ASSERT_NE(f.document().chartAxes(), nullptr);
+    ASSERT_GT(ui(f).Splitter1->sizes()[0], listBefore) << "the list widens for the value columns";
+    EXPECT_EQ(pictureLeft(), before);
+    ui(f).EditUndo1->trigger();
+    ASSERT_EQ(f.document().chartAxes(), nullptr);
+    ASSERT_EQ(ui(f).Splitter1->sizes()[0], listBefore);
+    EXPECT_EQ(pictureLeft(), before);
+    EXPECT_EQ(bar->value(), 700);
 }
 
 TEST_F(ChartAxesWindow, StatusPanelAndMagnifierShowTheValuesUnderThePointer)

@@ -1,5 +1,7 @@
 #include "ClipboardPicture.h"
 
+#include "Logging.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -140,6 +142,8 @@ QStringList pasteCandidates(const QMimeData &mime, bool ownedHere)
     const bool othersOffered = std::any_of(formats.begin(), formats.end(), [](const QString &f) {
         return f.startsWith(QLatin1String("image/"), Qt::CaseInsensitive) || kindOf(f).reader == Reader::Gif;
     });
+    qCInfo(lcClipboard).noquote() << "offered" << formats.join(QLatin1String(", "))
+                                  << (ownedHere ? "(by this program)" : "");
     QStringList candidates;
     for (const QString &format : formats) {
         const Kind kind = kindOf(format);
@@ -171,9 +175,15 @@ QString ownerSentNothingText()
 
 LoadResult decodeClipboardContent(const ClipboardContent &content, const PictureLimits &limits)
 {
-    if (kindOf(content.format).reader == Reader::QtImage)
-        return flattenQtImage(content.qtImage, limits);
-    return decodeClipboardFormat(content.format, content.bytes, limits);
+    LoadResult r = kindOf(content.format).reader == Reader::QtImage
+        ? flattenQtImage(content.qtImage, limits)
+        : decodeClipboardFormat(content.format, content.bytes, limits);
+    if (r.ok())
+        qCInfo(lcClipboard).noquote()
+            << QStringLiteral("read %1 as %2 x %3").arg(content.format).arg(r.image.width()).arg(r.image.height());
+    else
+        qCInfo(lcClipboard).noquote() << "could not read" << content.format << ":" << r.error;
+    return r;
 }
 
 PastedPicture readClipboardPicture(const QMimeData &mime, bool ownedHere, const PictureLimits &limits)

@@ -1,5 +1,7 @@
 #include "unit1.h"
 
+#include "Logging.h"
+
 #include "ClipboardPicture.h"
 #include "PictureView.h"
 #include "UserDialogs.h"
@@ -36,11 +38,16 @@ void TForm1::EditCopy1Execute()
     // picture from it, so what is copied is the picture as it was at Copy. A large one shows the progress
     // window, which also holds clicks back so that no detaching copy of a huge picture is made.
     const QImage picture = m_document->picture();
-    const auto handOver = [this](qln::PngResult png) {
+    const auto handOver = [this, size = picture.size()](qln::PngResult png) {
         if (!png.ok()) {
+            qCInfo(qln::lcClipboard).noquote() << "could not copy the picture:" << png.error;
             qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"), png.error);
             return;
         }
+        qCInfo(qln::lcClipboard).noquote() << QStringLiteral("copied %1 x %2 as %3 bytes of PNG")
+                                                  .arg(size.width())
+                                                  .arg(size.height())
+                                                  .arg(png.bytes.size());
         auto *mime = new QMimeData;
         mime->setData(QStringLiteral("image/png"), png.bytes);
         QGuiApplication::clipboard()->setMimeData(mime);

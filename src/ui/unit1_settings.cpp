@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "Logging.h"
 #include "RecentPictures.h"
 #include "SettingsLocation.h"
 #include "UserDialogs.h"
@@ -27,6 +28,9 @@ const QString kSection = QStringLiteral("SETTINGS");
 qln::IniFileRead readSettingsDocument()
 {
     qln::IniFileRead read = qln::readIniFile(TForm1::iniFileName());
+    qCInfo(qln::lcSettings).noquote() << "read" << TForm1::iniFileName()
+                                      << (read.problem.isEmpty() ? QString() : read.problem)
+                                      << (read.keep ? "(left as it is)" : "");
     const QString defaults = TForm1::iniDefaultsFileName();
     if (!defaults.isEmpty()) {
         if (const auto shipped = qln::loadIniFile(defaults))
@@ -159,6 +163,10 @@ void TForm1::WriteIniFile()
         QDir().mkpath(QFileInfo(path).path());
         written = qln::saveIniFile(path, *ini, &reason);
     }
+    if (written)
+        qCInfo(qln::lcSettings).noquote() << "wrote" << path;
+    else
+        qCInfo(qln::lcSettings).noquote() << "could not write" << path << ":" << reason;
     if (!written)
         qln::userDialogs().inform(this, QMessageBox::Critical, QStringLiteral("Quillon"),
             tr("Unable to write to %1\n\n%2").arg(QDir::toNativeSeparators(path), reason));

@@ -1,5 +1,6 @@
 #include "PdfPages.h"
 #include "CodecSupport.h"
+#include "Logging.h"
 
 #include "PdfEngine.h"
 #include "RegularFile.h"
@@ -150,6 +151,19 @@ std::unique_ptr<PdfFile> PdfFile::checked(std::unique_ptr<PdfEngineDocument> doc
 }
 
 std::unique_ptr<PdfFile> PdfFile::open(const QString &path, QString *error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<PdfFile> f = openUnlogged(path, error);
+    if (f)
+        qCInfo(lcPdf).noquote() << "opened" << path << "pages" << f->pageCount() << (f->isLocked() ? "locked" : "")
+                                << "in" << clock.elapsed() << "ms";
+    else
+        qCInfo(lcPdf).noquote() << "refused" << path << "after" << clock.elapsed() << "ms:" << *error;
+    return f;
+}
+
+std::unique_ptr<PdfFile> PdfFile::openUnlogged(const QString &path, QString *error)
 {
     error->clear();
     // Poppler would wait for ever on a pipe or read a device without end.
@@ -368,6 +382,22 @@ QImage PdfFile::thumbnail(int page, int maxSide) const
 }
 
 LoadResult PdfFile::render(
+    int page, double dpi, const ProgressFn &progress, const PictureLimits &limits, qint64 bandBytes) const
+{
+    QElapsedTimer total;
+    total.start();
+    LoadResult r = renderUnlogged(page, dpi, progress, limits, bandBytes);
+    if (r.ok())
+        qCInfo(lcPdf).noquote() << "drew page" << page << "of" << path_ << "at" << dpi
+                                << "dpi:" << QStringLiteral("%1 x %2").arg(r.image.width()).arg(r.image.height())
+                                << "pixels in" << total.elapsed() << "ms";
+    else
+        qCInfo(lcPdf).noquote() << "page" << page << "of" << path_ << "at" << dpi << "dpi refused after"
+                                << total.elapsed() << "ms:" << r.error;
+    return r;
+}
+
+LoadResult PdfFile::renderUnlogged(
     int page, double dpi, const ProgressFn &progress, const PictureLimits &limits, qint64 bandBytes) const
 {
     LoadResult r;

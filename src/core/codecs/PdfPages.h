@@ -76,6 +76,10 @@ public:
 private:
     explicit PdfFile(std::unique_ptr<PdfEngineDocument> doc);
     static std::unique_ptr<PdfFile> checked(std::unique_ptr<PdfEngineDocument> doc, QString *error);
+    // open and render without their lines in the qln.pdf log.
+    static std::unique_ptr<PdfFile> openUnlogged(const QString &path, QString *error);
+    LoadResult renderUnlogged(
+        int page, double dpi, const ProgressFn &progress, const PictureLimits &limits, qint64 bandBytes) const;
     QString checkPages() const;
 
     std::unique_ptr<PdfEngineDocument> doc_;

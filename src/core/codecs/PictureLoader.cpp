@@ -1,10 +1,12 @@
 #include "PictureLoader.h"
 #include "CodecSupport.h"
 #include "FileKinds.h"
+#include "Logging.h"
 
 #include "RegularFile.h"
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
@@ -339,7 +341,9 @@ LoadResult wrongExtension(const QString &path, const QString &named, const QStri
 
 } // namespace
 
-LoadResult loadPictureFile(const QString &path, const ProgressFn &progress)
+namespace {
+
+LoadResult loadWithReader(const QString &path, const ProgressFn &progress, QString *reader)
 {
     const PictureLimits limits = systemPictureLimits();
     LoadResult r;
@@ -349,21 +353,57 @@ LoadResult loadPictureFile(const QString &path, const ProgressFn &progress)
     const QString holds = kindByContent(file.read(16));
     const PictureFileKind *namedKind = pictureKindOfSuffix(QFileInfo(path).suffix());
     const QString named = namedKind ? QString::fromLatin1(namedKind->name) : QString();
+    qCInfo(lcOpen).noquote() << "opening" << path << "bytes" << file.size() << "named"
+                             << (named.isEmpty() ? QStringLiteral("-") : named) << "holds"
+                             << (holds.isEmpty() ? QStringLiteral("-") : holds);
     if (!named.isEmpty() && !holds.isEmpty() && holds != named)
         return wrongExtension(path, named, holds);
     // Contents no decoder knows go to the decoder the name picks, which says what is wrong with them.
     const QString kind = named.isEmpty() ? holds : named;
-    for (const PictureFileKind &own : pictureFileKinds())
-        if (kind == QLatin1String(own.name))
-            return own.load(path, progress, limits);
+    static const std::pair<const char *, const char *> ownReaders[]
+        = { { "JPEG", "libjpeg" }, { "GIF", "giflib" }, { "BMP", "Quillon BMP reader" } };
+    for (const PictureFileKind &own : pictureFileKinds()) {
+        if (kind != QLatin1String(own.name))
+            continue;
+        for (const auto &[name, library] : ownReaders)
+            if (kind == QLatin1String(name))
+                *reader = QLatin1String(library);
+        return own.load(path, progress, limits);
+    }
     static const std::pair<const char *, QtPictureKind> qtKinds[] = { { "PNG", QtPictureKind::Png },
         { "TIFF", QtPictureKind::Tiff }, { "WebP", QtPictureKind::Webp }, { "ICO", QtPictureKind::Ico } };
-    for (const auto &[name, qtKind] : qtKinds)
-        if (kind == QLatin1String(name))
+    for (const auto &[name, qtKind] : qtKinds) {
+        if (kind == QLatin1String(name)) {
+            *reader = QStringLiteral("Qt ") + kind;
             return decodeWithQt(file, qtKind, progress, limits);
+        }
+    }
     r.error = QCoreApplication::translate("qln::Codecs",
         "Quillon cannot read this kind of file. Open a JPG, GIF or BMP picture "
         "(PNG, TIFF, WebP and ICO pictures open too).");
+    return r;
+}
+
+} // namespace
+
+LoadResult loadPictureFile(const QString &path, const ProgressFn &progress)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString reader;
+    LoadResult r = loadWithReader(path, progress, &reader);
+    if (reader.isEmpty())
+        reader = QStringLiteral("none");
+    if (r.ok())
+        qCInfo(lcOpen).noquote() << QStringLiteral("opened %1 reader %2 size %3 x %4 in %5 ms%6")
+                                        .arg(path, reader)
+                                        .arg(r.image.width())
+                                        .arg(r.image.height())
+                                        .arg(clock.elapsed())
+                                        .arg(r.notice.isEmpty() ? QString() : QStringLiteral(": ") + r.notice);
+    else
+        qCInfo(lcOpen).noquote() << "refused" << path << "reader" << reader << "after" << clock.elapsed()
+                                 << "ms:" << r.error;
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "io/SafeSaveFile.h"
 
+#include "Logging.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,10 @@ bool SafeSaveFile::commit()
     QIODevice::close();
     if (!ok && m_inPlace)
         putOldBytesBack();
+    if (ok)
+        qCInfo(lcSave).noquote() << "saved" << m_path << (m_inPlace ? "in place" : "through a temporary file");
+    else
+        qCInfo(lcSave).noquote() << "not saved" << m_path << ":" << m_error;
     return ok;
 }
 
@@ -205,6 +210,7 @@ void SafeSaveFile::cancel()
     }
     if (!failed())
         m_error = QCoreApplication::translate("qln::SafeSaveFile", "the save was cancelled");
+    qCInfo(lcSave).noquote() << "not saved" << m_path << ":" << m_error;
     QIODevice::close();
 }
 

@@ -1,6 +1,7 @@
 #include "recovery/RecoveryKeeper.h"
 
 #include "Document.h"
+#include "Logging.h"
 #include "recovery/Recovery.h"
 #include "recovery/RecoveryStore.h"
 
@@ -69,6 +70,8 @@ void RecoveryKeeper::pointsDiscarded()
 {
     m_pixelsWritten = false; // the files go, so the pixels must be written again next time
     m_timer.stop();
+    if (m_store.exists())
+        qCInfo(lcRecovery).noquote() << "removed" << m_store.path();
     m_store.remove();
 }
 
@@ -111,6 +114,11 @@ void RecoveryKeeper::writeNow()
     // The pixels go once per document; the small file after them at every change.
     const bool withPixels = !m_pixelsWritten && !data.compressedPixels.isEmpty();
     const QString error = m_store.write(encodeRecovery(data), withPixels ? encodeRecoveryPixels(data) : QByteArray());
+    if (error.isEmpty())
+        qCInfo(lcRecovery).noquote() << "kept" << data.points.size() << "points in" << m_store.path()
+                                     << (withPixels ? "with the picture's pixels" : "");
+    else
+        qCInfo(lcRecovery).noquote() << "could not keep the points in" << m_store.path() << ":" << error;
     if (error.isEmpty() && withPixels)
         m_pixelsWritten = true;
     if (!error.isEmpty() && m_lastError.isEmpty())

@@ -1,5 +1,6 @@
 #include "recovery/RecoveryStore.h"
 
+#include "Logging.h"
 #include "io/SafeSaveFile.h"
 #include "recovery/Recovery.h"
 
@@ -203,6 +204,7 @@ RecoveryStore::Scan RecoveryStore::scan() const
         o.modifiedMs = info.lastModified().toMSecsSinceEpoch();
         found.orphans.push_back(std::move(o));
     }
+    qCInfo(lcRecovery).noquote() << "found" << found.size() << "recovery files of ended copies in" << m_folder;
     return found;
 }
 

@@ -72,7 +72,8 @@ QLN_BENCH("record 100000 points with chart axes applied")
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+    if (!QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000))
+        std::printf("the first paint never ran\n");
     ui(f).OptionsSound1->setChecked(false);
     // QLN_BENCH_POINTS gives fewer for a quick look; the figure that counts is the full 100,000.
     const int total

@@ -112,7 +112,8 @@ void copyAndPaste(const char *label, QImage content, const QTemporaryDir &dir)
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    (void)QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+    if (!QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000))
+        std::printf("the first paint never ran\n");
     ui(f).OptionsSound1->setChecked(false);
     const QSize size = content.size();
     const double pixels = double(size.width()) * size.height();
@@ -164,7 +165,8 @@ void copyAndPaste(const char *label, QImage content, const QTemporaryDir &dir)
         { QStringLiteral("-quiet"), QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
             QStringLiteral("-t"), QStringLiteral("image/png"), got });
     server.waitForStarted();
-    (void)QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 10000);
+    if (!QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 10000))
+        std::printf("xclip did not take the clipboard within 10 s\n");
     QTest::qWait(200);
     std::vector<double> anchor;
     const QString again = dir.filePath(QStringLiteral("again.png"));

@@ -110,7 +110,8 @@ QLN_BENCH("delete one point in the middle of 100000")
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+    if (!QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000))
+        std::printf("the first paint never ran\n");
     qln::Document &wdoc = f.document();
     recordMany(wdoc, 0, kTotal);
     QCoreApplication::processEvents();

@@ -16,7 +16,8 @@ QLN_BENCH("record 100000 points through Image1MouseDown")
     TForm1 &f = *windows.form;
     f.resize(1200, 800);
     f.show();
-    QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+    if (!QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000))
+        std::printf("the first paint never ran\n");
     ui(f).OptionsSound1->setChecked(false);
     const int total = 100000;
     std::vector<double> perThousand;

@@ -14,14 +14,23 @@ if [ -z "${QLN_SERVICES_UP:-}" ]; then
   exec env QLN_SERVICES_UP=1 bash scripts/with-services.sh bash "$0" "$@"
 fi
 
+echo "== every C++ file in the project's clang-format style"
+# The tracked files of a checkout; without git, every C++ file outside the build folders.
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git -C "$root" ls-files '*.cpp' '*.h' '*.c' '*.cc')
+else
+  mapfile -t sources < <(find src tests bench fuzz resources -name '*.cpp' -o -name '*.h' -o -name '*.c')
+fi
+clang-format --dry-run --Werror "${sources[@]}"
+
 export QLN_REQUIRE_SOUND=1
 echo "== build and test (RelWithDebInfo)"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLN_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQLN_SANITIZE=ON -DQLN_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQLN_SANITIZE=ON -DQLN_BUILD_BENCH=OFF -DQLN_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # A copy everyone can read: some tests run the program as another user, and the checkout may sit in a

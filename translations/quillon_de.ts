@@ -1201,40 +1201,20 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <translation>Maßstab berechnen</translation>
     </message>
     <message>
-        <source>Calculate scale using numbers shown</source>
-        <translation>Den Maßstab aus den angezeigten Zahlen berechnen</translation>
-    </message>
-    <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>Save Settings</source>
-        <translation>Einstellungen übernehmen</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
     <message>
-        <source>Cancel Settings</source>
-        <translation>Einstellungen verwerfen</translation>
-    </message>
-    <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
         <source>Reset Scale</source>
         <translation>Maßstab zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Reset scale to pixels</source>
-        <translation>Den Maßstab auf Pixel zurücksetzen</translation>
     </message>
     <message>
         <source>Unit</source>

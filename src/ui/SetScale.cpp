@@ -19,8 +19,6 @@
 
 namespace {
 
-const char *const kHintProperty = "qlnHint";
-
 const char *const kUnits[] = { QT_TRANSLATE_NOOP("TSetScaleForm", "Mils"), QT_TRANSLATE_NOOP("TSetScaleForm", "Inches"),
     QT_TRANSLATE_NOOP("TSetScaleForm", "Feet"), QT_TRANSLATE_NOOP("TSetScaleForm", "Yards"),
     QT_TRANSLATE_NOOP("TSetScaleForm", "Miles"), QT_TRANSLATE_NOOP("TSetScaleForm", "Micrometers"),
@@ -100,19 +98,18 @@ TSetScaleForm::TSetScaleForm(QWidget *parent)
     LabeledEdit1 = new TLabeledEdit(tr("Distance in Pixels: "), this);
     LabeledEdit2 = new TLabeledEdit(tr("True Distance: "), this);
 
-    auto button = [this](const QString &text, const QString &hint, int x, int y, int w, int h) {
+    auto button = [this](const QString &text, int x, int y, int w, int h) {
         auto *b = new QPushButton(text, this);
         b->setGeometry(x, y, w, h);
         b->setAutoDefault(false);
         b->setDefault(false);
-        b->setProperty(kHintProperty, hint);
         return b;
     };
-    CalcScaleButton = button(tr("Calculate Scale"), tr("Calculate scale using numbers shown"), 59, 124, 91, 20);
-    OKButton = button(tr("&OK"), tr("Save Settings"), 44, 229, 61, 20);
-    CancelButton = button(tr("&Cancel"), tr("Cancel Settings"), 154, 229, 61, 20);
-    HelpButton = button(tr("&Help"), tr("Help"), 265, 229, 61, 20);
-    ResetButton = button(tr("Reset Scale"), tr("Reset scale to pixels"), 208, 124, 92, 20);
+    CalcScaleButton = button(tr("Calculate Scale"), 59, 124, 91, 20);
+    OKButton = button(tr("&OK"), 44, 229, 61, 20);
+    CancelButton = button(tr("&Cancel"), 154, 229, 61, 20);
+    HelpButton = button(tr("&Help"), 265, 229, 61, 20);
+    ResetButton = button(tr("Reset Scale"), 208, 124, 92, 20);
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
@@ -189,11 +186,6 @@ void TSetScaleForm::fitTexts()
             b->setGeometry(r.x() - (need - r.width()) / 2, r.y(), need, r.height());
         }
     }
-}
-
-QString TSetScaleForm::hintOf(const QWidget *control)
-{
-    return control->property(kHintProperty).toString();
 }
 
 void TSetScaleForm::CalcScaleButtonClick()

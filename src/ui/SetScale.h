@@ -59,9 +59,6 @@ public:
     void CancelButtonClick();
     void HelpButtonClick();
 
-    // The control's hint, kept for the record: the dialog shows no tool tips.
-    static QString hintOf(const QWidget *control);
-
 signals:
     // The Help button; whoever owns the help window shows it modally.
     void helpRequested();

@@ -15,7 +15,7 @@ class PanelLabel : public QLabel
     Q_OBJECT
 public:
     PanelLabel(const QString &text, int designWidth, bool unitMayShorten, QWidget *parent);
-    // The width the panel was designed with: the least it takes when there is room.
+    // The width the panel starts with: the least it takes when there is room.
     int designWidth() const { return m_designWidth; }
     // The text as drawn, after any shortening.
     QString shownText() const;

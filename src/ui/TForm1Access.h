@@ -1,6 +1,6 @@
 #pragma once
 // What tests and benchmarks reach inside the main window: its actions, controls and preference values
-// by their designer names, as references, so a test drives the real window without the window making
+// by their own names, as references, so a test drives the real window without the window making
 // them public. Nothing in the program uses it.
 #include "unit1.h"
 

@@ -85,7 +85,7 @@ public:
 struct StatusPanelRow
 {
     StatusPanel panel;
-    const char *designText;
+    const char *text; // shown until the first measurement
     int width; // the least width
     Qt::Alignment alignment;
     StatusLine::Yield yield; // when the line is too narrow: the hint gives up width first, then the measurements
@@ -433,7 +433,7 @@ void TForm1::createCentralArea()
     Splitter1->addWidget(ScrollBox1);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    // 89 wide as designed, or wider where this style's scroll bar leaves the two columns too little room.
+    // 89 wide, or wider where this style's scroll bar leaves the two columns too little room.
     Splitter1->setSizes({ std::max(89, static_cast<CoordinateGrid *>(StringGrid1)->neededWidth()), 1000 });
     setCentralWidget(Splitter1);
 
@@ -459,7 +459,7 @@ void TForm1::createStatusBar()
     StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
     for (const StatusPanelRow &row : kStatusPanels) {
         const int i = int(row.panel);
-        auto *label = new PanelLabel(tr(row.designText), row.width, row.unitMayShorten, StatusLine1);
+        auto *label = new PanelLabel(tr(row.text), row.width, row.unitMayShorten, StatusLine1);
         label->setAlignment(row.alignment);
         label->setAccessibleDescription(tr("Status panel %1").arg(i));
         StatusPanels[size_t(i)] = label;

@@ -194,7 +194,6 @@ public:
 
     // ---- Recovery of unsaved points after Quillon was ended from outside ----
     qln::RecoveryKeeper &recovery() { return *m_recoveryKeeper; }
-    qln::RecoveryStore &recoveryStore() { return *m_recoveryStore; }
     // At start: offers the points of copies that were ended with points unsaved.
     void OfferRecovery();
     void FileSave1Execute();
@@ -249,7 +248,7 @@ private:
     // Tests and benchmarks reach the window's parts through TForm1Access (TForm1Access.h).
     friend class TForm1Access;
 
-    // ---- Actions, menus, toolbar, controls (their designer names) ----
+    // ---- Actions, menus, toolbar, controls ----
     QAction *FileNew1 = nullptr;
     QAction *FileOpen1 = nullptr;
     QAction *FileSave1 = nullptr;
@@ -338,7 +337,7 @@ private:
     void ShowHelpWindowModally();
     void showStartupTipsIfOn();
     void scrollGridToLastRow();
-    // Part-specific set-up run from the constructor after the actions exist.
+    // The set-up of single features, run from the constructor after the actions exist.
     void setupPointActions();
     void setupCursorActions();
     void setupZoom();
@@ -408,7 +407,7 @@ private:
     // The memory budget a restore is held to; unset, the loader's own at the time (tests set a small one).
     std::optional<qln::PictureLimits> m_recoveryLimits;
     bool m_documentReady = false; // InitSettings has run once
-    int m_shownCursorStyle = 1; // the design state shows White Arrow until a style is applied
+    int m_shownCursorStyle = 1; // a new window shows White Arrow until a style is applied
 
     bool m_firstPaintQueued = false;
     bool m_settingsWritten = false;

@@ -77,8 +77,8 @@ void TForm1::connectHelpButtons()
 
 void TForm1::HelpSupport1Execute()
 {
-    if (AboutForm)
-        AboutForm->exec();
+    // The support addresses and their buttons are in the About box.
+    HelpAbout1Execute();
 }
 
 void TForm1::HelpAbout1Execute()

@@ -52,7 +52,6 @@ void TForm1::UpdatePointStyle(int style)
     PointStyle = style;
     // The current series' next points; the style in force is always the current series' own.
     m_document->setCurrentStyle(style);
-    QAction *action = OptionsPoint[size_t(style)];
     const QIcon icon = qln::imageListIcon(qln::markerStyle(style).image);
     ToolButton20->setIcon(icon);
     OptionsPointStyleItem->setIcon(icon);

@@ -760,8 +760,9 @@ TEST(CalibrationGrid, LinesLieAtTheirValues)
             << d;
     // Round values on the linear axis: multiples of one 1-2-5 step.
     for (const GridLine &line : calibrationGrid(maps[0], picture))
-        if (line.axis == 0 && line.kind == GridLine::Kind::Round)
+        if (line.axis == 0 && line.kind == GridLine::Kind::Round) {
             EXPECT_NEAR(std::remainder(line.value, 1.0), 0.0, 1e-9) << line.value;
+        }
     EXPECT_EQ(roundStep(0.7), 1.0);
     EXPECT_EQ(roundStep(1.3), 2.0);
     EXPECT_EQ(roundStep(30), 50.0);

@@ -81,8 +81,9 @@ TEST_P(BmpKinds, DecodesLikeTheSourceAndLikeQt)
     EXPECT_EQ(maxDifference(r.image, source), 0);
     // Qt's reader is a second opinion where it takes the kind at all (it refuses paletted OS/2 files).
     const QImage qt = QImage::fromData(file, "BMP").convertToFormat(QImage::Format_RGB888);
-    if (s.headerSize != 12 || s.bpp > 8)
+    if (s.headerSize != 12 || s.bpp > 8) {
         EXPECT_EQ(maxDifference(r.image, qt), 0);
+    }
 }
 
 const quint32 k565[3] = { 0xF800, 0x07E0, 0x001F };

@@ -97,10 +97,12 @@ TEST_P(WriterFormats, ReadBackByOursAndQtWithMarkersInPlace)
             EXPECT_LE(std::abs(qBlue(want) - qBlue(got)), c.markerTolerance);
         }
     }
-    if (c.format == PictureFormat::Bmp)
+    if (c.format == PictureFormat::Bmp) {
         EXPECT_EQ(maxDifference(ours.image, photo), 0);
-    if (c.format == PictureFormat::Jpeg)
+    }
+    if (c.format == PictureFormat::Jpeg) {
         EXPECT_LE(maxDifference(ours.image, photo), 12);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WriterFormats,

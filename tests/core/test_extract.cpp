@@ -172,8 +172,9 @@ TEST_P(TraceLine, FollowsTheTrueCurveEndToEnd)
     (void)direction;
     // The whole curve, not a piece of it (the plot's frame clips the ends of some curves a little).
     EXPECT_GE(covered, 0.95 * n) << "covered " << covered << " of " << n;
-    if (!closed)
+    if (!closed) {
         EXPECT_LE(covered, 1.01 * n);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, TraceLine,

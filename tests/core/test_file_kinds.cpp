@@ -62,8 +62,9 @@ TEST(FileKinds, EachCoordinateKindWritesWhatItsFilterPromisesUnderItsExtension)
         const auto expected = firstLine.find(kind.filter);
         ASSERT_NE(expected, firstLine.end()) << kind.filter;
         EXPECT_EQ(bytes.left(bytes.indexOf('\n')).trimmed().toStdString(), expected->second) << kind.filter;
-        if (QLatin1String(kind.suffix) == QLatin1String("dxf"))
+        if (QLatin1String(kind.suffix) == QLatin1String("dxf")) {
             EXPECT_EQ(bytes.count("\nPOINT"), 2);
+        }
         EXPECT_EQ(kind.needsAxes, filter.startsWith(QStringLiteral("Chart values"))) << kind.filter;
     }
     // Without axes only the pixel kinds are offered, in the table's order.
@@ -100,8 +101,9 @@ TEST(FileKinds, EachPictureKindWritesAndReadsItsOwnFormatUnderEveryExtension)
             const LoadResult back = loadPictureFile(path);
             ASSERT_TRUE(back.ok()) << kind.name << ": " << back.error.toStdString();
             EXPECT_EQ(back.image.size(), picture.size()) << kind.name;
-            if (kind.format != PictureFormat::Jpeg)
+            if (kind.format != PictureFormat::Jpeg) {
                 EXPECT_EQ(back.image, picture) << kind.name << " is lossless";
+            }
         }
         openEntries += kind.openFilters;
     }

@@ -133,8 +133,9 @@ void expectComplete(Writer writer, Size size, const QString &path)
         EXPECT_EQ(back.size(), size == Size::Small ? QSize(8, 8) : QSize(300, 300))
             << reader.errorString().toStdString();
         // A BMP is exact, and so is a GIF of at most 256 colours; the large noise needs the quantiser.
-        if (writer == Writer::Bmp || (writer == Writer::Gif && size == Size::Small))
+        if (writer == Writer::Bmp || (writer == Writer::Gif && size == Size::Small)) {
             EXPECT_EQ(back.convertToFormat(QImage::Format_RGB888), size == Size::Small ? noise(8, 8) : noise(300, 300));
+        }
     }
     }
 }

@@ -144,8 +144,9 @@ TEST_P(ParseScaleNumberTest, AcceptsOnlyTheGrammar)
         text.replace(QLatin1Char('.'), locale.decimalPoint());
         const std::optional<long double> got = ParseScaleNumber(text, locale);
         ASSERT_EQ(got.has_value(), r.ok) << '"' << text.toStdString() << '"';
-        if (r.ok)
+        if (r.ok) {
             EXPECT_EQ(*got, r.value) << '"' << text.toStdString() << '"';
+        }
     }
 }
 

@@ -96,7 +96,7 @@ TEST_P(MarkerStyleTest, ClipsAtEveryCorner)
     const StyleRow r = GetParam();
     const std::set<Pixel> want = pattern(r.art);
     const int w = 12, h = 9;
-    for (const Pixel corner :
+    for (const Pixel &corner :
         { Pixel { 0, 0 }, Pixel { w - 1, 0 }, Pixel { 0, h - 1 }, Pixel { w - 1, h - 1 }, Pixel { 1, 1 } }) {
         const QImage before = grey(w, h);
         QImage img = before;
@@ -124,8 +124,9 @@ TEST_P(MarkerStyleTest, IconIsThePatternInBlackAtTwiceItsSize)
             const bool inBlock = x >= 3 && x < 13 && y >= 3 && y < 13;
             const bool set = inBlock && want.count({ (x - 3) / 2 - 2, (y - 3) / 2 - 2 });
             EXPECT_EQ(qAlpha(px), set ? 255 : 0) << "style " << r.style << " at " << x << "," << y;
-            if (set)
+            if (set) {
                 EXPECT_EQ(px & 0xFFFFFFu, 0u);
+            }
         }
 }
 
@@ -145,7 +146,7 @@ TEST(DrawPoint, PointsFarOutsideThePictureAreSkipped)
 {
     const QImage before = grey(10, 10);
     QImage img = before;
-    for (const Pixel p : { Pixel { -3, 5 }, Pixel { 5, 12 }, Pixel { INT32_MAX, 0 }, Pixel { INT32_MIN, INT32_MIN } })
+    for (const Pixel &p : { Pixel { -3, 5 }, Pixel { 5, 12 }, Pixel { INT32_MAX, 0 }, Pixel { INT32_MIN, INT32_MIN } })
         DrawPoint(img, p.first, p.second, 6, 0xFF);
     EXPECT_EQ(img, before);
 }

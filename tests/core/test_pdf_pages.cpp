@@ -381,8 +381,9 @@ TEST(PdfPages, DamagedAndEmptyFilesAreRefusedWithAReason)
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.says))) << error.toStdString();
         EXPECT_EQ(readAll(errLog).toStdString(), "");
         QString dataError;
-        if (!c.bytes.isEmpty())
+        if (!c.bytes.isEmpty()) {
             EXPECT_FALSE(PdfFile::fromData(c.bytes, &dataError));
+        }
     }
 }
 

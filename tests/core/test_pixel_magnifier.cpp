@@ -69,10 +69,11 @@ TEST_P(MagnifierContent, ShowsEachPictureCellOutlinesTheCentreAndMarksTheOutside
     }
     for (int y = 0; y < out.height(); ++y) {
         for (int x = 0; x < out.width(); ++x) {
-            if (onRing(inner, x, y))
+            if (onRing(inner, x, y)) {
                 ASSERT_EQ(out.pixel(x, y), kMagnifierRingInner) << x << "," << y;
-            else if (onRing(outer, x, y))
+            } else if (onRing(outer, x, y)) {
                 ASSERT_EQ(out.pixel(x, y), kMagnifierRingOuter) << x << "," << y;
+            }
         }
     }
     // The centre's own colour still shows inside its ring.

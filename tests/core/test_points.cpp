@@ -9,10 +9,12 @@ using fixtures::numbered;
 TEST(PointPixels, SavesTheBlockIMajorAndSkipsOutside)
 {
     const QImage img = numbered(10, 8);
-    struct Row {
+    struct Row
+    {
         int x, y, saved;
     };
-    for (const Row r : {Row{5, 4, 25}, Row{0, 0, 9}, Row{1, 1, 16}, Row{9, 7, 9}, Row{9, 0, 9}, Row{5, 7, 15}}) {
+    for (const Row r :
+        { Row { 5, 4, 25 }, Row { 0, 0, 9 }, Row { 1, 1, 16 }, Row { 9, 7, 9 }, Row { 9, 0, 9 }, Row { 5, 7, 15 } }) {
         const TPointData p = savePointPixels(img, r.x, r.y);
         int count = 0;
         for (int i = 1; i <= 5; ++i)
@@ -38,7 +40,7 @@ TEST(PointPixels, RestoreUndoesOverlappingMarkersInReverseOrder)
     QImage img = numbered(6, 6);
     const QImage before = img.copy();
     std::vector<TPointData> stack;
-    for (const QPoint pt : {QPoint(0, 0), QPoint(1, 1), QPoint(1, 1), QPoint(5, 5)}) {
+    for (const QPoint pt : { QPoint(0, 0), QPoint(1, 1), QPoint(1, 1), QPoint(5, 5) }) {
         stack.push_back(savePointPixels(img, pt.x(), pt.y()));
         for (int dx = -2; dx <= 2; ++dx) // a marker covering the whole block, clipped
             for (int dy = -2; dy <= 2; ++dy)

@@ -76,8 +76,9 @@ void expectSame(const Document &a, const Document &b)
     EXPECT_EQ(a.scale().unit, b.scale().unit);
     EXPECT_EQ(a.scaleSet(), b.scaleSet());
     ASSERT_EQ(bool(a.chartAxes()), bool(b.chartAxes()));
-    if (a.chartAxes())
+    if (a.chartAxes()) {
         EXPECT_EQ(a.chartAxes()->reference(), b.chartAxes()->reference());
+    }
     EXPECT_EQ(a.source(), b.source());
     EXPECT_EQ(a.pictureFileName(), b.pictureFileName());
     EXPECT_EQ(a.coordinateFileName(), b.coordinateFileName());

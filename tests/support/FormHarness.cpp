@@ -130,7 +130,8 @@ FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine,
         }
     });
     watchdog.start();
-    QTest::qWaitFor([this] { return !ui(form()).FirstPaint && !QApplication::activeModalWidget(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !ui(form()).FirstPaint && !QApplication::activeModalWidget(); }, 5000))
+        << "the window did not settle within 5 s";
     watchdog.stop();
     EXPECT_FALSE(ui(form()).FirstPaint) << "the first paint never ran";
     waitIdle();

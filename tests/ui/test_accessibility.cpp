@@ -55,9 +55,10 @@ TEST(Accessibility, ToolbarListColumnsAndUnitBoxAreNamed)
     for (int i = 0; i < bar->childCount(); ++i) {
         QAccessibleInterface *c = bar->child(i);
         const bool separator = c->object() && c->object()->inherits("QToolBarSeparator");
-        if (!separator)
+        if (!separator) {
             EXPECT_FALSE(c->text(QAccessible::Name).isEmpty())
                 << "toolbar child " << i << " " << (c->object() ? c->object()->metaObject()->className() : "");
+        }
     }
 
     QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(ui(f).StringGrid1)->tableInterface();

@@ -267,7 +267,7 @@ TEST_F(ChartAxesWindow, NewOpenPasteAndDropEndTheAxes)
             QCoreApplication::sendEvent(&f, &enter);
             QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&f, &drop);
-            QTest::qWaitFor([&] { return f.document().chartAxes() == nullptr; }, 2000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f.document().chartAxes() == nullptr; }, 2000));
             break;
         }
         }
@@ -275,8 +275,9 @@ TEST_F(ChartAxesWindow, NewOpenPasteAndDropEndTheAxes)
         EXPECT_EQ(columns(), 2) << int(start);
         EXPECT_FALSE(ui(f).ChartValuePanel->isVisible()) << int(start);
         EXPECT_EQ(h.dialogs.unexpected, 0);
-        if (f.document().height() != kHeight)
-            ASSERT_TRUE(h.open(path)); // the blank page has another size; the helpers need the chart's
+        if (f.document().height() != kHeight) {
+            ASSERT_TRUE(h.open(path));
+        } // the blank page has another size; the helpers need the chart's
     }
 }
 

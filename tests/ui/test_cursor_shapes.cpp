@@ -291,8 +291,9 @@ TEST(CursorShapes, DesktopPointerCarriesMasksAndHotspot)
             const bool covered = qGray(mask.pixel(x, y)) < 128;
             const PointerPixel p = arrow.at(x, y);
             EXPECT_EQ(covered, p == PointerPixel::Black || p == PointerPixel::White) << x << "," << y;
-            if (covered)
+            if (covered) {
                 EXPECT_EQ(bit, p == PointerPixel::Black) << x << "," << y;
+            }
         }
 }
 

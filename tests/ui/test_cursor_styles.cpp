@@ -60,8 +60,9 @@ TEST_P(CursorStyle, UpdateCursorSetsPointerCheckMarkAndImages)
         EXPECT_EQ(iconImage(ui(f).ToolButton24->icon()), expected);
         EXPECT_EQ(ui(f).Image1->cursor().shape(), c.pointer);
     }
-    if (c.pointer == Qt::BitmapCursor)
+    if (c.pointer == Qt::BitmapCursor) {
         EXPECT_EQ(ui(f).Image1->cursor().hotSpot(), c.style <= 2 ? QPoint(10, 7) : QPoint(15, 15));
+    }
     EXPECT_FALSE(ui(f).StringGrid1->testAttribute(Qt::WA_SetCursor)) << "only the picture changes its pointer";
 }
 

@@ -59,8 +59,9 @@ TEST(CommandLineArgs, OptionsAndFiles)
     for (const ArgsRow &row : rows) {
         const CommandLine c = qln::parseCommandLine(row.args);
         EXPECT_EQ(c.action, row.action) << row.args.join(QLatin1Char(' ')).toStdString();
-        if (row.action == CommandLine::Action::Run)
+        if (row.action == CommandLine::Action::Run) {
             EXPECT_EQ(c.file, QString::fromUtf8(row.file)) << row.args.join(QLatin1Char(' ')).toStdString();
+        }
         EXPECT_EQ(c.error.isEmpty(), row.action != CommandLine::Action::Error);
     }
     const char *const early[] = { "qln", "x.bmp", "--version" };

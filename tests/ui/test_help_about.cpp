@@ -227,10 +227,12 @@ TEST_F(HelpAboutTest, TypedKeysCloseTheHelpWindowAndMovingKeysScroll)
         const int before = bar->value();
         QTest::keyClick(help().Memo1, row.key, row.modifiers);
         EXPECT_EQ(help().isVisible(), !row.closes) << "key " << QKeySequence(row.key).toString().toStdString();
-        if (row.key == Qt::Key_Down || row.key == Qt::Key_PageDown)
+        if (row.key == Qt::Key_Down || row.key == Qt::Key_PageDown) {
             EXPECT_GT(bar->value(), before);
-        if (row.key == Qt::Key_Up || row.key == Qt::Key_PageUp)
+        }
+        if (row.key == Qt::Key_Up || row.key == Qt::Key_PageUp) {
             EXPECT_LT(bar->value(), before);
+        }
     }
 }
 

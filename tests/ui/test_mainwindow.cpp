@@ -86,7 +86,7 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
         (QStringList { QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("Open &Recent"),
             QStringLiteral("&Save..."), QStringLiteral("Save &As..."), QStringLiteral("-"), QStringLiteral("&Print..."),
             QStringLiteral("-"), QStringLiteral("E&xit") }));
-    // Tooltip is the short hint, the status tip the long one; shortcuts as designed.
+    // Tooltip is the short hint, the status tip the long one; and the shortcuts.
     EXPECT_EQ(ui(f).FileNew1->toolTip(), QStringLiteral("New"));
     EXPECT_EQ(ui(f).FileNew1->statusTip(), QStringLiteral("Create a new file"));
     EXPECT_EQ(ui(f).FileNew1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
@@ -394,7 +394,7 @@ TEST(MainWindow, DroppedPictureFileOpensLikeFileOpen)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &drop);
-    QTest::qWaitFor([&] { return f.document().pictureLoaded(); }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.document().pictureLoaded(); }, 2000));
     EXPECT_EQ(f.windowTitle(), caption(QDir::toNativeSeparators(path), 90, 70));
     EXPECT_EQ(ui(f).LastDirectory, QDir::toNativeSeparators(h.dir.path()));
     EXPECT_EQ(f.document().picture(), patternPicture(90, 70));

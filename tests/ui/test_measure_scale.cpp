@@ -63,24 +63,23 @@ TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
         QWidget *w;
         const char *text;
         QRect geometry;
-        const char *hint;
     };
     const Row rows[] = {
-        { d.CalcScaleButton, "Calculate Scale", { 59, 124, 91, 20 }, "Calculate scale using numbers shown" },
-        { d.OKButton, "&OK", { 44, 229, 61, 20 }, "Save Settings" },
-        { d.CancelButton, "&Cancel", { 154, 229, 61, 20 }, "Cancel Settings" },
-        { d.HelpButton, "&Help", { 265, 229, 61, 20 }, "Help" },
-        { d.ResetButton, "Reset Scale", { 208, 124, 92, 20 }, "Reset scale to pixels" },
-        { d.LabeledEdit1, "", { 102, 26, 98, 24 }, "" },
-        { d.LabeledEdit2, "", { 102, 72, 98, 24 }, "" },
-        { d.Label1, "Calculated Scale: ", { 20, 163, 319, 20 }, "" },
-        { d.Label2, "Calculated Scale: ", { 20, 189, 319, 20 }, "" },
-        { d.Bevel1, "", { 7, 59, 351, 47 }, "" },
-        { d.Bevel2, "", { 7, 163, 351, 47 }, "" },
+        { d.CalcScaleButton, "Calculate Scale", { 59, 124, 91, 20 } },
+        { d.OKButton, "&OK", { 44, 229, 61, 20 } },
+        { d.CancelButton, "&Cancel", { 154, 229, 61, 20 } },
+        { d.HelpButton, "&Help", { 265, 229, 61, 20 } },
+        { d.ResetButton, "Reset Scale", { 208, 124, 92, 20 } },
+        { d.LabeledEdit1, "", { 102, 26, 98, 24 } },
+        { d.LabeledEdit2, "", { 102, 72, 98, 24 } },
+        { d.Label1, "Calculated Scale: ", { 20, 163, 319, 20 } },
+        { d.Label2, "Calculated Scale: ", { 20, 189, 319, 20 } },
+        { d.Bevel1, "", { 7, 59, 351, 47 } },
+        { d.Bevel2, "", { 7, 163, 351, 47 } },
     };
     for (const Row &r : rows) {
         if (auto *b = qobject_cast<QPushButton *>(r.w)) {
-            // A button may be wider than designed, about the same middle, where its text needs the room.
+            // A button may be wider than laid out, about the same middle, where its text needs the room.
             EXPECT_NEAR(b->geometry().center().x(), r.geometry.center().x(), 1) << r.text;
             EXPECT_EQ(b->geometry().top(), r.geometry.top()) << r.text;
             EXPECT_EQ(b->height(), r.geometry.height()) << r.text;
@@ -92,9 +91,9 @@ TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
             EXPECT_EQ(b->text(), QString::fromLatin1(r.text));
             EXPECT_FALSE(b->isDefault() || b->autoDefault()) << r.text;
         }
-        if (auto *l = qobject_cast<QLabel *>(r.w))
+        if (auto *l = qobject_cast<QLabel *>(r.w)) {
             EXPECT_EQ(l->text(), QString::fromLatin1(r.text));
-        EXPECT_EQ(TSetScaleForm::hintOf(r.w), QString::fromLatin1(r.hint)) << r.text;
+        }
         EXPECT_TRUE(r.w->toolTip().isEmpty()) << "no tool tips in this dialog";
     }
     EXPECT_EQ(d.LabeledEdit1->EditLabel->text(), QStringLiteral("Distance in Pixels: "));

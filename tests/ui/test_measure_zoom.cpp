@@ -249,7 +249,7 @@ TEST_F(ZoomTest, ControlWheelZoomsAboutThePointer)
     }
     expectShowing(75);
 
-    // The menu keeps the specified arithmetic about the middle of the pane.
+    // The menu zooms about the middle of the pane: the picture point there stays there.
     const int sx = hbar->value();
     const int vw = ui(f).Image1->width();
     const int half = ui(f).ScrollBox1->width() / 2;

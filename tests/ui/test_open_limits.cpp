@@ -69,7 +69,7 @@ TEST(OpenLimits, RefusedFilesLeaveTheDocumentAndSayWhy)
         h.dialogs.informed.clear();
         if (c.dropped) {
             drop(f, c.path);
-            QTest::qWaitFor([&] { return !h.dialogs.informed.isEmpty(); }, 3000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !h.dialogs.informed.isEmpty(); }, 3000));
         } else {
             EXPECT_FALSE(h.open(c.path));
         }
@@ -87,7 +87,7 @@ TEST(OpenLimits, PipeOnTheCommandLineDoesNotHoldTheStart)
     const QString fifo = dir.filePath(QStringLiteral("chart.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     FormHarness h(QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\n"), { fifo });
-    QTest::qWaitFor([&] { return !h.dialogs.informed.isEmpty(); }, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.dialogs.informed.isEmpty(); }, 3000));
     ASSERT_EQ(h.dialogs.informed.size(), 1);
     EXPECT_TRUE(h.dialogs.informed[0].contains(QLatin1String("named pipe"))) << h.dialogs.informed[0].toStdString();
     EXPECT_FALSE(h.form().document().pictureLoaded());

@@ -118,7 +118,7 @@ const QString kImageQuestion = QStringLiteral("Do you want to print image?");
 TEST(PrintList, LinesAtTheirPixelRowsAndFieldsOfSeven)
 {
     OutputHarness h;
-    PdfJobs jobs { h.dir.path() };
+    PdfJobs jobs { h.dir.path(), {} };
     jobs.attach(h.rec);
     addPoints(h, { { 1, 1 }, { 250, 1043 }, { 12345678, 7 } });
     h.rec.answers = { QMessageBox::Yes, QMessageBox::No };
@@ -162,7 +162,7 @@ TEST(PrintList, LinesAtTheirPixelRowsAndFieldsOfSeven)
 TEST(PrintList, LongListGoesOnOverPagesWithTitleAndDate)
 {
     OutputHarness h;
-    PdfJobs jobs { h.dir.path() };
+    PdfJobs jobs { h.dir.path(), {} };
     jobs.attach(h.rec);
     std::vector<std::pair<int, int>> texts;
     for (int i = 1; i <= 150; ++i)
@@ -214,11 +214,12 @@ TEST_P(PrintQuestions, OfferEachJobByItsOwnQuestionAndDialog)
 {
     const QuestionCase &c = GetParam();
     OutputHarness h;
-    PdfJobs jobs { h.dir.path() };
+    PdfJobs jobs { h.dir.path(), {} };
     jobs.attach(h.rec);
-    if (c.openPicture)
+    if (c.openPicture) {
         ASSERT_TRUE(
             h.open(qln::test::writeBmp(qln::test::patternPicture(40, 30), h.dir.path(), QStringLiteral("a.bmp"))));
+    }
     if (c.newAfterOpen)
         ui(h.form()).FileNew1->trigger();
     for (int i = 0; i < c.points; ++i)
@@ -271,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(States, PrintQuestions,
 TEST(PrintImage, WholePictureInOneTransferFittedToTheTopLeft)
 {
     OutputHarness h;
-    PdfJobs jobs { h.dir.path() };
+    PdfJobs jobs { h.dir.path(), {} };
     jobs.attach(h.rec);
     QImage halves(400, 100, QImage::Format_RGB888);
     halves.fill(Qt::blue);
@@ -316,7 +317,7 @@ TEST(PrintImage, WholePictureInOneTransferFittedToTheTopLeft)
 TEST(PrintImage, MarkersKeepTheirExactColoursInThePrintedFile)
 {
     OutputHarness h;
-    PdfJobs jobs { h.dir.path() };
+    PdfJobs jobs { h.dir.path(), {} };
     jobs.attach(h.rec);
     QImage scan(120, 80, QImage::Format_RGB888);
     scan.fill(qRgb(250, 250, 245));

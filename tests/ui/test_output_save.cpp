@@ -313,10 +313,11 @@ TEST_P(DiscardPoints, AsksOnlyWithPointsAndGoesOnOnlyWhenTheyAreSafe)
     // A failed write says why; a cancelled coordinate dialog says that the points were not saved.
     const bool told = c.answer == Answer::YesWriteFailed || c.answer == Answer::YesDialogCancelled;
     ASSERT_EQ(h.rec.informed.size(), told ? 1 : 0);
-    if (c.answer == Answer::YesDialogCancelled)
+    if (c.answer == Answer::YesDialogCancelled) {
         EXPECT_EQ(h.rec.informed[0],
             c.flow == Flow::Close ? QStringLiteral("The points were not saved, so the window stays open.")
                                   : QStringLiteral("The points were not saved, so they are kept."));
+    }
 }
 
 std::vector<DiscardCase> discardCases()

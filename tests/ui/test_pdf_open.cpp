@@ -117,7 +117,7 @@ QString encrypt(FormHarness &h, const QString &user)
 
 } // namespace
 
-TEST(PdfOpen, FileOpenOffersPdfAfterTheSpecifiedFilters)
+TEST(PdfOpen, FileOpenOffersPdfAfterThePictureFilters)
 {
     FormHarness h;
     ui(h.form()).FileOpen1->trigger(); // cancelled

@@ -246,8 +246,9 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
         EXPECT_EQ(ui(f).Precision->pointerPixel(), want) << r.key << " x" << r.presses;
         EXPECT_EQ(f.panelText(StatusPanel::Cursor), statusOf(f, want));
         const QPoint v = ui(f).Precision->pointerViewPos();
-        if (z >= 100)
+        if (z >= 100) {
             EXPECT_EQ(QPoint(qln::pictureFromView(v.x(), z), qln::pictureFromView(v.y(), z)), want);
+        }
         key(f, Qt::Key_Space);
         ASSERT_EQ(f.document().pointCount(), ++points);
         EXPECT_EQ(f.document().points()->last().X, want.x());

@@ -113,8 +113,9 @@ TEST(StartupTips, ShowTipRunsThroughTheCycleWithExactTexts)
         t.ShowTip();
         ASSERT_EQ(shownMemo(t), t.Memo2) << "tip " << n;
         const QStringList lines = memoLines(t.Memo2);
-        if (const auto row = exact.find(n); row != exact.end())
+        if (const auto row = exact.find(n); row != exact.end()) {
             EXPECT_EQ(lines, row->second) << "tip " << n;
+        }
         if (n == 10 || n == 19) {
             EXPECT_FALSE(lines.contains(kTipHeader)) << "tip " << n;
         } else {
@@ -147,8 +148,9 @@ TEST(StartupTips, EveryTipFitsItsBoxAndTheFirstKeepsItsLineLayout)
             ASSERT_NE(b.layout(), nullptr);
             height += b.layout()->boundingRect().height();
             // The first tip is laid out line by line; a wrapped line would break its layout.
-            if (n == 1)
+            if (n == 1) {
                 EXPECT_EQ(b.layout()->lineCount(), 1) << "line " << b.blockNumber() << ": " << b.text().toStdString();
+            }
         }
         EXPECT_LE(height, memo->viewport()->height()) << "tip " << n << " needs scrolling";
     }

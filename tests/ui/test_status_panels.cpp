@@ -143,8 +143,9 @@ TEST_P(StatusPanels, TheHintGivesWayFirstAndDesignedWidthsAreTheLeast)
     const bool roomForAll = ui(f).StatusLine1->width() >= 390 + wanted + 4 * StatusLine::kGap;
     for (int i = 1; i < 5; ++i) {
         const PanelLabel *p = ui(f).StatusPanels[size_t(i)];
-        if (p->shownText() == p->text()) // not shortened: at its designed width at least
+        if (p->shownText() == p->text()) { // not shortened: at its designed width at least
             EXPECT_GE(p->width(), designed[i]) << "panel " << i << " at " << c.windowWidth;
+        }
     }
     if (roomForAll) {
         EXPECT_EQ(ui(f).StatusPanels[size_t(StatusPanel::Hint)]->width(), 390);
@@ -193,8 +194,9 @@ TEST_P(StatusPanels, ChartValuesShowWholeOrNotAtAll)
         EXPECT_LE(values->fontMetrics().horizontalAdvance(values->text()), values->contentsRect().width())
             << values->text().toStdString();
     }
-    if (c.windowWidth >= 1600)
+    if (c.windowWidth >= 1600) {
         EXPECT_TRUE(inSight) << "room for the values in a wide window";
+    }
     expectWhole(qPrintable(QStringLiteral("with values, %1 wide").arg(c.windowWidth)));
 }
 

@@ -113,9 +113,10 @@ TEST_P(X11PasteLimits, NothingPastTheLimitsAndNoUncheckedFallback)
         },
         10000);
     ASSERT_TRUE(offered) << "the clipboard never offered " << c.target;
-    if (c.qtListsItsOwnForm)
+    if (c.qtListsItsOwnForm) {
         EXPECT_TRUE(
             QGuiApplication::clipboard()->mimeData()->formats().contains(QLatin1String("application/x-qt-image")));
+    }
 
     ui(h.form()).EditPaste1->trigger();
     qln::test::waitIdle(h.form());

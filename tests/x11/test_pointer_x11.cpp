@@ -86,7 +86,7 @@ protected:
         display.reset(XOpenDisplay(nullptr));
         ASSERT_TRUE(display) << "needs an X display";
         h = std::make_unique<FormHarness>();
-        QTest::qWaitForWindowExposed(&h->form());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&h->form()));
     }
     void TearDown() override { h.reset(); }
 

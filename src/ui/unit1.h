@@ -194,6 +194,7 @@ public:
 
     // ---- Recovery of unsaved points after Quillon was ended from outside ----
     qln::RecoveryKeeper &recovery() { return *m_recoveryKeeper; }
+    qln::RecoveryStore &recoveryStore() { return *m_recoveryStore; }
     // At start: offers the points of copies that were ended with points unsaved.
     void OfferRecovery();
     void FileSave1Execute();

@@ -204,7 +204,8 @@ RecoveryStore::Scan RecoveryStore::scan() const
         o.modifiedMs = info.lastModified().toMSecsSinceEpoch();
         found.orphans.push_back(std::move(o));
     }
-    qCInfo(lcRecovery).noquote() << "found" << found.size() << "recovery files of ended copies in" << m_folder;
+    qCInfo(lcRecovery).noquote() << "found" << found.orphans.size() << "recovery files of ended copies and"
+                                 << found.setAside.size() << "unusable entries in" << m_folder;
     return found;
 }
 

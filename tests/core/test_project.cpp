@@ -85,8 +85,9 @@ void expectSameSession(const qln::Document &a, const qln::Document &b)
     EXPECT_EQ(a.scale().unit, b.scale().unit);
     EXPECT_EQ(a.scaleSet(), b.scaleSet());
     ASSERT_EQ(a.chartAxes() != nullptr, b.chartAxes() != nullptr);
-    if (a.chartAxes())
+    if (a.chartAxes()) {
         EXPECT_EQ(a.chartAxes()->reference(), b.chartAxes()->reference());
+    }
 }
 
 class Project : public fixtures::TempFolderTest
@@ -351,8 +352,9 @@ TEST(ProjectReader, RefusesHostileArchivesWithAReason)
         EXPECT_FALSE(qln::decodeProject(row.archive, &why));
         EXPECT_FALSE(why.isEmpty());
         EXPECT_FALSE(why.contains(QLatin1Char('\n')));
-        if (!row.reason.isEmpty())
+        if (!row.reason.isEmpty()) {
             EXPECT_EQ(why, row.reason);
+        }
     }
 }
 

@@ -5,10 +5,12 @@
 #include "OpenPictureDialog.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace qln {
@@ -90,6 +92,30 @@ bool UserDialogs::askPassword(QWidget *parent, const QString &title, const QStri
         return false;
     *password = dlg.textValue();
     return true;
+}
+
+QString UserDialogs::askName(QWidget *parent, const QString &title, const QString &label, const QString &proposed,
+    const std::function<bool(const QString &)> &usable)
+{
+    QInputDialog dlg(parent);
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(label);
+    dlg.setTextValue(proposed);
+    auto *edit = dlg.findChild<QLineEdit *>();
+    auto *buttons = dlg.findChild<QDialogButtonBox *>();
+    if (edit && buttons && usable) {
+        QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+        auto check = [ok, &usable](const QString &text) {
+            if (ok)
+                ok->setEnabled(usable(text));
+        };
+        QObject::connect(edit, &QLineEdit::textChanged, &dlg, check);
+        check(proposed);
+        edit->selectAll();
+    }
+    if (dlg.exec() != QDialog::Accepted || (usable && !usable(dlg.textValue())))
+        return QString();
+    return dlg.textValue();
 }
 
 namespace {

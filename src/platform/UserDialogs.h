@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -38,6 +40,11 @@ public:
 
     // Asks for a password, typed unseen; false when cancelled.
     virtual bool askPassword(QWidget *parent, const QString &title, const QString &text, QString *password);
+
+    // Asks for a name, proposing proposed (selected, so typing replaces it); OK (and Enter) only while
+    // usable says yes to the text. The empty text when cancelled.
+    virtual QString askName(QWidget *parent, const QString &title, const QString &label, const QString &proposed,
+        const std::function<bool(const QString &)> &usable);
 };
 
 // The dialogs the windows use; tests install their own with setUserDialogs.

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kNames[4] = { "X1", "X2", "Y1", "Y2" };
@@ -39,18 +41,24 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
         auto *l = new QLabel(text, this);
         l->setGeometry(x, 60, width, 20);
     };
-    header(tr("Point"), 12, 50);
-    header(tr("Pixels"), 64, 110);
-    header(tr("Value"), 180, 120);
+    header(tr("Point"), 12, 40);
+    header(tr("Pixels"), 54, 90);
+    header(tr("Value"), 206, 100);
 
     for (int i = 0; i < 4; ++i) {
         const int y = 84 + i * 32 + (i >= 2 ? 8 : 0);
         auto *name = new QLabel(QString::fromLatin1(kNames[i]), this);
-        name->setGeometry(12, y, 50, 24);
+        name->setGeometry(12, y, 40, 24);
         PixelLabels[size_t(i)] = new QLabel(this);
-        PixelLabels[size_t(i)]->setGeometry(64, y, 110, 24);
+        PixelLabels[size_t(i)]->setGeometry(54, y, 90, 24);
+        PickButtons[size_t(i)] = new QPushButton(tr("Pick"), this);
+        PickButtons[size_t(i)]->setGeometry(146, y, 54, 24);
+        PickButtons[size_t(i)]->setAutoDefault(false);
+        PickButtons[size_t(i)]->setAccessibleName(tr("Pick %1").arg(QString::fromLatin1(kNames[i])));
+        PickButtons[size_t(i)]->setToolTip(tr("Click the picture where %1 lies").arg(QString::fromLatin1(kNames[i])));
+        connect(PickButtons[size_t(i)], &QPushButton::clicked, this, [this, i] { PickButtonClick(i); });
         ValueEdits[size_t(i)] = new QLineEdit(this);
-        ValueEdits[size_t(i)]->setGeometry(180, y, 120, 24);
+        ValueEdits[size_t(i)]->setGeometry(206, y, 100, 24);
         name->setBuddy(ValueEdits[size_t(i)]);
         ValueEdits[size_t(i)]->setAccessibleName(QString::fromLatin1(kNames[i]) + tr(" value"));
     }
@@ -96,6 +104,15 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
 void ChartAxesDialog::showDialog()
 {
     // The values of the applied axes come back for changing; otherwise the edits keep what was typed.
+    // Their references left the data for the calibration, so they come back as picked positions:
+    // the last points recorded are data now, and OK must not take them.
+    if (!isVisible()) {
+        stopPicking();
+        m_picked = {};
+        if (const qln::ChartAxes *axes = m_host.chartAxes())
+            for (int i = 0; i < 4; ++i)
+                m_picked[size_t(i)] = axes->reference().pixels[size_t(i)];
+    }
     if (const qln::ChartAxes *axes = m_host.chartAxes()) {
         for (int i = 0; i < 4; ++i)
             ValueEdits[size_t(i)]->setText(valueText(axes->reference().values[size_t(i)]));
@@ -110,48 +127,118 @@ void ChartAxesDialog::showDialog()
     ValueEdits[0]->setFocus();
 }
 
+int ChartAxesDialog::unpickedCount() const
+{
+    return int(std::count(m_picked.begin(), m_picked.end(), std::nullopt));
+}
+
+std::array<int, 4> ChartAxesDialog::referenceRows() const
+{
+    // The references not picked are the last points recorded, in the order X1, X2, Y1, Y2.
+    std::array<int, 4> rows { -1, -1, -1, -1 };
+    int row = m_host.pointCount() - unpickedCount();
+    for (size_t i = 0; i < 4; ++i)
+        if (!m_picked[i])
+            rows[i] = row++;
+    return rows;
+}
+
 void ChartAxesDialog::refresh()
 {
     const int count = m_host.pointCount();
-    const int missing = count < 4 ? 4 - count : 0;
-    if (missing > 0)
+    const int needed = unpickedCount();
+    const int missing = count < needed ? needed - count : 0;
+    if (m_picking >= 0)
+        InstructionLabel->setText(tr("Click the picture where %1 lies. The click records no point.")
+                                      .arg(QString::fromLatin1(kNames[m_picking])));
+    else if (missing > 0)
         InstructionLabel->setText(tr("Record %1 more point%2 first: two on the X axis (X1, then X2), then two on the Y "
                                      "axis (Y1, then Y2), for example at labelled tick marks.")
                                       .arg(missing)
                                       .arg(missing == 1 ? QString() : tr("s")));
-    else
+    else if (needed == 4)
         InstructionLabel->setText(tr("The last four points recorded are X1 and X2 on the X axis, then "
                                      "Y1 and Y2 on the Y axis. Type the value of each."));
-    for (int i = 0; i < 4; ++i) {
-        QLabel *label = PixelLabels[size_t(i)];
-        if (missing > 0) {
+    else if (needed == 0)
+        InstructionLabel->setText(tr("The references were picked on the picture. Type the value of each."));
+    else
+        InstructionLabel->setText(tr("The references not picked are the last points recorded, in the order X1, X2, "
+                                     "Y1, Y2. Type the value of each."));
+    const std::array<int, 4> rows = referenceRows();
+    for (size_t i = 0; i < 4; ++i) {
+        QLabel *label = PixelLabels[i];
+        if (m_picked[i]) {
+            const QPointF p = *m_picked[i];
+            // As the list would show a click there: whole pixels, lower-left based.
+            const QPoint pixel = qln::nearestPixel(p);
+            label->setText(QStringLiteral("%1, %2").arg(pixel.x() + 1).arg(m_host.pictureHeight() - pixel.y()));
+        } else if (missing > 0) {
             label->setText(QStringLiteral("-"));
-            continue;
+        } else {
+            const qln::TPointData &p = m_host.pointAt(rows[i]);
+            label->setText(QStringLiteral("%1, %2").arg(p.xText).arg(p.yText));
         }
-        const qln::TPointData &p = m_host.pointAt(count - 4 + i);
-        label->setText(QStringLiteral("%1, %2").arg(p.xText).arg(p.yText));
+        PickButtons[i]->setDown(m_picking == int(i));
     }
     OKButton->setEnabled(missing == 0);
     RemoveButton->setEnabled(m_host.chartAxes() != nullptr);
 }
 
+void ChartAxesDialog::PickButtonClick(int which)
+{
+    m_picking = which;
+    m_host.pickReference(which);
+    refresh();
+}
+
+void ChartAxesDialog::setPickedReference(int which, QPointF pixel)
+{
+    if (which < 0 || which >= 4)
+        return;
+    m_picked[size_t(which)] = pixel;
+    m_picking = -1;
+    ReasonLabel->clear();
+    refresh();
+}
+
+void ChartAxesDialog::stopPicking()
+{
+    if (m_picking < 0)
+        return;
+    m_picking = -1;
+    m_host.pickReference(-1);
+}
+
+void ChartAxesDialog::hideEvent(QHideEvent *event)
+{
+    stopPicking();
+    QDialog::hideEvent(event);
+}
+
 void ChartAxesDialog::OKButtonClick()
 {
     const int count = m_host.pointCount();
-    if (count < 4)
+    if (count < unpickedCount())
         return;
+    stopPicking();
+    const std::array<int, 4> rows = referenceRows();
     qln::ChartAxesReference reference;
-    for (int i = 0; i < 4; ++i) {
-        // From the points' picture pixels, not from their texts, which shift with the zoom.
-        const qln::TPointData &p = m_host.pointAt(count - 4 + i);
-        reference.pixels[size_t(i)] = p.fine();
-        const std::optional<long double> value = qln::ParseScaleNumber(ValueEdits[size_t(i)]->text());
+    std::vector<int> recorded;
+    for (size_t i = 0; i < 4; ++i) {
+        if (m_picked[i]) {
+            reference.pixels[i] = *m_picked[i];
+        } else {
+            // From the points' own positions, not from their texts, which shift with the zoom.
+            reference.pixels[i] = m_host.pointAt(rows[i]).fine();
+            recorded.push_back(rows[i]);
+        }
+        const std::optional<long double> value = qln::ParseScaleNumber(ValueEdits[i]->text());
         if (!value) {
             ReasonLabel->setText(tr("Type a number as the value of %1.").arg(QLatin1String(kNames[i])));
-            ValueEdits[size_t(i)]->setFocus();
+            ValueEdits[i]->setFocus();
             return;
         }
-        reference.values[size_t(i)] = double(*value);
+        reference.values[i] = double(*value);
     }
     reference.logX = LogXCheck->isChecked();
     reference.logY = LogYCheck->isChecked();
@@ -162,7 +249,8 @@ void ChartAxesDialog::OKButtonClick()
         return;
     }
     ReasonLabel->clear();
-    m_host.applyChartAxes(*axes, { count - 4, count - 3, count - 2, count - 1 });
+    // The recorded references leave the data; the axes keep their positions.
+    m_host.applyChartAxes(*axes, recorded);
     accept();
 }
 
@@ -173,6 +261,8 @@ void ChartAxesDialog::CancelButtonClick()
 
 void ChartAxesDialog::RemoveButtonClick()
 {
+    stopPicking();
     m_host.removeChartAxes();
+    m_picked = {};
     accept();
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The chart axes dialog: takes the last four recorded points as X1, X2, Y1, Y2, asks for their values
-// and whether each axis is logarithmic, and hands the calibrated axes to its host.
+// The chart axes dialog: takes the last four recorded points as X1, X2, Y1, Y2 (or a position picked on
+// the picture for any of them), asks for their values and whether each axis is logarithmic, and hands
+// the calibrated axes to its host.
 #include "ChartAxes.h"
 #include "Points.h"
 
 #include <QDialog>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -25,6 +27,11 @@ public:
     virtual const qln::ChartAxes *chartAxes() const = 0;
     // referenceRows: the rows of the recorded points that served as references; they leave the data.
     virtual void applyChartAxes(const qln::ChartAxes &axes, const std::vector<int> &referenceRows) = 0;
+    // The picture's height, for the list coordinates of a picked reference.
+    virtual int pictureHeight() const = 0;
+    // The next click on the picture is to place reference which (0..3) by setPickedReference, and to
+    // record nothing; -1: no longer.
+    virtual void pickReference(int which) = 0;
     virtual void removeChartAxes() = 0;
 };
 
@@ -37,11 +44,14 @@ public:
     // Shows the dialog without making it modal, filled from the host; opening it again while it is open
     // only fills it again and brings it forward.
     void showDialog();
-    // Takes the last four points again; the host calls it whenever a point is recorded or undone.
+    // Takes the last points again; the host calls it whenever a point is recorded or undone.
     void refresh();
+    // The host's answer to pickReference: the picture pixel clicked for reference which.
+    void setPickedReference(int which, QPointF pixel);
 
     QLabel *InstructionLabel = nullptr; // what to record first, or which points are taken
     std::array<QLabel *, 4> PixelLabels {}; // X1, X2, Y1, Y2: the points' list coordinates
+    std::array<QPushButton *, 4> PickButtons {}; // the next click on the picture sets that reference
     std::array<QLineEdit *, 4> ValueEdits {};
     QCheckBox *LogXCheck = nullptr;
     QCheckBox *LogYCheck = nullptr;
@@ -53,7 +63,18 @@ public:
     void OKButtonClick();
     void CancelButtonClick();
     void RemoveButtonClick();
+    void PickButtonClick(int which);
+
+protected:
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    int unpickedCount() const;
+    // The row of the recorded point each reference is, -1 for a picked one.
+    std::array<int, 4> referenceRows() const;
+    void stopPicking();
+
     ChartAxesHost &m_host;
+    std::array<std::optional<QPointF>, 4> m_picked {};
+    int m_picking = -1;
 };

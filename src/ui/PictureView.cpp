@@ -231,10 +231,9 @@ void PictureView::paintEvent(QPaintEvent *event)
         }
         painter.restore();
     }
-    if (m_proposalOverlay)
-        m_proposalOverlay(painter, event->rect());
-    if (m_overlay)
-        m_overlay(painter, event->rect());
+    for (const auto &[layer, overlay] : m_overlays)
+        if (overlay)
+            overlay(painter, event->rect());
 }
 
 void PictureView::setPictureLines(std::vector<PictureLine> lines)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -59,11 +60,14 @@ public:
         Qt::PenStyle style = Qt::SolidLine;
     };
     void setPictureLines(std::vector<PictureLine> lines);
-    // Something drawn over the picture after it (a pointer shape that must invert, say).
+    // Something drawn over the picture after it (a pointer shape that must invert, say), in the order
+    // of layers: a higher layer is drawn over a lower one.
     using Overlay = std::function<void(QPainter &painter, const QRect &exposed)>;
-    void setOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
-    // Drawn before that one: what extraction proposes, never part of the picture's pixels.
-    void setProposalOverlay(Overlay overlay) { m_proposalOverlay = std::move(overlay); }
+    void setOverlay(Overlay overlay, int layer = 0) { m_overlays[layer] = std::move(overlay); }
+    static constexpr int kPointerLayer = 10;
+    // What extraction proposes, under the pointer; never part of the picture's pixels.
+    static constexpr int kProposalLayer = 5;
+    void setProposalOverlay(Overlay overlay) { setOverlay(std::move(overlay), kProposalLayer); }
 
     // The picture pixel that view position v shows at the current zoom.
     QPoint pictureAt(QPoint v) const;
@@ -99,8 +103,7 @@ private:
 
     const QImage *m_picture = nullptr;
     int m_percent = 100;
-    Overlay m_overlay;
     std::vector<PictureLine> m_lines;
-    Overlay m_proposalOverlay;
+    std::map<int, Overlay> m_overlays;
     mutable QImage m_scratch; // reused between paints, the size of the largest exposed area
 };

@@ -14,7 +14,7 @@ PointerSprite::PointerSprite(PictureView *view)
     , m_patch(qln::PointerShape::kSize, qln::PointerShape::kSize, QImage::Format_RGB32)
 {
     view->installEventFilter(this);
-    view->setOverlay([this](QPainter &painter, const QRect &) { paint(painter); });
+    view->setOverlay([this](QPainter &painter, const QRect &) { paint(painter); }, PictureView::kPointerLayer);
 }
 
 void PointerSprite::setShape(std::optional<qln::PointerShape> shape)

@@ -77,6 +77,13 @@ public:
         , OptionsUncertainty(f.OptionsUncertainty)
         , OptionsSnapToCentre(f.OptionsSnapToCentre)
         , ChartAxesForm(f.ChartAxesForm)
+        , ViewShowReferences1(f.ViewShowReferences1)
+        , EditNewSeries1(f.EditNewSeries1)
+        , EditRenameSeries1(f.EditRenameSeries1)
+        , EditDeleteSeries1(f.EditDeleteSeries1)
+        , EditSelectSeries1(f.EditSelectSeries1)
+        , EditMovePoints1(f.EditMovePoints1)
+        , SeriesBox1(f.SeriesBox1)
         , StatusLine1(f.StatusLine1)
         , StatusPanels(f.StatusPanels)
         , PointColor(f.PointColor)
@@ -151,6 +158,13 @@ public:
     QAction *&OptionsUncertainty;
     QAction *&OptionsSnapToCentre;
     ChartAxesDialog *&ChartAxesForm;
+    QAction *&ViewShowReferences1;
+    QAction *&EditNewSeries1;
+    QAction *&EditRenameSeries1;
+    QAction *&EditDeleteSeries1;
+    QAction *&EditSelectSeries1;
+    QAction *&EditMovePoints1;
+    QComboBox *&SeriesBox1;
     StatusLine *&StatusLine1;
     std::array<PanelLabel *, size_t(StatusPanel::Count)> &StatusPanels;
     int32_t &PointColor;

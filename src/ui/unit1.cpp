@@ -168,6 +168,7 @@ TForm1::TForm1(QWidget *parent)
     setupChartAxes();
     // After Options, before Help; the engine itself loads on the first extraction.
     ExtractPanel1 = new ExtractPanel(this, m_document, Image1, HelpMenu->menuAction());
+    setupSeries();
     updateActions();
     FormCreate();
 }
@@ -767,6 +768,10 @@ void TForm1::updateActions()
     OptionsPoint[size_t(std::clamp(PointStyle, 0, qln::kMarkerStyleCount - 1))]->setChecked(true);
     OptionsCursor[size_t(m_shownCursorStyle)]->setChecked(true);
     OptionsStartupTips->setChecked(ShowTips);
+    if (EditDeleteSeries1) {
+        EditDeleteSeries1->setEnabled(m_document->seriesCount() > 1);
+        EditSelectSeries1->setEnabled(m_document->pointCount() > 0);
+    }
 }
 
 void TForm1::UpdateCaption()

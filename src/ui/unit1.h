@@ -47,6 +47,8 @@ class Magnifier;
 class ChartAxesDialog;
 class PrecisionAids;
 class ExtractPanel;
+class PointMover;
+class QPainter;
 namespace qln {
 class RecentPictures;
 }
@@ -237,6 +239,21 @@ public:
     const qln::AxesUncertainty *valueUncertainty() const;
     // Where a click on pixel would snap to, while Snap to Centre is on and there is something to snap to.
     std::optional<QPointF> snappedAt(QPoint pixel) const;
+    // The next click on the picture places reference which (0..3: X1, X2, Y1, Y2) of the Chart Axes
+    // dialog and records nothing; -1 stops waiting for it.
+    void pickReference(int which);
+    int pickingReference() const { return m_pickingReference; }
+    void ViewShowReferences1Execute();
+
+    // ---- Series and points that move ----
+    void EditNewSeries1Execute();
+    void EditRenameSeries1Execute();
+    void EditDeleteSeries1Execute();
+    void EditSelectSeries1Execute();
+    void EditMovePoints1Execute();
+    // The series box picked series index: it becomes current and its marker the one in force.
+    void SeriesBox1Select(int index);
+    bool movingPoints() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -320,6 +337,22 @@ private:
     std::optional<qln::Calibration> m_calibration;
     QLabel *ChartValuePanel = nullptr; // StatusPanels[ChartValues]
     ChartAxesDialog *ChartAxesForm = nullptr; // made when first opened, then kept
+    QAction *ViewShowReferences1 = nullptr;
+    int m_pickingReference = -1;
+    void pickedReference(QPointF at);
+    int m_shownPointCount = 0; // the count the list was last scrolled for
+    QAction *EditNewSeries1 = nullptr;
+    QAction *EditRenameSeries1 = nullptr;
+    QAction *EditDeleteSeries1 = nullptr;
+    QAction *EditSelectSeries1 = nullptr;
+    QAction *EditMovePoints1 = nullptr;
+    QComboBox *SeriesBox1 = nullptr; // the current series, on the toolbar
+    PointMover *Mover1 = nullptr;
+    void setupSeries();
+    // The series box and the series actions follow the document's series.
+    void documentSeriesChanged();
+    // The reference crosses of the applied axes, over the picture.
+    void paintReferences(QPainter &painter, const QRect &exposed) const;
     SaveDialogMemory m_saveDialogs;
     int m_tipNumber = 1; // TipNumber while no tips window keeps it
     // The tips window's TipNumber, the one the settings file keeps.

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -30,11 +31,14 @@ namespace {
 class DocumentAxesHost : public QObject, public ChartAxesHost
 {
 public:
-    DocumentAxesHost(qln::Document &document, QObject *parent)
-        : QObject(parent)
+    DocumentAxesHost(qln::Document &document, TForm1 &form)
+        : QObject(&form)
         , m_document(document)
+        , m_form(form)
     {
     }
+    int pictureHeight() const override { return m_document.height(); }
+    void pickReference(int which) override { m_form.pickReference(which); }
     int pointCount() const override { return m_document.pointCount(); }
     const qln::TPointData &pointAt(int index) const override { return m_document.point(index); }
     const qln::ChartAxes *chartAxes() const override { return m_document.chartAxes(); }
@@ -51,6 +55,7 @@ public:
 
 private:
     qln::Document &m_document;
+    TForm1 &m_form;
 };
 
 void insertAfter(QMenu *menu, QAction *after, QAction *action)
@@ -136,16 +141,93 @@ void TForm1::setupChartAxes()
     connect(ViewCalibrationGrid, &QAction::triggered, this, &TForm1::ViewCalibrationGridExecute);
 
     connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::chartAxesChanged);
+
+    // The references of the applied axes, drawn over the picture, never into it.
+    ViewShowReferences1 = new QAction(tr("Show &References"), this);
+    ViewShowReferences1->setToolTip(tr("Show References"));
+    ViewShowReferences1->setStatusTip(tr("Show the reference points of the chart axes over the picture"));
+    ViewShowReferences1->setCheckable(true);
+    ViewShowReferences1->setChecked(true);
+    ViewMenu->addAction(ViewShowReferences1);
+    connect(ViewShowReferences1, &QAction::triggered, this, &TForm1::ViewShowReferences1Execute);
+    Image1->setOverlay([this](QPainter &painter, const QRect &exposed) { paintReferences(painter, exposed); });
+    connect(m_document, &qln::Document::calibrationChanged, Image1, qOverload<>(&QWidget::update));
+    connect(m_document, &qln::Document::started, this, [this] { m_pickingReference = -1; });
     connect(m_document, &qln::Document::pointsChanged, this, [this] {
         if (ChartAxesForm && ChartAxesForm->isVisible())
             ChartAxesForm->refresh();
     });
 }
 
+void TForm1::pickReference(int which)
+{
+    m_pickingReference = which;
+    if (which >= 0)
+        setPanelText(StatusPanel::Hint, tr("Click the picture where the reference lies"));
+}
+
+void TForm1::pickedReference(QPointF at)
+{
+    const int which = m_pickingReference;
+    m_pickingReference = -1;
+    if (ChartAxesForm)
+        ChartAxesForm->setPickedReference(which, at);
+}
+
+void TForm1::ViewShowReferences1Execute()
+{
+    Image1->update();
+}
+
+void TForm1::paintReferences(QPainter &painter, const QRect &exposed) const
+{
+    const qln::ChartAxes *axes = m_document->chartAxes();
+    if (!axes || !ViewShowReferences1->isChecked())
+        return;
+    // One cross per place: where X1 and Y1 are the same corner, one cross says both.
+    static const char *const names[4] = { "X1", "X2", "Y1", "Y2" };
+    std::vector<std::pair<QPointF, QString>> marks;
+    for (size_t i = 0; i < 4; ++i) {
+        const QPointF at = axes->reference().pixels[i];
+        const auto same = std::find_if(marks.begin(), marks.end(), [&](const auto &m) { return m.first == at; });
+        if (same != marks.end())
+            same->second += QStringLiteral(" ") + QLatin1String(names[i]);
+        else
+            marks.emplace_back(at, QLatin1String(names[i]));
+    }
+    const double scale = Image1->zoomPercent() / 100.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    for (const auto &[at, label] : marks) {
+        // The centre of the pixel (or the fine position) on the view, as the frame of clicks has it.
+        const QPointF c((at.x() + 0.5) * scale, (at.y() + 0.5) * scale);
+        const QRectF reach(c.x() - 8, c.y() - 22, 80, 30);
+        if (!reach.intersects(exposed))
+            continue;
+        const QLineF lines[2]
+            = { QLineF(c.x() - 6, c.y(), c.x() + 6, c.y()), QLineF(c.x(), c.y() - 6, c.x(), c.y() + 6) };
+        // A light halo under a dark cross reads on any picture.
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawLines(lines, 2);
+        painter.setPen(QPen(QColor(160, 0, 160), 1));
+        painter.drawLines(lines, 2);
+        const QPointF text(c.x() + 5, c.y() - 5);
+        painter.setPen(Qt::white);
+        for (const QPointF d : { QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1) })
+            painter.drawText(text + d, label);
+        painter.setPen(QColor(160, 0, 160));
+        painter.drawText(text, label);
+    }
+    painter.restore();
+}
+
 void TForm1::OptionsChartAxesExecute()
 {
     if (!ChartAxesForm)
-        ChartAxesForm = new ChartAxesDialog(*new DocumentAxesHost(*m_document, this), this);
+        ChartAxesForm = new ChartAxesDialog(*new DocumentAxesHost(*m_document, *this), this);
     ChartAxesForm->showDialog();
 }
 

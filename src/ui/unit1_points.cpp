@@ -24,6 +24,15 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     // Outside the picture the view can be larger than the zoomed picture for a moment.
     if (button != Qt::LeftButton || !m_document->contains(QPoint(x, y)))
         return;
+    if (m_pickingReference >= 0) {
+        // The Chart Axes dialog's Pick: the click places a reference (snapped as a point would be),
+        // never a point.
+        pickedReference(clickPosition(QPoint(x, y)).at);
+        return;
+    }
+    // While points move, a click (or Space) away from the markers records nothing.
+    if (movingPoints())
+        return;
     const qln::PointPosition at = clickPosition(QPoint(x, y));
     if (at.precision < 1.0)
         m_document->recordPoint(at, PointStyle, PointColor);
@@ -75,8 +84,12 @@ void TForm1::EditDelete1Execute()
 
 void TForm1::documentPointsChanged()
 {
-    if (!m_deletingPoints)
+    // Rows added or taken at the end bring the end into sight; a move or a deletion leaves the list
+    // where the user was looking.
+    const int count = m_document->pointCount();
+    if (!m_deletingPoints && count != m_shownPointCount)
         scrollGridToLastRow();
+    m_shownPointCount = count;
     UpdateStatusBar();
     updateActions();
 }

@@ -111,9 +111,12 @@ bool printList(TForm1 &form, QPagedPaintDevice &printer)
         drawLine(0, title);
         drawLine(2, date);
         for (int k = 4; k < 4 + perPage && row < rows; ++k, ++row) {
-            drawLine(k,
-                qln::PadLeft(QString::number(row + 1), 7) + qln::PadLeft(doc.points()->cellText(row, 0), 7)
-                    + qln::PadLeft(doc.points()->cellText(row, 1), 7));
+            QString line = qln::PadLeft(QString::number(row + 1), 7) + qln::PadLeft(doc.points()->cellText(row, 0), 7)
+                + qln::PadLeft(doc.points()->cellText(row, 1), 7);
+            // With several series each line says its point's series after the coordinates.
+            if (doc.seriesCount() > 1)
+                line += QStringLiteral("  ") + doc.points()->seriesName(row);
+            drawLine(k, line);
         }
     }
     return painter.end();

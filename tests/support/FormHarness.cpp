@@ -65,6 +65,21 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &title, const QString
     return p;
 }
 
+QString ScriptedDialogs::askName(QWidget *, const QString &title, const QString &, const QString &proposed,
+    const std::function<bool(const QString &)> &usable)
+{
+    nameTitles << title;
+    proposedNames << proposed;
+    if (names.empty()) {
+        ++unexpected;
+        return QString();
+    }
+    const QString name = names.front();
+    names.pop_front();
+    // As the real dialog: OK is not there for a name that cannot be used.
+    return usable && !usable(name) ? QString() : name;
+}
+
 QColor ScriptedDialogs::pickColor(QWidget *, const QColor &)
 {
     if (colors.empty())

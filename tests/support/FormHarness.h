@@ -58,6 +58,12 @@ public:
     QColor pickColor(QWidget *, const QColor &initial) override;
     bool choosePrinter(QWidget *, QPrinter &printer, const QString &title) override;
     bool askPassword(QWidget *, const QString &title, const QString &text, QString *password) override;
+    // Each name asked for takes the next of names ("" cancels); the dialog's title and proposal are kept.
+    std::deque<QString> names;
+    QStringList nameTitles;
+    QStringList proposedNames;
+    QString askName(QWidget *, const QString &title, const QString &label, const QString &proposed,
+        const std::function<bool(const QString &)> &usable) override;
 };
 
 class FormHarness

@@ -37,6 +37,9 @@ public:
         axes.reset();
         ++removed;
     }
+    int pictureHeight() const override { return 400; }
+    std::vector<int> picks; // every pickReference asked, -1 for no longer
+    void pickReference(int which) override { picks.push_back(which); }
     void record(int x, int y)
     {
         qln::TPointData p;

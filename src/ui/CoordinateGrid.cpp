@@ -102,10 +102,19 @@ void CoordinateGrid::fitRows()
     // The list shows only whole rows: what is left below the last of them stays empty, so with ScrollPerItem
     // the top row is never cut in half once the newest row sits at the bottom.
     const int row = std::max(1, verticalHeader()->defaultSectionSize());
-    const int inside = height() - 2 * frameWidth();
+    // The header row, where the list names its columns, keeps its strip above the rows.
+    const int top = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int inside = height() - 2 * frameWidth() - top;
     const int spare = inside > row ? inside % row : 0;
-    if (viewportMargins().bottom() != spare)
-        setViewportMargins(0, 0, 0, spare);
+    if (viewportMargins() != QMargins(0, top, 0, spare))
+        setViewportMargins(0, top, 0, spare);
+}
+
+void CoordinateGrid::updateGeometries()
+{
+    // The table sets the margins for its headers; the strip below the last whole row goes back on.
+    QTableView::updateGeometries();
+    fitRows();
 }
 
 void CoordinateGrid::rowsInserted(const QModelIndex &parent, int start, int end)

@@ -212,13 +212,13 @@ void TForm1::paintReferences(QPainter &painter, const QRect &exposed) const
         // A light halo under a dark cross reads on any picture.
         painter.setPen(QPen(Qt::white, 3));
         painter.drawLines(lines, 2);
-        painter.setPen(QPen(QColor(160, 0, 160), 1));
+        painter.setPen(QPen(QColor(0, 90, 200), 1));
         painter.drawLines(lines, 2);
         const QPointF text(c.x() + 5, c.y() - 5);
         painter.setPen(Qt::white);
         for (const QPointF d : { QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1) })
             painter.drawText(text + d, label);
-        painter.setPen(QColor(160, 0, 160));
+        painter.setPen(QColor(0, 90, 200));
         painter.drawText(text, label);
     }
     painter.restore();

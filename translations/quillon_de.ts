@@ -63,6 +63,30 @@
         <source>Type a number as the value of %1.</source>
         <translation>Geben Sie als Wert von %1 eine Zahl ein.</translation>
     </message>
+    <message>
+        <source>Pick</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Pick %1</source>
+        <translation>%1 wählen</translation>
+    </message>
+    <message>
+        <source>Click the picture where %1 lies</source>
+        <translation>Klicken Sie ins Bild, wo %1 liegt</translation>
+    </message>
+    <message>
+        <source>Click the picture where %1 lies. The click records no point.</source>
+        <translation>Klicken Sie ins Bild, wo %1 liegt. Der Klick erfasst keinen Punkt.</translation>
+    </message>
+    <message>
+        <source>The references were picked on the picture. Type the value of each.</source>
+        <translation>Die Bezugspunkte wurden im Bild gewählt. Geben Sie zu jedem den Wert ein.</translation>
+    </message>
+    <message>
+        <source>The references not picked are the last points recorded, in the order X1, X2, Y1, Y2. Type the value of each.</source>
+        <translation>Die nicht gewählten Bezugspunkte sind die zuletzt erfassten Punkte, in der Reihenfolge X1, X2, Y1, Y2. Geben Sie zu jedem den Wert ein.</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPicture</name>
@@ -1114,6 +1138,97 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     <message>
         <source>Fit to window|Show the whole picture as large as the window allows</source>
         <translation>An Fenster anpassen|Das ganze Bild so groß zeigen, wie das Fenster es erlaubt</translation>
+    </message>
+    <message>
+        <source>Show &amp;References</source>
+        <translation>&amp;Bezugspunkte zeigen</translation>
+    </message>
+    <message>
+        <source>Show References</source>
+        <translation>Bezugspunkte zeigen</translation>
+    </message>
+    <message>
+        <source>Show the reference points of the chart axes over the picture</source>
+        <translation>Zeigt die Bezugspunkte der Diagrammachsen über dem Bild</translation>
+    </message>
+    <message>
+        <source>Click the picture where the reference lies</source>
+        <translation>Klicken Sie ins Bild, wo der Bezugspunkt liegt</translation>
+    </message>
+    <message>
+        <source>New &amp;Series...</source>
+        <translation>&amp;Neue Reihe...</translation>
+    </message>
+    <message>
+        <source>New Series</source>
+        <translation>Neue Reihe</translation>
+    </message>
+    <message>
+        <source>Start a new series: the points recorded next belong to it</source>
+        <translation>Beginnt eine neue Reihe: die als Nächstes erfassten Punkte gehören zu ihr</translation>
+    </message>
+    <message>
+        <source>Re&amp;name Series...</source>
+        <translation>Reihe &amp;umbenennen...</translation>
+    </message>
+    <message>
+        <source>Rename Series</source>
+        <translation>Reihe umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename the current series</source>
+        <translation>Benennt die aktuelle Reihe um</translation>
+    </message>
+    <message>
+        <source>Delete Series</source>
+        <translation>Reihe löschen</translation>
+    </message>
+    <message>
+        <source>Delete the current series and its points</source>
+        <translation>Löscht die aktuelle Reihe mit ihren Punkten</translation>
+    </message>
+    <message>
+        <source>Select Series</source>
+        <translation>Reihe auswählen</translation>
+    </message>
+    <message>
+        <source>Select the rows of the current series in the list</source>
+        <translation>Wählt die Zeilen der aktuellen Reihe in der Liste aus</translation>
+    </message>
+    <message>
+        <source>&amp;Move Points</source>
+        <translation>Punkte &amp;verschieben</translation>
+    </message>
+    <message>
+        <source>Move Points</source>
+        <translation>Punkte verschieben</translation>
+    </message>
+    <message>
+        <source>Drag a point&apos;s marker to move it; the arrow keys move the point of the selected row</source>
+        <translation>Ziehen Sie die Markierung eines Punktes, um ihn zu verschieben; die Pfeiltasten verschieben den Punkt der ausgewählten Zeile</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Reihe</translation>
+    </message>
+    <message>
+        <source>The current series: new points go to it</source>
+        <translation>Die aktuelle Reihe: neue Punkte kommen in sie</translation>
+    </message>
+    <message>
+        <source>Name of the new series:</source>
+        <translation>Name der neuen Reihe:</translation>
+    </message>
+    <message>
+        <source>New name of the series:</source>
+        <translation>Neuer Name der Reihe:</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete the series &quot;%1&quot; and its %n point(s)?</source>
+        <translation>
+            <numerusform>Die Reihe „%1“ und ihren %n Punkt löschen?</numerusform>
+            <numerusform>Die Reihe „%1“ und ihre %n Punkte löschen?</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,10 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
     setTabOrder(LogYCheck, OKButton);
     setTabOrder(OKButton, CancelButton);
     setTabOrder(CancelButton, RemoveButton);
+    // The Pick buttons last: the values are what the dialog is mostly for.
+    setTabOrder(RemoveButton, PickButtons[0]);
+    for (size_t i = 1; i < 4; ++i)
+        setTabOrder(PickButtons[i - 1], PickButtons[i]);
 
     connect(OKButton, &QPushButton::clicked, this, &ChartAxesDialog::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &ChartAxesDialog::CancelButtonClick);

@@ -132,7 +132,7 @@ TEST_F(ChartAxesDialogTest, OkAppliesFromThePicturePixels)
 // Typed values end with Enter, as in any dialog: OK when it is enabled, nothing before four points; Escape
 // is Cancel.
 // Tab goes through the four values as they are read off the chart, then the two axis kinds, then the
-// buttons, and round to X1 again.
+// buttons, the four Pick buttons last, and round to X1 again.
 TEST_F(ChartAxesDialogTest, TabGoesThroughTheValuesThenTheAxisKindsThenTheButtons)
 {
     recordAxes();
@@ -142,8 +142,9 @@ TEST_F(ChartAxesDialogTest, TabGoesThroughTheValuesThenTheAxisKindsThenTheButton
     d.showDialog(); // with axes applied, so Remove takes part too
     QApplication::setActiveWindow(&d);
     ASSERT_TRUE(QTest::qWaitFor([this] { return d.ValueEdits[0]->hasFocus(); }, 2000));
-    const std::vector<QWidget *> expected = { d.ValueEdits[1], d.ValueEdits[2], d.ValueEdits[3], d.LogXCheck,
-        d.LogYCheck, d.OKButton, d.CancelButton, d.RemoveButton, d.ValueEdits[0] };
+    const std::vector<QWidget *> expected
+        = { d.ValueEdits[1], d.ValueEdits[2], d.ValueEdits[3], d.LogXCheck, d.LogYCheck, d.OKButton, d.CancelButton,
+              d.RemoveButton, d.PickButtons[0], d.PickButtons[1], d.PickButtons[2], d.PickButtons[3], d.ValueEdits[0] };
     std::vector<QWidget *> visited;
     for (size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

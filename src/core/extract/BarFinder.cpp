@@ -227,16 +227,9 @@ Proposal findBarsIn(const ColourMask &mask, QPoint click, const BarParams &, con
 {
     Proposal result;
     result.matchedPixels = mask.matchedPixels;
-    // A click outside the region says more than what the region holds.
-    if (mask.failure != Failure::NoPicture && mask.failure != Failure::Cancelled && mask.failure != Failure::OutOfMemory
-        && !mask.region.contains(click)) {
-        result.failure = Failure::ClickOutsideRegion;
+    result.failure = startFailure(mask, click);
+    if (result.failure != Failure::None)
         return result;
-    }
-    if (mask.failure != Failure::None) {
-        result.failure = mask.failure;
-        return result;
-    }
     Failure why = Failure::NoBars;
     std::optional<Layout> layout;
     try {

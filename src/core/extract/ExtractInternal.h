@@ -17,6 +17,16 @@ inline cv::Mat maskMat(const ColourMask &mask)
         static_cast<size_t>(mask.bits.bytesPerLine()));
 }
 
+// Why a method cannot start from this mask and click, or Failure::None. A click outside the region says
+// more than what the region holds, unless the mask itself could not be made.
+inline Failure startFailure(const ColourMask &mask, QPoint click)
+{
+    if (mask.failure != Failure::NoPicture && mask.failure != Failure::Cancelled && mask.failure != Failure::OutOfMemory
+        && !mask.region.contains(click))
+        return Failure::ClickOutsideRegion;
+    return mask.failure;
+}
+
 // The matched pixel nearest to p (picture pixels) within radius, if any.
 std::optional<QPoint> nearestSet(const ColourMask &mask, QPoint p, int radius);
 

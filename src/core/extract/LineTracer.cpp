@@ -482,16 +482,9 @@ Proposal traceLineIn(const ColourMask &mask, QPoint click, const TraceParams &pa
 {
     Proposal result;
     result.matchedPixels = mask.matchedPixels;
-    // A click outside the region says more than what the region holds.
-    if (mask.failure != Failure::NoPicture && mask.failure != Failure::Cancelled && mask.failure != Failure::OutOfMemory
-        && !mask.region.contains(click)) {
-        result.failure = Failure::ClickOutsideRegion;
+    result.failure = startFailure(mask, click);
+    if (result.failure != Failure::None)
         return result;
-    }
-    if (mask.failure != Failure::None) {
-        result.failure = mask.failure;
-        return result;
-    }
     const std::optional<QPoint> onLine = nearestSet(mask, click, 6);
     if (!onLine) {
         result.failure = Failure::ClickNotOnColour;

@@ -262,16 +262,9 @@ Proposal findMarkersIn(const ColourMask &mask, QPoint click, const MarkerParams 
 {
     Proposal result;
     result.matchedPixels = mask.matchedPixels;
-    // A click outside the region says more than what the region holds.
-    if (mask.failure != Failure::NoPicture && mask.failure != Failure::Cancelled && mask.failure != Failure::OutOfMemory
-        && !mask.region.contains(click)) {
-        result.failure = Failure::ClickOutsideRegion;
+    result.failure = startFailure(mask, click);
+    if (result.failure != Failure::None)
         return result;
-    }
-    if (mask.failure != Failure::None) {
-        result.failure = mask.failure;
-        return result;
-    }
     Failure why = Failure::NoMarker;
     const std::optional<Template> t = makeTemplate(mask, click, params, why);
     if (!t) {

@@ -1,11 +1,11 @@
 #include "PrecisionAids.h"
 
+#include "Document.h"
 #include "Magnifier.h"
 #include "PictureView.h"
 #include "PointerCursors.h"
 #include "PointerSprite.h"
 #include "ViewPixels.h"
-#include "unit1.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -26,20 +26,21 @@ Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers m)
 
 } // namespace
 
-PrecisionAids::PrecisionAids(TForm1 *form, Magnifier *magnifier)
-    : QObject(form)
-    , m_form(form)
+PrecisionAids::PrecisionAids(const PrecisionAidsHost &host, Magnifier *magnifier, QWidget *window)
+    : QObject(window)
+    , m_host(host)
+    , m_window(window)
     , m_magnifier(magnifier)
-    , m_viewAlive(form->pictureView())
+    , m_viewAlive(host.pictureView())
     , m_magnifierAlive(magnifier)
 {
     // Connected after the window's own handlers, so the status line is already updated when these run.
-    connect(form->pictureView(), &PictureView::mouseMoved, this,
+    connect(m_host.pictureView(), &PictureView::mouseMoved, this,
         [this](Qt::KeyboardModifiers m, QPoint pixel, QPoint viewPos) { pointerMoved(m, pixel, viewPos); });
-    connect(form->pictureView(), &PictureView::mouseLeft, this, [this] { pointerLeft(); });
+    connect(m_host.pictureView(), &PictureView::mouseLeft, this, [this] { pointerLeft(); });
     // The pixels under the magnifier change with every marker drawn or taken away and every new
     // picture: look again when the event loop comes back, once the window has done its part.
-    connect(&form->document(), &qln::Document::pictureChanged, this, &PrecisionAids::refreshMagnifier,
+    connect(&m_host.document(), &qln::Document::pictureChanged, this, &PrecisionAids::refreshMagnifier,
         Qt::QueuedConnection);
     // Keys go to whichever widget has the focus, so they are watched at the application.
     qApp->installEventFilter(this);
@@ -52,16 +53,16 @@ PrecisionAids::~PrecisionAids()
 
 QPoint PrecisionAids::pointerViewPos() const
 {
-    return m_form->pictureView()->mapFromGlobal(m_pointerOnScreen);
+    return m_host.pictureView()->mapFromGlobal(m_pointerOnScreen);
 }
 
 QPoint PrecisionAids::pointerPixel()
 {
-    const int z = m_form->ZoomPercent();
-    const QPoint origin = m_form->pictureView()->mapToGlobal(QPoint(0, 0));
+    const int z = m_host.pictureView()->zoomPercent();
+    const QPoint origin = m_host.pictureView()->mapToGlobal(QPoint(0, 0));
     if (z != m_pixelPercent || origin != m_pixelViewOrigin) {
         // Zoomed or scrolled under a pointer that stood still: it now stands on another pixel.
-        m_pixel = m_form->pictureView()->pictureAt(pointerViewPos());
+        m_pixel = m_host.pictureView()->pictureAt(pointerViewPos());
         m_pixelPercent = z;
         m_pixelViewOrigin = origin;
     }
@@ -70,18 +71,18 @@ QPoint PrecisionAids::pointerPixel()
 
 bool PrecisionAids::pointerOnPicture()
 {
-    if (!m_onImage || !m_form->pictureView()->isVisible() || !m_form->pictureView()->hasPicture())
+    if (!m_onImage || !m_host.pictureView()->isVisible() || !m_host.pictureView()->hasPicture())
         return false;
-    QWidget *viewport = m_form->pictureArea()->viewport();
-    const QRect seen = QRect(m_form->pictureView()->mapFrom(viewport, QPoint(0, 0)), viewport->size())
-                           .intersected(m_form->pictureView()->rect());
+    QWidget *viewport = m_host.pictureArea()->viewport();
+    const QRect seen = QRect(m_host.pictureView()->mapFrom(viewport, QPoint(0, 0)), viewport->size())
+                           .intersected(m_host.pictureView()->rect());
     const QPoint p = pointerPixel();
-    return seen.contains(pointerViewPos()) && m_form->document().contains(p);
+    return seen.contains(pointerViewPos()) && m_host.document().contains(p);
 }
 
 void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, QPoint viewPos)
 {
-    const QPoint onScreen = m_form->pictureView()->mapToGlobal(viewPos);
+    const QPoint onScreen = m_host.pictureView()->mapToGlobal(viewPos);
     m_onImage = true;
     const auto warp = std::find(m_pendingWarps.begin(), m_pendingWarps.end(), onScreen);
     if (warp != m_pendingWarps.end()) {
@@ -96,8 +97,8 @@ void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, 
     m_pendingWarps.clear();
     m_pointerOnScreen = onScreen;
     m_pixel = pixel;
-    m_pixelPercent = m_form->ZoomPercent();
-    m_pixelViewOrigin = m_form->pictureView()->mapToGlobal(QPoint(0, 0));
+    m_pixelPercent = m_host.pictureView()->zoomPercent();
+    m_pixelViewOrigin = m_host.pictureView()->mapToGlobal(QPoint(0, 0));
     m_shiftHeld = modifiers.testFlag(Qt::ShiftModifier);
     refreshMagnifier();
 }
@@ -116,8 +117,8 @@ void PrecisionAids::refreshMagnifier()
     if (!m_viewAlive || !m_magnifierAlive)
         return;
     if (m_shiftHeld && pointerOnPicture())
-        m_magnifier->showAt(m_form->document().picture(), pointerPixel(), m_form->document().height(),
-            m_pointerOnScreen, m_form->magnifierValueText(pointerPixel()), m_form->snappedAt(pointerPixel()));
+        m_magnifier->showAt(m_host.document().picture(), pointerPixel(), m_host.document().height(), m_pointerOnScreen,
+            m_host.magnifierValueText(pointerPixel()), m_host.snappedAt(pointerPixel()));
     else
         m_magnifier->hide();
 }
@@ -130,25 +131,25 @@ void PrecisionAids::showStatusTexts(Qt::KeyboardModifiers modifiers)
 void PrecisionAids::stepPointer(int dx, int dy)
 {
     const QPoint from = pointerPixel();
-    const QPoint to(std::clamp(from.x() + dx, 0, m_form->document().width() - 1),
-        std::clamp(from.y() + dy, 0, m_form->document().height() - 1));
-    const int z = m_form->ZoomPercent();
+    const QPoint to(std::clamp(from.x() + dx, 0, m_host.document().width() - 1),
+        std::clamp(from.y() + dy, 0, m_host.document().height() - 1));
+    const int z = m_host.pictureView()->zoomPercent();
     const QPoint view(qln::viewFromPicture(to.x(), z), qln::viewFromPicture(to.y(), z));
 
     // Scroll only when the pointer would leave the part of the pane in sight, with a little room so
     // the pixel's whole run of view pixels and some of its neighbours show.
-    QWidget *viewport = m_form->pictureArea()->viewport();
+    QWidget *viewport = m_host.pictureArea()->viewport();
     const int run = std::max(1, (z + 99) / 100);
     const int mx = std::min(run + 16, viewport->width() / 4);
     const int my = std::min(run + 16, viewport->height() / 4);
-    const QPoint seenAt = m_form->pictureView()->mapTo(viewport, view);
+    const QPoint seenAt = m_host.pictureView()->mapTo(viewport, view);
     if (!viewport->rect().adjusted(mx, my, -mx, -my).contains(seenAt))
-        m_form->pictureArea()->ensureVisible(view.x(), view.y(), mx, my);
+        m_host.pictureArea()->ensureVisible(view.x(), view.y(), mx, my);
 
     m_pixel = to;
     m_pixelPercent = z;
-    m_pixelViewOrigin = m_form->pictureView()->mapToGlobal(QPoint(0, 0));
-    const QPoint onScreen = m_form->pictureView()->mapToGlobal(view);
+    m_pixelViewOrigin = m_host.pictureView()->mapToGlobal(QPoint(0, 0));
+    const QPoint onScreen = m_host.pictureView()->mapToGlobal(view);
     // Below 100% neighbouring pixels can share a view position; the pointer then stays put, and
     // no move comes back from it.
     if (onScreen != m_pointerOnScreen) {
@@ -157,12 +158,12 @@ void PrecisionAids::stepPointer(int dx, int dy)
             m_pendingWarps.push_back(onScreen);
             if (m_pendingWarps.size() > kMaxPendingWarps)
                 m_pendingWarps.pop_front();
-            QCursor::setPos(m_form->pictureView()->screen(), onScreen);
+            QCursor::setPos(m_host.pictureView()->screen(), onScreen);
         }
     }
     if (!qln::canMovePointer()) {
         // The desktop's pointer stays where the user left it; the drawn one shows the pixel.
-        if (auto *sprite = m_form->pictureView()->findChild<PointerSprite *>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto *sprite = m_host.pictureView()->findChild<PointerSprite *>(QString(), Qt::FindDirectChildrenOnly))
             sprite->showKeyPointer(view);
     }
     showStatusTexts(QGuiApplication::keyboardModifiers());
@@ -180,7 +181,7 @@ bool PrecisionAids::keysAreOurs(QObject *watched) const
 {
     // Only keys meant for the main window itself: not those of a dialog, menu or open list over it.
     auto *widget = qobject_cast<QWidget *>(watched);
-    return widget && widget->window() == m_form && !QApplication::activeModalWidget()
+    return widget && widget->window() == m_window && !QApplication::activeModalWidget()
         && !QApplication::activePopupWidget();
 }
 
@@ -243,7 +244,7 @@ bool PrecisionAids::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
-        if (watched == m_form) {
+        if (watched == m_window) {
             m_shiftHeld = false;
             m_magnifier->hide();
         }

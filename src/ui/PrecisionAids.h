@@ -4,10 +4,31 @@
 #include <QPointer>
 
 #include <deque>
+#include <optional>
 
 class Magnifier;
+class PictureView;
 class QKeyEvent;
-class TForm1;
+class QScrollArea;
+class QWidget;
+namespace qln {
+class Document;
+}
+
+// What the placement aids read of the window: the view and the pane it scrolls in, the document, and
+// the texts and snap target the magnifier shows. They answer through PrecisionAids' signals.
+class PrecisionAidsHost
+{
+public:
+    virtual ~PrecisionAidsHost() = default;
+    virtual PictureView *pictureView() const = 0;
+    virtual QScrollArea *pictureArea() const = 0;
+    virtual const qln::Document &document() const = 0;
+    // The magnifier's value line for pixel: the chart values there, or empty.
+    virtual QString magnifierValueText(QPoint pixel) const = 0;
+    // Where a click on pixel would snap to, if anywhere.
+    virtual std::optional<QPointF> snappedAt(QPoint pixel) const = 0;
+};
 
 // The two placement aids of the picture view: the magnifier while Shift is held, and the arrow keys
 // and Space placing points while the pointer is over the picture. It watches the application's key
@@ -16,7 +37,8 @@ class PrecisionAids : public QObject
 {
     Q_OBJECT
 public:
-    PrecisionAids(TForm1 *form, Magnifier *magnifier);
+    // window: the main window, whose keys the aids take and which owns them; host outlives them.
+    PrecisionAids(const PrecisionAidsHost &host, Magnifier *magnifier, QWidget *window);
     ~PrecisionAids() override;
 
     // The picture pixel the pointer stands for. Below 100% the keys can reach pixels that no view
@@ -48,7 +70,8 @@ private:
     void showStatusTexts(Qt::KeyboardModifiers modifiers);
     bool keysAreOurs(QObject *watched) const;
 
-    TForm1 *m_form;
+    const PrecisionAidsHost &m_host;
+    const QWidget *m_window;
     Magnifier *m_magnifier;
     // Watched so that nothing is touched while the window takes its widgets down; plain objects, since
     // by then they are no longer of their own classes.

@@ -34,6 +34,20 @@ public:
     // and comes forward); the calculated scales are blanked while no scale was set for the document.
     void showForDistance(long double pixels, bool scaleSet);
 
+signals:
+    // The Help button; whoever owns the help window shows it modally.
+    void helpRequested();
+    // OK was pressed, whether or not it applied a scale: the status line shows the scale in force.
+    void okPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Tests reach the controls through SetScaleAccess (SetScaleAccess.h).
+    friend class SetScaleAccess;
+
     TLabeledEdit *LabeledEdit1 = nullptr; // distance in pixels
     TLabeledEdit *LabeledEdit2 = nullptr; // true distance
     QPushButton *CalcScaleButton = nullptr;
@@ -53,21 +67,12 @@ public:
     QString PendingUnit = QStringLiteral("Pixels");
     QString SavedPixelText;
 
+private slots:
     void CalcScaleButtonClick();
     void ResetButtonClick();
     void OKButtonClick();
     void CancelButtonClick();
     void HelpButtonClick();
-
-signals:
-    // The Help button; whoever owns the help window shows it modally.
-    void helpRequested();
-    // OK was pressed, whether or not it applied a scale: the status line shows the scale in force.
-    void okPressed();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     // One face and size for every caption that fits its room; buttons as wide as their texts need.

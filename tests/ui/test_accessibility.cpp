@@ -1,6 +1,6 @@
 #include "FormHarness.h"
 #include "PictureView.h"
-#include "SetScale.h"
+#include "SetScaleAccess.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -72,7 +72,7 @@ TEST(Accessibility, ToolbarListColumnsAndUnitBoxAreNamed)
         const auto labels = iface->relations(QAccessible::Label);
         return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
     };
-    EXPECT_EQ(labelOf(ui(f).SetScaleForm->ComboBox1), QStringLiteral("Unit"));
+    EXPECT_EQ(labelOf(ui(*ui(f).SetScaleForm).ComboBox1), QStringLiteral("Unit"));
     EXPECT_EQ(labelOf(ui(f).ComboBox1), QStringLiteral("Zoom"));
-    EXPECT_EQ(labelOf(ui(f).SetScaleForm->LabeledEdit2), QStringLiteral("True Distance: "));
+    EXPECT_EQ(labelOf(ui(*ui(f).SetScaleForm).LabeledEdit2), QStringLiteral("True Distance: "));
 }

@@ -4,7 +4,7 @@
 #include "FormHarness.h"
 #include "HelpUnit.h"
 #include "RecentPictures.h"
-#include "SetScale.h"
+#include "SetScaleAccess.h"
 #include "SettingsLocation.h"
 #include "StartupTipsUnit.h"
 
@@ -189,10 +189,11 @@ const int kMainWindowKeys[][2] = {
 TEST_F(DesktopKeys, TheScaleDialogKeepsItsKeys)
 {
     ui(f).OptionsSetScale->trigger();
-    TSetScaleForm &d = *h.windows->scale;
-    d.activateWindow();
+    TSetScaleForm &dialog = *h.windows->scale;
+    const SetScaleAccess d = ui(dialog);
+    dialog.activateWindow();
     // A dialog counts as active while its parent is; the keys must really go to the dialog.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
     d.LabeledEdit2->setFocus();
     for (const auto &k : kMainWindowKeys)
         press(d.LabeledEdit2, k[0], Qt::KeyboardModifiers(k[1]));
@@ -201,7 +202,7 @@ TEST_F(DesktopKeys, TheScaleDialogKeepsItsKeys)
     EXPECT_EQ(f.ZoomPercent(), 100);
     EXPECT_FALSE(h.windows->help->isVisible());
     EXPECT_TRUE(f.isVisible());
-    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(dialog.isVisible());
     // Its own typing and keys still work.
     QTest::keyClicks(d.LabeledEdit2, QStringLiteral("-2=+"));
     EXPECT_EQ(d.LabeledEdit2->text(), QStringLiteral("-2=+"));
@@ -209,7 +210,7 @@ TEST_F(DesktopKeys, TheScaleDialogKeepsItsKeys)
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(d.CalcScaleButton));
     d.CancelButton->setFocus();
     press(d.CancelButton, Qt::Key_Space, Qt::NoModifier);
-    EXPECT_FALSE(d.isVisible()) << "Space on Cancel";
+    EXPECT_FALSE(dialog.isVisible()) << "Space on Cancel";
 }
 
 TEST_F(DesktopKeys, TheTipsWindowKeepsItsKeys)

@@ -2,7 +2,7 @@
 #include "BuildInfo.h"
 #include "HelpTestSupport.h"
 #include "HelpUnit.h"
-#include "SetScale.h"
+#include "SetScaleAccess.h"
 #include "StartupTipsUnit.h"
 #include "TForm1Access.h"
 #include "aboutunit.h"
@@ -154,7 +154,7 @@ TEST_F(HelpAboutTest, HelpButtonsOfTheScaleAndTipsWindowsShowTheHelpWindowModall
             w->close();
         }
     });
-    windows.scale->HelpButton->click();
+    ui(*windows.scale).HelpButton->click();
     windows.tips->HelpButton->click();
     form().ShowHelp(); // with the help file present this goes to the desktop, not to the window
     ui(form()).HelpForm->show(); // open without being modal: the button still shows it modally

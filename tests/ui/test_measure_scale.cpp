@@ -1,6 +1,6 @@
 #include "FormHarness.h"
 #include "HelpUnit.h"
-#include "SetScale.h"
+#include "SetScaleAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +25,8 @@ class ScaleDialogTest : public ::testing::Test
 protected:
     FormHarness h;
     TForm1 &f = h.form();
-    TSetScaleForm &d = *ui(f).SetScaleForm;
+    TSetScaleForm &dialog = *ui(f).SetScaleForm;
+    const SetScaleAccess d = ui(dialog);
 
     // Two points 250 pixels apart, then the dialog.
     void recordAndOpen()
@@ -37,8 +38,8 @@ protected:
     // As a person types it: the old text selected and replaced key by key, then on to the next control.
     void typeUnit(const QString &unit)
     {
-        d.show();
-        QApplication::setActiveWindow(&d);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
         d.ComboBox1->setFocus();
         QTest::keyClick(d.ComboBox1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(d.ComboBox1, Qt::Key_Delete);
@@ -55,9 +56,9 @@ protected:
 
 TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
 {
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Set Scale"));
-    EXPECT_EQ(d.size(), QSize(369, 262));
-    EXPECT_FALSE(d.isModal());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Set Scale"));
+    EXPECT_EQ(dialog.size(), QSize(369, 262));
+    EXPECT_FALSE(dialog.isModal());
     struct Row
     {
         QWidget *w;
@@ -111,8 +112,8 @@ TEST_F(ScaleDialogTest, LayoutTextsAndTabOrder)
     EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("Inches"));
 
     // The Tab key walks the controls in their designed order.
-    d.show();
-    QApplication::setActiveWindow(&d);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
     d.LabeledEdit1->setFocus();
     const QWidget *order[] = { d.LabeledEdit1, d.LabeledEdit2, d.CalcScaleButton, d.OKButton, d.CancelButton,
         d.HelpButton, d.ResetButton, d.ComboBox1 };
@@ -136,7 +137,8 @@ TEST(ScaleDialogText, CaptionsShareOneFontAndFitAndButtonsHoldTheirTexts)
             bigger.setPointSizeF(points);
             QApplication::setFont(bigger);
         }
-        TSetScaleForm d;
+        TSetScaleForm dialog;
+        const SetScaleAccess d = ui(dialog);
         const QLabel *captions[] = { d.LabeledEdit1->EditLabel, d.LabeledEdit2->EditLabel, d.Label1, d.Label2 };
         for (const QLabel *l : captions) {
             EXPECT_EQ(QFontInfo(l->font()).family(), QFontInfo(captions[0]->font()).family()) << points;
@@ -153,7 +155,7 @@ TEST(ScaleDialogText, CaptionsShareOneFontAndFitAndButtonsHoldTheirTexts)
             const int text = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')));
             EXPECT_GE(b->width() - text, 12) << b->text().toStdString() << " at " << points;
             EXPECT_GE(b->x(), 0);
-            EXPECT_LE(b->geometry().right(), d.width());
+            EXPECT_LE(b->geometry().right(), dialog.width());
         }
         EXPECT_FALSE(d.CalcScaleButton->geometry().intersects(d.ResetButton->geometry())) << points;
     }
@@ -163,17 +165,17 @@ TEST(ScaleDialogText, CaptionsShareOneFontAndFitAndButtonsHoldTheirTexts)
 TEST_F(ScaleDialogTest, TwoHundredFiftyPixelsAreTwoInches)
 {
     recordAndOpen();
-    ASSERT_TRUE(d.isVisible());
+    ASSERT_TRUE(dialog.isVisible());
     EXPECT_EQ(d.LabeledEdit1->text(), QStringLiteral("250.00"));
     EXPECT_EQ(d.LabeledEdit2->text(), QString());
-    EXPECT_EQ(d.focusWidget(), d.LabeledEdit2);
+    EXPECT_EQ(dialog.focusWidget(), d.LabeledEdit2);
     calibrate(QStringLiteral("2"), QStringLiteral("Inches"));
     EXPECT_EQ(d.Label1->text(), QStringLiteral("Calculated Scale:  0.0080000 Inches per Pixel"));
     EXPECT_EQ(d.Label2->text(), QStringLiteral("Calculated Scale:  125.00 Pixels per Inch"));
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"))
         << "Calculate alone applies nothing";
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 2.0000 Inches"));
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Inches"));
     // The pixel distance is the one shown in the edit, so the factor is 2 / 250 exactly.
@@ -256,7 +258,7 @@ TEST_F(ScaleDialogTest, NothingToCalculateInAFreshDocumentAppliesNothing)
         EXPECT_EQ(d.SavedPixelText, trueDistance == QStringLiteral("0") ? QStringLiteral("250.00") : pixelsBefore)
             << "only numbers that parse are remembered";
         QTest::mouseClick(d.OKButton, Qt::LeftButton);
-        EXPECT_FALSE(d.isVisible());
+        EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(f.document().scale().factor, 1.0L) << trueDistance.toStdString();
         EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels")) << trueDistance.toStdString();
         EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"));
@@ -270,7 +272,7 @@ TEST_F(ScaleDialogTest, ResultsOfACancelledDialogApplyAtTheNextOK)
     recordAndOpen();
     calibrate(QStringLiteral("5"), QStringLiteral("Millimeters"));
     QTest::mouseClick(d.CancelButton, Qt::LeftButton);
-    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(f.document().scale().unit, QStringLiteral("Pixels"));
     EXPECT_EQ(f.panelText(StatusPanel::Distance), QStringLiteral("Distance: 250.00 Pixels"));
 
@@ -312,7 +314,7 @@ TEST_F(ScaleDialogTest, OpenedBeforeAnyTwoPointsAndOpenedTwice)
     QTest::keyClicks(d.LabeledEdit2, QStringLiteral("3"));
     // Opening again while open refills it and keeps it the one window.
     ui(f).OptionsSetScale->trigger();
-    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(d.LabeledEdit2->text(), QString());
 }
 
@@ -322,14 +324,14 @@ TEST_F(ScaleDialogTest, EnterAndEscapeAreNotBound)
     QTest::keyClicks(d.LabeledEdit2, QStringLiteral("2"));
     QTest::keyClick(d.LabeledEdit2, Qt::Key_Return);
     QTest::keyClick(d.LabeledEdit2, Qt::Key_Escape);
-    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(d.Label1->text(), kBlankResult);
     EXPECT_FALSE(f.document().scaleSet());
 }
 
 TEST_F(ScaleDialogTest, HelpButtonAsksForHelp)
 {
-    QSignalSpy spy(&d, &TSetScaleForm::helpRequested);
+    QSignalSpy spy(&dialog, &TSetScaleForm::helpRequested);
     recordAndOpen();
     // Whoever answers the request may show a modal window: close whatever comes up.
     QTimer closer;
@@ -341,7 +343,7 @@ TEST_F(ScaleDialogTest, HelpButtonAsksForHelp)
     QTest::mouseClick(d.HelpButton, Qt::LeftButton);
     closer.stop();
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(ScaleDialogTest, NegativeAndOutOfRangeNumbers)

@@ -1,7 +1,7 @@
 #include "Common.h"
 #include "FormHarness.h"
 #include "HelpUnit.h"
-#include "SetScale.h"
+#include "SetScaleAccess.h"
 #include "Translations.h"
 
 #include <QAction>
@@ -112,7 +112,7 @@ TEST_F(German, MenusDialogsAndMessagesSpeakGerman)
     ui(f).OptionsSetScale->trigger();
     TSetScaleForm &d = *ui(f).SetScaleForm;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Maßstab festlegen"));
-    EXPECT_EQ(d.CancelButton->text(), QStringLiteral("&Abbrechen"));
+    EXPECT_EQ(ui(d).CancelButton->text(), QStringLiteral("&Abbrechen"));
     d.close();
     h.click(20, 30);
     h.click(60, 30);

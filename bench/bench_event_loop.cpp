@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "StallMeter.h"
 
 #include "AppWindows.h"
 #include "ClipboardPicture.h"
@@ -16,44 +17,10 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace {
 
-// Ticks every 5 ms on the GUI thread; the longest gap between two ticks is the longest the window could
-// not answer.
-class StallMeter
-{
-public:
-    StallMeter()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const double now = bench::nowMs();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_last = bench::nowMs();
-        m_timer.start();
-    }
-    double stop()
-    {
-        m_timer.stop();
-        return std::max(m_longest, bench::nowMs() - m_last);
-    }
-
-private:
-    QTimer m_timer;
-    double m_last = 0;
-    double m_longest = 0;
-};
+using bench::StallMeter;
 
 // File Save: no coordinate file, the marked picture as GIF to one path.
 class SaveAsGif : public qln::UserDialogs

@@ -1,10 +1,25 @@
 #include "Bench.h"
+#include "StallMeter.h"
 
+#include "AppWindows.h"
 #include "ExtractModule.h"
+#include "ExtractPanel.h"
+#include "PictureView.h"
+#include "TForm1Access.h"
+#include "codecs/PngEncoder.h"
+#include "unit1.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QTest>
 
 #include <opencv2/core.hpp>
 
@@ -15,8 +30,16 @@ using namespace qln::extract;
 
 namespace {
 
+const QColor barGreen(44, 160, 44);
+constexpr int barBase = 11500;
+int barHeight(int i)
+{
+    return 300 + 97 * (i % 7);
+}
+
 // A 12000 x 12000 scan of a chart: paper with a little noise, a frame, grid lines, a sine curve in blue
-// crossing the whole picture, a red one crossing it, and a row of blue markers.
+// crossing the whole picture, a red one crossing it, a row of blue markers and green bars along the
+// bottom.
 QImage scan(int size)
 {
     QImage img(size, size, QImage::Format_RGB888);
@@ -53,6 +76,9 @@ QImage scan(int size)
     painter.setBrush(QColor(31, 119, 180));
     for (int x = 600; x < size; x += 500)
         painter.drawEllipse(QPointF(x, size * 0.12), 30, 30);
+    painter.setBrush(barGreen);
+    for (int x = 700, i = 0; x + 80 < size - 400; x += 500, ++i)
+        painter.drawRect(QRectF(x, barBase - barHeight(i), 80, barHeight(i)));
     return img;
 }
 
@@ -135,6 +161,92 @@ QLN_BENCH("extract: colour selection, trace and markers on 12000 x 12000")
     std::printf("  memory added by masks and working images (peak over the picture): %.1f MB = %.2f bytes a pixel "
                 "(budget 2 bytes a pixel + 64 MB = %.0f MB)\n",
         added / 1048576.0, double(added) / pixels, (2.0 * pixels + 64 * 1048576.0) / 1048576.0);
+}
+
+// A press and release on the picture at a picture pixel (the view at 100 %), as the mouse sends them.
+void clickPicture(QWidget *view, QPoint at)
+{
+    const QPointF pos(at);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, view->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, view->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(view, &release);
+}
+
+QLN_BENCH("extract window: the longest stall of the window during each extraction on 12000 x 12000")
+{
+    const int size = 12000;
+    {
+        const qln::PngResult png = qln::encodePngFast(scan(size));
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), png.bytes);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
+    qln::AppWindows windows;
+    TForm1 &f = *windows.form;
+    f.resize(1200, 800);
+    f.show();
+    (void)QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+    ui(f).EditPaste1->trigger();
+    (void)QTest::qWaitFor([&] { return !f.busy(); }, 300000);
+    QGuiApplication::clipboard()->clear();
+    if (f.document().picture().width() != size) {
+        std::printf("  the picture was not pasted\n");
+        return;
+    }
+    auto *panel = f.findChild<ExtractPanel *>();
+    auto *tolerance = panel->findChild<QDoubleSpinBox *>(QStringLiteral("tolerance"));
+    QWidget *view = ui(f).Image1;
+    bench::StallMeter meter;
+    // Each step from the user's action until the panel has taken the outcome, the event loop turning.
+    auto step = [&](const std::function<void()> &act, double *stall) {
+        meter.start();
+        const double t0 = bench::nowMs();
+        act();
+        (void)QTest::qWaitFor([&] { return !panel->working(); }, 300000);
+        const double ms = bench::nowMs() - t0;
+        *stall = meter.stop();
+        return ms;
+    };
+    struct Method
+    {
+        const char *name;
+        QAction *action;
+        QPoint click;
+    };
+    const Method methods[] = {
+        { "Trace Line", panel->TraceLine1,
+            QPoint(size / 4, int(std::lround(size / 2 + size * 0.35 * std::sin(size / 4 * 6.0 / size)))) },
+        { "Find Markers", panel->FindMarkers1, QPoint(600, int(size * 0.12)) },
+        { "Bars", panel->Bars1, QPoint(740, barBase - 100) },
+    };
+    std::printf("  step: time to the panel's outcome / the window's longest stall (target: no stall over 100 ms)\n");
+    for (const Method &m : methods) {
+        double pickStall = 0, toleranceStall = 0, removeStall = 0, addStall = 0, acceptStall = 0, undoStall = 0;
+        const double pick = step(
+            [&] {
+                m.action->trigger();
+                clickPicture(view, m.click);
+            },
+            &pickStall);
+        const size_t proposed = panel->proposal().size();
+        const double change = step([&] { QTest::keyClick(tolerance, Qt::Key_Up); }, &toleranceStall);
+        // Off the proposal and back: a click on a proposed point takes it out, a click there again adds
+        // the one the method finds there.
+        const QPoint again = panel->proposal().empty() ? m.click : panel->proposal()[proposed / 2].toPoint();
+        const double remove = step([&] { clickPicture(view, again); }, &removeStall);
+        const double add = step([&] { clickPicture(view, again); }, &addStall);
+        const size_t points = panel->proposal().size();
+        const double accept = step([&] { QTest::mouseClick(panel->acceptButton(), Qt::LeftButton); }, &acceptStall);
+        const int recorded = f.document().pointCount();
+        const double undo = step([&] { ui(f).EditUndo1->trigger(); }, &undoStall);
+        std::printf("  %-12s pick %.0f / %.0f ms (%zu points), tolerance up %.0f / %.0f ms, click off %.0f / %.0f "
+                    "ms, click on %.0f / %.0f ms (%zu points), accept %.0f / %.0f ms (%d recorded), undo %.0f / "
+                    "%.0f ms (%d left)\n",
+            m.name, pick, pickStall, proposed, change, toleranceStall, remove, removeStall, add, addStall, points,
+            accept, acceptStall, recorded, undo, undoStall, f.document().pointCount());
+    }
+    f.close();
 }
 
 } // namespace

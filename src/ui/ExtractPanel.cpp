@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,6 +28,18 @@
 #include <cmath>
 
 using namespace qln::extract;
+
+namespace {
+
+// The mask of a huge picture takes tens of milliseconds to give back to the system: a worker does that.
+void releaseOffThread(std::shared_ptr<const ColourMask> &mask)
+{
+    if (mask && mask.use_count() == 1)
+        QThreadPool::globalInstance()->start([last = std::move(mask)]() mutable { last.reset(); });
+    mask.reset();
+}
+
+} // namespace
 
 ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, PictureView *view, QAction *beforeMenu)
     : QDockWidget(tr("Extract"), window)
@@ -49,6 +62,7 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
     connect(FindMarkers1, &QAction::triggered, this, [this] { start(Method::FindMarkers); });
     connect(Bars1, &QAction::triggered, this, [this] { start(Method::Bars); });
 
+    // The controls are named so that tests find them as a user does, by what they are.
     auto *body = new QWidget;
     auto *form = new QFormLayout;
     m_swatch = new QLabel;
@@ -56,12 +70,14 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
     m_swatch->setAutoFillBackground(true);
     form->addRow(tr("Colour:"), m_swatch);
     m_tolerance = new QDoubleSpinBox;
+    m_tolerance->setObjectName(QStringLiteral("tolerance"));
     m_tolerance->setRange(0, 100);
     m_tolerance->setDecimals(1);
     m_tolerance->setValue(defaultTolerance);
     m_tolerance->setToolTip(tr("The largest colour difference (CIE ΔE) that still counts as the picked colour"));
     form->addRow(tr("&Tolerance:"), m_tolerance);
     m_region = new QComboBox;
+    m_region->setObjectName(QStringLiteral("region"));
     m_region->addItem(tr("Plot Area"));
     m_region->addItem(tr("Whole Picture"));
     m_region->addItem(tr("Draw"));
@@ -69,30 +85,36 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
                             "picture"));
     form->addRow(tr("&Region:"), m_region);
     m_spacing = new QDoubleSpinBox;
+    m_spacing->setObjectName(QStringLiteral("spacing"));
     m_spacing->setRange(1, 1000);
     m_spacing->setValue(10);
     m_spacing->setSuffix(tr(" px"));
     form->addRow(tr("&Spacing:"), m_spacing);
     m_xStep = new QDoubleSpinBox;
+    m_xStep->setObjectName(QStringLiteral("xStep"));
     m_xStep->setRange(0, 1e9);
     m_xStep->setDecimals(4);
     m_xStep->setToolTip(tr("With chart axes applied: a point at every multiple of this X value instead (0: by "
                            "spacing)"));
     form->addRow(tr("&X step:"), m_xStep);
     m_maxGap = new QDoubleSpinBox;
+    m_maxGap->setObjectName(QStringLiteral("maxGap"));
     m_maxGap->setRange(0, 500);
     m_maxGap->setValue(12);
     m_maxGap->setSuffix(tr(" px"));
     form->addRow(tr("Bridge &gaps up to:"), m_maxGap);
     m_minSize = new QSpinBox;
+    m_minSize->setObjectName(QStringLiteral("minSize"));
     m_minSize->setRange(0, 1000);
     m_minSize->setSpecialValueText(tr("as clicked"));
     form->addRow(tr("Marker size &from:"), m_minSize);
     m_maxSize = new QSpinBox;
+    m_maxSize->setObjectName(QStringLiteral("maxSize"));
     m_maxSize->setRange(0, 1000);
     m_maxSize->setSpecialValueText(tr("as clicked"));
     form->addRow(tr("Marker size t&o:"), m_maxSize);
     m_minGap = new QSpinBox;
+    m_minGap->setObjectName(QStringLiteral("minGap"));
     m_minGap->setRange(0, 1000);
     m_minGap->setSpecialValueText(tr("a third of the size"));
     form->addRow(tr("Least gap between &markers:"), m_minGap);
@@ -276,7 +298,10 @@ bool ExtractPanel::pictureClicked(Qt::MouseButton button, QPoint pixel)
         run(true);
         return true;
     }
-    if (m_points.empty() || !m_mask || busy())
+    // While the proposal is being made or remade, a click belongs to it and records nothing.
+    if (m_pending)
+        return m_click.has_value();
+    if (m_points.empty() || !m_mask)
         return false;
     // On a proposed point: it goes; elsewhere one more, found there the method's way.
     const double reach = std::max(3.0, 5.0 * 100 / m_view->zoomPercent());
@@ -289,20 +314,7 @@ bool ExtractPanel::pictureClicked(Qt::MouseButton button, QPoint pixel)
             return true;
         }
     }
-    MarkerParams markers;
-    markers.minSize = m_minSize->value();
-    markers.maxSize = m_maxSize->value();
-    const Proposal one = m_method == Method::TraceLine ? m_engine->lineCentreAt(*m_mask, pixel)
-        : m_method == Method::FindMarkers              ? m_engine->markerCentreAt(*m_mask, *m_click, pixel, markers)
-                                                       : m_engine->barEndAt(*m_mask, *m_click, pixel);
-    if (one.points.empty()) {
-        showMessage(failureText(one.failure));
-        return true;
-    }
-    m_points.push_back(one.points.front());
-    showMessage(tr("Proposed points: %1").arg(m_points.size()));
-    refreshOverlay();
-    emit proposalChanged();
+    run(false, pixel);
     return true;
 }
 
@@ -328,9 +340,9 @@ QRect ExtractPanel::searchRegion() const
     return inside.intersected(all);
 }
 
-void ExtractPanel::run(bool newMask)
+void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
 {
-    if (!m_engine || !m_click)
+    if (!m_engine || !m_click || (addAt && (!m_mask || busy())))
         return;
     if (busy()) {
         // The newest settings win: the work under way stops and this runs when it has.
@@ -377,6 +389,13 @@ void ExtractPanel::run(bool newMask)
         Outcome out;
         out.request = request;
         out.mask = mask ? *mask : engine->selectColour(picture, region, colour, tolerance, control);
+        if (addAt) {
+            out.addition = true;
+            out.proposal = method == Method::TraceLine ? engine->lineCentreAt(out.mask, *addAt)
+                : method == Method::FindMarkers        ? engine->markerCentreAt(out.mask, click, *addAt, markers)
+                                                       : engine->barEndAt(out.mask, click, *addAt);
+            return out;
+        }
         switch (method) {
         case Method::TraceLine:
             out.proposal = engine->traceLine(out.mask, click, trace, control);
@@ -410,12 +429,25 @@ void ExtractPanel::finished()
     }
     if (out.request != m_request || !m_click)
         return;
+    if (out.addition) {
+        if (out.proposal.points.empty()) {
+            showMessage(failureText(out.proposal.failure));
+            return;
+        }
+        m_points.push_back(out.proposal.points.front());
+        showMessage(tr("Proposed points: %1").arg(m_points.size()));
+        refreshOverlay();
+        updateActions();
+        emit proposalChanged();
+        return;
+    }
+    releaseOffThread(m_mask);
     m_mask = std::make_shared<const ColourMask>(out.mask);
     m_matched->setText(QLocale().toString(out.mask.matchedPixels));
     m_failure = out.proposal.failure;
     m_points = out.proposal.points;
     if (m_failure == Failure::Cancelled)
-        m_mask.reset();
+        releaseOffThread(m_mask);
     showMessage(m_points.empty() ? failureText(m_failure) : tr("Proposed points: %1").arg(m_points.size()));
     refreshOverlay();
     updateActions();
@@ -431,7 +463,7 @@ void ExtractPanel::acceptPoints()
     for (const QPointF &p : m_points)
         positions.push_back({ p, 0.5 });
     m_points.clear();
-    m_mask.reset();
+    releaseOffThread(m_mask);
     m_click.reset();
     m_document->recordPoints(positions);
     showMessage(tr("Recorded points: %1. Undo takes them all back at once.").arg(positions.size()));
@@ -449,7 +481,7 @@ void ExtractPanel::discard()
     m_click.reset();
     m_corner.reset();
     m_points.clear();
-    m_mask.reset();
+    releaseOffThread(m_mask);
     if (m_view)
         restorePointer();
     if (isVisible())

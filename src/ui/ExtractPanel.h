@@ -49,6 +49,8 @@ public:
     bool pictureClicked(Qt::MouseButton button, QPoint pixel);
     bool picking() const { return m_picking; }
     bool busy() const { return m_watcher.isRunning(); }
+    // From a start until the panel has taken its outcome (a waiter that keeps the event loop turning).
+    bool working() const { return m_pending; }
     const std::vector<QPointF> &proposal() const { return m_points; }
     QString message() const;
     QPushButton *acceptButton() const { return m_accept; }
@@ -71,9 +73,12 @@ private:
         qln::extract::ColourMask mask;
         qln::extract::Proposal proposal;
         int request = 0;
+        bool addition = false; // one more point for the proposal, not a new proposal
     };
     void start(Method method);
-    void run(bool newMask);
+    // A new proposal (a new mask first when newMask), or with addAt one more point found there; off the
+    // GUI thread either way, since even one bar's end is measured against every bar of the mask.
+    void run(bool newMask, std::optional<QPoint> addAt = std::nullopt);
     void finished();
     void showMessage(const QString &text);
     void refreshOverlay();

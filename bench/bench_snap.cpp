@@ -200,7 +200,7 @@ QLN_BENCH("paint a 1920 x 1080 viewport with and without the calibration grid")
             lines.push_back({ g.path, QColor(255, 0, 255), Qt::SolidLine });
     auto paintAt = [&](int percent) {
         const int zoomed = int(qint64(side) * percent / 100);
-        view.setZoomPercent(percent);
+        view.setZoom(percent * 10);
         view.resize(zoomed, zoomed);
         const QRect exposed(std::max(0, zoomed / 2 - 960), std::max(0, zoomed / 2 - 540), 1920, 1080);
         std::vector<double> times;

@@ -28,7 +28,7 @@ QLN_BENCH("paint a 1920 x 1080 viewport of a 12000 x 12000 picture at 25, 100 an
 
     auto paintAt = [&](int percent) {
         const int zoomed = int(qint64(side) * percent / 100);
-        view.setZoomPercent(percent);
+        view.setZoom(percent * 10);
         view.resize(zoomed, zoomed);
         // The exposed area sits in the middle of the picture, as after scrolling there.
         const QRect exposed(std::max(0, zoomed / 2 - 960), std::max(0, zoomed / 2 - 540), 1920, 1080);

@@ -2,14 +2,13 @@
 
 namespace qln {
 
-int viewFromPicture(int p, int percent)
+int viewFromPicture(int p, int zoom)
 {
-    const qint64 scaled = qint64(p) * percent;
-    const qint64 first = (scaled + 99) / 100; // first view pixel at or after p
-    const qint64 last = (scaled + percent + 99) / 100 - 1; // last one before p + 1
+    const int first = firstViewAt(p, zoom);
+    const int last = firstViewAt(p + 1, zoom) - 1;
     if (first <= last)
-        return int((first + last) / 2);
-    return int(scaled / 100);
+        return (first + last) / 2;
+    return int(qint64(p) * zoom / 1000);
 }
 
 } // namespace qln

@@ -3,6 +3,8 @@
 #include "Document.h"
 #include "ExtractModule.h"
 #include "PictureView.h"
+#include "ViewPixels.h"
+#include "ZoomLadder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -204,7 +206,7 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
     m_view->setProposalOverlay([this](QPainter &painter, const QRect &exposed) {
         if (!isVisible())
             return;
-        const int percent = m_view->zoomPercent();
+        const int zoom = m_view->zoom();
         // The matched pixels, tinted, one view pixel at a time over the exposed area only.
         if (m_mask && !m_mask->bits.isNull()) {
             const QRect shown = exposed.intersected(m_view->rect());
@@ -213,9 +215,9 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
             const QRgb colour = qRgba(128, 0, 128, 110);
             for (int y = 0; y < shown.height(); ++y) {
                 QRgb *line = reinterpret_cast<QRgb *>(tint.scanLine(y));
-                const int py = int(qint64(shown.top() + y) * 100 / percent);
+                const int py = qln::pictureFromView(shown.top() + y, zoom);
                 for (int x = 0; x < shown.width(); ++x) {
-                    const int px = int(qint64(shown.left() + x) * 100 / percent);
+                    const int px = qln::pictureFromView(shown.left() + x, zoom);
                     if (m_mask->isSet(QPoint(px, py)))
                         line[x] = colour;
                 }
@@ -226,7 +228,7 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
         painter.setPen(QPen(QColor(0, 160, 0), 2));
         painter.setBrush(Qt::NoBrush);
         for (const QPointF &p : m_points) {
-            const QPointF v = (p + QPointF(0.5, 0.5)) * percent / 100.0;
+            const QPointF v = (p + QPointF(0.5, 0.5)) * zoom / double(qln::kZoomWhole);
             if (exposed.adjusted(-6, -6, 6, 6).contains(v.toPoint()))
                 painter.drawEllipse(v, 4, 4);
         }
@@ -304,7 +306,7 @@ bool ExtractPanel::pictureClicked(Qt::MouseButton button, QPoint pixel)
     if (m_points.empty() || !m_mask)
         return false;
     // On a proposed point: it goes; elsewhere one more, found there the method's way.
-    const double reach = std::max(3.0, 5.0 * 100 / m_view->zoomPercent());
+    const double reach = std::max(3.0, 5.0 * qln::kZoomWhole / m_view->zoom());
     for (size_t i = 0; i < m_points.size(); ++i) {
         if (std::hypot(m_points[i].x() - pixel.x(), m_points[i].y() - pixel.y()) <= reach) {
             m_points.erase(m_points.begin() + qsizetype(i));

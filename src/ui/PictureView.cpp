@@ -42,12 +42,12 @@ const QImage &PictureView::picture() const
 
 QPoint PictureView::pictureAt(QPoint v) const
 {
-    return QPoint(qln::pictureFromView(v.x(), m_percent), qln::pictureFromView(v.y(), m_percent));
+    return QPoint(qln::pictureFromView(v.x(), m_zoom), qln::pictureFromView(v.y(), m_zoom));
 }
 
-void PictureView::setZoomPercent(int percent)
+void PictureView::setZoom(int zoom)
 {
-    m_percent = std::max(1, percent);
+    m_zoom = std::max(1, zoom);
     update();
 }
 
@@ -59,8 +59,8 @@ QScrollArea *PictureView::pane() const
 
 void PictureView::showNewPicture()
 {
-    const bool changed = m_percent != 100;
-    m_percent = 100;
+    const bool changed = m_zoom != qln::kZoomWhole;
+    m_zoom = qln::kZoomWhole;
     resize(picture().size());
     if (QScrollArea *area = pane()) {
         area->horizontalScrollBar()->setValue(0);
@@ -68,24 +68,24 @@ void PictureView::showNewPicture()
     }
     update();
     if (changed)
-        emit zoomChanged(m_percent);
+        emit zoomChanged(m_zoom);
 }
 
-bool PictureView::zoomTo(int percent, std::optional<QPoint> anchor)
+bool PictureView::zoomTo(int zoom, std::optional<QPoint> anchor)
 {
-    percent = std::max(1, percent);
-    if (percent == m_percent)
+    zoom = std::max(1, zoom);
+    if (zoom == m_zoom)
         return false;
     QScrollArea *area = pane();
     const int oldWidth = width();
     const int oldHeight = height();
     const int sx = area ? area->horizontalScrollBar()->value() : 0;
     const int sy = area ? area->verticalScrollBar()->value() : 0;
-    const double zoomedWidth = picture().width() * (percent / 100.0);
-    const double zoomedHeight = picture().height() * (percent / 100.0);
-    const int newWidth = qln::zoomedPixels(picture().width(), percent);
-    const int newHeight = qln::zoomedPixels(picture().height(), percent);
-    m_percent = percent;
+    const double zoomedWidth = double(picture().width()) * zoom / qln::kZoomWhole;
+    const double zoomedHeight = double(picture().height()) * zoom / qln::kZoomWhole;
+    const int newWidth = qln::zoomedPixels(picture().width(), zoom);
+    const int newHeight = qln::zoomedPixels(picture().height(), zoom);
+    m_zoom = zoom;
     resize(newWidth, newHeight);
     update();
     if (area) {
@@ -114,40 +114,38 @@ bool PictureView::zoomTo(int percent, std::optional<QPoint> anchor)
             follow(vbar, zoomedHeight, oldHeight, sy, area->height() / 2, newHeight);
         }
     }
-    emit zoomChanged(m_percent);
+    emit zoomChanged(m_zoom);
     followPointer();
     return true;
 }
 
 bool PictureView::zoomIn(std::optional<QPoint> anchor)
 {
-    return zoomTo(qln::zoomInFrom(m_percent), anchor);
+    return zoomTo(qln::zoomInFrom(m_zoom), anchor);
 }
 
 bool PictureView::zoomOut(std::optional<QPoint> anchor)
 {
-    return zoomTo(qln::zoomOutFrom(m_percent), anchor);
+    return zoomTo(qln::zoomOutFrom(m_zoom), anchor);
 }
 
 bool PictureView::canZoomIn() const
 {
-    return qln::zoomInFrom(m_percent) != m_percent;
+    return qln::zoomInFrom(m_zoom) != m_zoom;
 }
 
 bool PictureView::canZoomOut() const
 {
-    return qln::zoomOutFrom(m_percent) != m_percent;
+    return qln::zoomOutFrom(m_zoom) != m_zoom;
 }
 
 QRect PictureView::viewRectForPicture(const QRect &r) const
 {
-    // Smallest view rectangle whose pixels map into r: v * 100 / p in [r.left, r.right].
-    const int p = m_percent;
-    auto first = [p](int x) { return int((qint64(x) * p + 99) / 100); };
-    const int x0 = first(r.left());
-    const int y0 = first(r.top());
-    const int x1 = first(r.right() + 1) - 1;
-    const int y1 = first(r.bottom() + 1) - 1;
+    // Smallest view rectangle whose pixels map into r: v * 1000 / zoom in [r.left, r.right].
+    const int x0 = qln::firstViewAt(r.left(), m_zoom);
+    const int y0 = qln::firstViewAt(r.top(), m_zoom);
+    const int x1 = qln::firstViewAt(r.right() + 1, m_zoom) - 1;
+    const int y1 = qln::firstViewAt(r.bottom() + 1, m_zoom) - 1;
     return QRect(QPoint(x0, y0), QPoint(std::max(x0, x1), std::max(y0, y1)));
 }
 
@@ -163,7 +161,7 @@ void PictureView::renderRect(const QRect &viewRect, QImage &target) const
     const QImage &pic = picture();
     const int pw = pic.width();
     const int ph = pic.height();
-    const int p = m_percent;
+    const int p = m_zoom;
     std::vector<int> srcCol(size_t(std::max(0, w)));
     for (int i = 0; i < w; ++i)
         srcCol[size_t(i)] = qln::pictureFromView(viewRect.left() + i, p);
@@ -219,7 +217,7 @@ void PictureView::paintEvent(QPaintEvent *event)
         // Crisp one-pixel lines, in full colour, whatever the zoom.
         painter.setRenderHint(QPainter::Antialiasing, false);
         // Picture pixel p covers view pixels p * zoom .. (p + 1) * zoom: its centre, p + 0.5, scaled.
-        const double scale = m_percent / 100.0;
+        const double scale = double(m_zoom) / qln::kZoomWhole;
         QTransform toView;
         toView.scale(scale, scale);
         toView.translate(0.5, 0.5);

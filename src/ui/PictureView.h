@@ -27,17 +27,17 @@ public:
     const QImage &picture() const;
     bool hasPicture() const { return m_picture && !m_picture->isNull(); }
 
-    // Zoom as a whole percentage; view pixel v shows picture pixel v * 100 / percent, the same
-    // arithmetic a click uses, so what is seen under the pointer is what a click records. The view owns
-    // it: setZoomPercent only changes the arithmetic (a view outside a pane), zoomTo rescales.
-    void setZoomPercent(int percent);
-    int zoomPercent() const { return m_percent; }
+    // Zoom in tenths of a percent (ZoomLadder.h); view pixel v shows picture pixel v * 1000 / zoom,
+    // the same arithmetic a click uses, so what is seen under the pointer is what a click records. The
+    // view owns it: setZoom only changes the arithmetic (a view outside a pane), zoomTo rescales.
+    void setZoom(int zoom);
+    int zoom() const { return m_zoom; }
     // A new picture: shown whole-size from its top-left corner.
     void showNewPicture();
-    // Resizes to the picture at percent and moves the pane's scroll bars so that the picture point at
+    // Resizes to the picture at zoom and moves the pane's scroll bars so that the picture point at
     // anchor (a position in the pane's viewport) stays there; without one, the point at the middle of
-    // the pane stays in the middle. False when the zoom was percent already.
-    bool zoomTo(int percent, std::optional<QPoint> anchor = std::nullopt);
+    // the pane stays in the middle. False when the zoom was that already.
+    bool zoomTo(int zoom, std::optional<QPoint> anchor = std::nullopt);
     // One level of the zoom ladder up or down; false at its end.
     bool zoomIn(std::optional<QPoint> anchor = std::nullopt);
     bool zoomOut(std::optional<QPoint> anchor = std::nullopt);
@@ -80,7 +80,7 @@ signals:
     void mouseMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, QPoint viewPos);
     void mouseLeft();
     // The zoom changed, by zoomTo or a new picture.
-    void zoomChanged(int percent);
+    void zoomChanged(int zoom);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -102,7 +102,7 @@ private:
     QPoint m_panScroll; // the pane's scroll bars then
 
     const QImage *m_picture = nullptr;
-    int m_percent = 100;
+    int m_zoom = 1000;
     std::vector<PictureLine> m_lines;
     std::map<int, Overlay> m_overlays;
     mutable QImage m_scratch; // reused between paints, the size of the largest exposed area

@@ -58,12 +58,12 @@ QPoint PrecisionAids::pointerViewPos() const
 
 QPoint PrecisionAids::pointerPixel()
 {
-    const int z = m_host.pictureView()->zoomPercent();
+    const int z = m_host.pictureView()->zoom();
     const QPoint origin = m_host.pictureView()->mapToGlobal(QPoint(0, 0));
-    if (z != m_pixelPercent || origin != m_pixelViewOrigin) {
+    if (z != m_pixelZoom || origin != m_pixelViewOrigin) {
         // Zoomed or scrolled under a pointer that stood still: it now stands on another pixel.
         m_pixel = m_host.pictureView()->pictureAt(pointerViewPos());
-        m_pixelPercent = z;
+        m_pixelZoom = z;
         m_pixelViewOrigin = origin;
     }
     return m_pixel;
@@ -97,7 +97,7 @@ void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, 
     m_pendingWarps.clear();
     m_pointerOnScreen = onScreen;
     m_pixel = pixel;
-    m_pixelPercent = m_host.pictureView()->zoomPercent();
+    m_pixelZoom = m_host.pictureView()->zoom();
     m_pixelViewOrigin = m_host.pictureView()->mapToGlobal(QPoint(0, 0));
     m_shiftHeld = modifiers.testFlag(Qt::ShiftModifier);
     refreshMagnifier();
@@ -106,7 +106,7 @@ void PrecisionAids::pointerMoved(Qt::KeyboardModifiers modifiers, QPoint pixel, 
 void PrecisionAids::pointerLeft()
 {
     m_onImage = false;
-    m_pixelPercent = 0;
+    m_pixelZoom = 0;
     m_pendingWarps.clear();
     if (m_magnifierAlive)
         m_magnifier->hide();
@@ -133,13 +133,13 @@ void PrecisionAids::stepPointer(int dx, int dy)
     const QPoint from = pointerPixel();
     const QPoint to(std::clamp(from.x() + dx, 0, m_host.document().width() - 1),
         std::clamp(from.y() + dy, 0, m_host.document().height() - 1));
-    const int z = m_host.pictureView()->zoomPercent();
+    const int z = m_host.pictureView()->zoom();
     const QPoint view(qln::viewFromPicture(to.x(), z), qln::viewFromPicture(to.y(), z));
 
     // Scroll only when the pointer would leave the part of the pane in sight, with a little room so
     // the pixel's whole run of view pixels and some of its neighbours show.
     QWidget *viewport = m_host.pictureArea()->viewport();
-    const int run = std::max(1, (z + 99) / 100);
+    const int run = std::max(1, (z + 999) / 1000);
     const int mx = std::min(run + 16, viewport->width() / 4);
     const int my = std::min(run + 16, viewport->height() / 4);
     const QPoint seenAt = m_host.pictureView()->mapTo(viewport, view);
@@ -147,7 +147,7 @@ void PrecisionAids::stepPointer(int dx, int dy)
         m_host.pictureArea()->ensureVisible(view.x(), view.y(), mx, my);
 
     m_pixel = to;
-    m_pixelPercent = z;
+    m_pixelZoom = z;
     m_pixelViewOrigin = m_host.pictureView()->mapToGlobal(QPoint(0, 0));
     const QPoint onScreen = m_host.pictureView()->mapToGlobal(view);
     // Below 100% neighbouring pixels can share a view position; the pointer then stays put, and

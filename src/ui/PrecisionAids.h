@@ -83,7 +83,7 @@ private:
     bool m_spaceTaken = false;
     // The pixel stands while zoom and the view's place on the screen stay as they were when it was set.
     QPoint m_pixel { -1, -1 };
-    int m_pixelPercent = 0;
+    int m_pixelZoom = 0;
     QPoint m_pixelViewOrigin;
     // Screen positions this object moved the pointer to; the moves they cause are not the user's.
     std::deque<QPoint> m_pendingWarps;

@@ -744,9 +744,9 @@ void TForm1::InitSettings()
     updateActions();
 }
 
-int TForm1::ZoomPercent() const
+double TForm1::ZoomPercent() const
 {
-    return Image1->zoomPercent();
+    return Image1->zoom() / 10.0;
 }
 
 void TForm1::updateActions()

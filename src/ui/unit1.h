@@ -89,8 +89,9 @@ public:
     QString lastDirectory() const { return LastDirectory; }
 
     // ---- Zoom ----
-    // The view's, which owns the zoom.
-    int ZoomPercent() const;
+    // The view's, which owns the zoom, as the list shows it (12.5 at 12.5%): exact, since the view's
+    // zoom is in tenths of a percent.
+    double ZoomPercent() const;
 
     // ---- Status line ----
     void setPanelText(StatusPanel panel, const QString &text);

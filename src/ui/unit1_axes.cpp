@@ -7,6 +7,7 @@
 #include "Document.h"
 #include "PictureView.h"
 #include "PrecisionAids.h"
+#include "ZoomLadder.h"
 #include "calibration/CalibrationGrid.h"
 #include "snap/SnapToCentre.h"
 #include "writers/ChartValueWriter.h"
@@ -195,7 +196,7 @@ void TForm1::paintReferences(QPainter &painter, const QRect &exposed) const
         else
             marks.emplace_back(at, QLatin1String(names[i]));
     }
-    const double scale = Image1->zoomPercent() / 100.0;
+    const double scale = double(Image1->zoom()) / qln::kZoomWhole;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = painter.font();

@@ -90,9 +90,9 @@ void TForm1::setupZoom()
 {
     ComboBox1->setEditable(false);
     for (int i = 0; i < qln::zoomLevelCount(); ++i)
-        ComboBox1->addItem(QStringLiteral("%1%").arg(qln::zoomListPercent(i)));
+        ComboBox1->addItem(qln::zoomText(qln::zoomListLevel(i)));
     ComboBox1->setMaxVisibleItems(qln::zoomLevelCount());
-    ComboBox1->setCurrentIndex(qln::zoomListIndex(100));
+    ComboBox1->setCurrentIndex(qln::zoomListIndex(qln::kZoomWhole));
 
     auto *wheel = new WheelZoom(this, ScrollBox1->viewport(), [this](int direction, QPoint at) {
         if (direction > 0)
@@ -120,7 +120,7 @@ void TForm1::ViewZoomOut1Execute()
 void TForm1::ComboBox1Select()
 {
     const int index = ComboBox1->currentIndex();
-    if (index < 0 || index >= qln::zoomLevelCount() || !Image1->zoomTo(qln::zoomListPercent(index)))
+    if (index < 0 || index >= qln::zoomLevelCount() || !Image1->zoomTo(qln::zoomListLevel(index)))
         return;
     // Away from the list, so that further keys no longer change the zoom.
     StringGrid1->setFocus();
@@ -131,13 +131,13 @@ void TForm1::ScaleImage()
     // The view has rescaled itself; the zoom controls follow it.
     updateActions();
     // A zoom between the levels (Fit to Window's) shows as the list's text with no entry chosen.
-    const int index = qln::zoomListIndex(ZoomPercent());
-    ComboBox1->setPlaceholderText(QStringLiteral("%1%").arg(ZoomPercent()));
+    const int index = qln::zoomListIndex(Image1->zoom());
+    ComboBox1->setPlaceholderText(qln::zoomText(Image1->zoom()));
     ComboBox1->setCurrentIndex(index);
 }
 
 void TForm1::ViewFitToWindow1Execute()
 {
     const QSize pane = ScrollBox1->maximumViewportSize();
-    Image1->zoomTo(qln::fitZoomPercent(m_document->width(), m_document->height(), pane.width(), pane.height()));
+    Image1->zoomTo(qln::fitZoom(m_document->width(), m_document->height(), pane.width(), pane.height()));
 }

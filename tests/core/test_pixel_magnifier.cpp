@@ -151,20 +151,27 @@ TEST(MagnifierPlacement, AlwaysOnTheScreenAndNeverUnderThePointer)
 
 TEST(ViewArithmetic, ViewPositionForAPixelShowsThatPixelOrTheLastOneBefore)
 {
-    for (int percent : { 25, 50, 75, 100, 125, 150, 200, 250, 300, 400 }) {
+    // Zooms in tenths of a percent.
+    for (int zoom : { 100, 125, 250, 500, 750, 1000, 1250, 1500, 2000, 2500, 3000, 4000, 8000, 16000 }) {
         for (int p = 0; p < 300; ++p) {
-            const int v = viewFromPicture(p, percent);
-            if (percent >= 100) {
-                ASSERT_EQ(pictureFromView(v, percent), p) << percent << "% pixel " << p;
+            const int v = viewFromPicture(p, zoom);
+            if (zoom >= 1000) {
+                ASSERT_EQ(pictureFromView(v, zoom), p) << zoom << " pixel " << p;
             } else {
-                ASSERT_LE(pictureFromView(v, percent), p) << percent << "% pixel " << p;
-                ASSERT_GT(pictureFromView(v + 1, percent), p) << percent << "% pixel " << p;
+                ASSERT_LE(pictureFromView(v, zoom), p) << zoom << " pixel " << p;
+                ASSERT_GT(pictureFromView(v + 1, zoom), p) << zoom << " pixel " << p;
             }
         }
     }
     // The middle of a pixel's run of view pixels, so the pointer sits well inside it.
-    EXPECT_EQ(viewFromPicture(50, 200), 100);
-    EXPECT_EQ(viewFromPicture(1, 400), 5);
-    EXPECT_EQ(viewFromPicture(10, 125), 13);
-    EXPECT_EQ(viewFromPicture(5, 25), 1);
+    EXPECT_EQ(viewFromPicture(50, 2000), 100);
+    EXPECT_EQ(viewFromPicture(1, 4000), 5);
+    EXPECT_EQ(viewFromPicture(10, 1250), 13);
+    EXPECT_EQ(viewFromPicture(5, 250), 1);
+    // 12.5% shows every eighth pixel, exactly: view pixel v shows 8 v, and 8 v is shown at v.
+    for (int v = 0; v < 1000; ++v) {
+        ASSERT_EQ(pictureFromView(v, 125), 8 * v);
+        ASSERT_EQ(viewFromPicture(8 * v, 125), v);
+    }
+    EXPECT_EQ(viewFromPicture(15, 125), 1) << "the last view pixel before 15 shows 8";
 }

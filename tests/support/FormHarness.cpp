@@ -203,10 +203,10 @@ void waitIdle(TForm1 &form, int timeoutMs)
     QCoreApplication::processEvents();
 }
 
-void FormHarness::pickZoom(int percent)
+void FormHarness::pickZoom(double percent)
 {
     QComboBox *list = ui(form()).ComboBox1;
-    const int index = list->findText(QStringLiteral("%1%").arg(percent));
+    const int index = list->findText(QString::number(percent) + QLatin1Char('%'));
     ASSERT_GE(index, 0) << percent << "% is not in the zoom list";
     list->setCurrentIndex(index);
     emit list->activated(index);

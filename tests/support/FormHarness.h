@@ -93,7 +93,7 @@ public:
     // Lets the event loop run until the window's work on other threads is done (an open, a paste, a copy).
     void waitIdle(int timeoutMs = 30000);
     // Picks percent from the toolbar's zoom list, as the user does.
-    void pickZoom(int percent);
+    void pickZoom(double percent);
     QString gridText(int row, int column) const;
 };
 

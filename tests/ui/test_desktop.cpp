@@ -147,7 +147,7 @@ TEST_F(DesktopKeys, EachKeyDoesItsCommand)
     QList<QAction *> watched;
     for (const KeyRow &row : rows)
         watched << row.action;
-    int zoom = f.ZoomPercent();
+    double zoom = f.ZoomPercent();
     for (const KeyRow &row : rows) {
         const std::string what = QKeySequence(row.key | row.modifiers).toString().toStdString();
         f.activateWindow();

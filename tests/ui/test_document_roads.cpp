@@ -52,7 +52,7 @@ QString dirty(FormHarness &h)
     h.click(40, 20);
     for (int i = 0; i < 3; ++i)
         ui(h.form()).ViewZoomIn1->trigger();
-    EXPECT_EQ(ui(h.form()).Image1->zoomPercent(), 200);
+    EXPECT_EQ(ui(h.form()).Image1->zoom(), 2000);
     QScrollArea *area = ui(h.form()).ScrollBox1;
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
@@ -205,7 +205,7 @@ TEST_P(DocumentRoads, EveryRoadShowsTheNewDocumentTheSameWay)
     EXPECT_EQ(f.windowTitle(), want.title);
     EXPECT_EQ(f.document().picture().size(), want.picture);
     EXPECT_EQ(a.Image1->size(), want.picture) << "the view at 100%";
-    EXPECT_EQ(a.Image1->zoomPercent(), 100);
+    EXPECT_EQ(a.Image1->zoom(), 1000);
     EXPECT_EQ(a.ComboBox1->currentText(), QStringLiteral("100%"));
     EXPECT_EQ(a.ScrollBox1->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(a.ScrollBox1->verticalScrollBar()->value(), 0);

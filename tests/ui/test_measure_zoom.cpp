@@ -41,11 +41,11 @@ protected:
         emit ui(f).ComboBox1->activated(index); // what a choice in the open list sends
     }
     // The state the three controls and the view must agree on.
-    void expectShowing(int percent)
+    void expectShowing(double percent)
     {
         EXPECT_EQ(f.ZoomPercent(), percent);
-        EXPECT_EQ(ui(f).ComboBox1->currentText(), QStringLiteral("%1%").arg(percent));
-        EXPECT_EQ(ui(f).Image1->zoomPercent(), percent);
+        EXPECT_EQ(ui(f).ComboBox1->currentText(), QString::number(percent) + QLatin1Char('%'));
+        EXPECT_EQ(ui(f).Image1->zoom(), qRound(percent * 10));
         EXPECT_EQ(ui(f).ViewZoomIn1->isEnabled(), percent < 1600) << percent;
         EXPECT_EQ(ui(f).ViewZoomOut1->isEnabled(), percent > 10) << percent;
     }
@@ -56,10 +56,10 @@ TEST_F(ZoomTest, TheListHoldsTheTenLevelsThenTheOnesBeyond)
     QStringList items;
     for (int i = 0; i < ui(f).ComboBox1->count(); ++i)
         items << ui(f).ComboBox1->itemText(i);
-    EXPECT_EQ(
-        items.join(QLatin1Char(' ')), QStringLiteral("25% 50% 75% 100% 125% 150% 200% 250% 300% 400% 10% 800% 1600%"));
+    EXPECT_EQ(items.join(QLatin1Char(' ')),
+        QStringLiteral("25% 50% 75% 100% 125% 150% 200% 250% 300% 400% 10% 12.5% 800% 1600%"));
     EXPECT_FALSE(ui(f).ComboBox1->isEditable());
-    EXPECT_EQ(ui(f).ComboBox1->maxVisibleItems(), 13);
+    EXPECT_EQ(ui(f).ComboBox1->maxVisibleItems(), 14);
     EXPECT_EQ(ui(f).ComboBox1->currentIndex(), 3);
     // The desktop's usual zoom keys; the keys themselves are tried in the desktop key tests.
     EXPECT_EQ(ui(f).ViewZoomIn1->shortcuts(),
@@ -69,20 +69,27 @@ TEST_F(ZoomTest, TheListHoldsTheTenLevelsThenTheOnesBeyond)
 
 TEST_F(ZoomTest, StepsInAndOutWithTheirEnabledStates)
 {
-    openPicture(200, 100);
+    // 96 rows: every level gives whole rows, so the sizes below need no rounding rule.
+    openPicture(200, 96);
     for (int percent : { 125, 150, 200, 250, 300, 400, 800, 1600 }) {
         ui(f).ViewZoomIn1->trigger();
         expectShowing(percent);
     }
     f.ViewZoomIn1Execute(); // at the top nothing happens, even called directly
     expectShowing(1600);
-    for (int percent : { 800, 400, 300, 250, 200, 150, 125, 100, 75, 50, 25, 10 }) {
+    for (double percent : { 800.0, 400.0, 300.0, 250.0, 200.0, 150.0, 125.0, 100.0, 75.0, 50.0, 25.0, 12.5, 10.0 }) {
         ui(f).ViewZoomOut1->trigger();
         expectShowing(percent);
-        EXPECT_EQ(ui(f).Image1->size(), QSize(qRound(200 * percent / 100.0), qRound(100 * percent / 100.0)));
+        EXPECT_EQ(ui(f).Image1->size(), QSize(qRound(200 * percent / 100.0), qRound(96 * percent / 100.0)));
     }
+    EXPECT_EQ(ui(f).Image1->size(), QSize(20, 10)) << "9.6 rows round to 10";
     f.ViewZoomOut1Execute();
     expectShowing(10);
+    ui(f).ViewZoomIn1->trigger();
+    expectShowing(12.5);
+    EXPECT_EQ(ui(f).Image1->size(), QSize(25, 12));
+    ui(f).ViewZoomIn1->trigger();
+    expectShowing(25);
 
     // A new picture always starts at 100% with both commands on.
     ui(f).ViewZoomIn1->trigger();
@@ -302,7 +309,7 @@ TEST_F(ZoomTest, FitToWindowShowsTheWholePictureAsLargeAsItFits)
         EXPECT_LE(shown.width(), pane.width()) << picture.width();
         EXPECT_LE(shown.height(), pane.height()) << picture.width();
         // One percent more would not fit (or the ladder's top is reached).
-        const int p = f.ZoomPercent();
+        const double p = f.ZoomPercent();
         EXPECT_TRUE(p == 1600 || qRound(picture.width() * (p + 1) / 100.0) > pane.width()
             || qRound(picture.height() * (p + 1) / 100.0) > pane.height())
             << p << "% for " << picture.width() << " x " << picture.height();
@@ -310,12 +317,21 @@ TEST_F(ZoomTest, FitToWindowShowsTheWholePictureAsLargeAsItFits)
         EXPECT_EQ(ui(f).ScrollBox1->verticalScrollBar()->maximum(), 0);
         EXPECT_EQ(ui(f).ComboBox1->currentText().isEmpty() ? ui(f).ComboBox1->placeholderText()
                                                            : ui(f).ComboBox1->currentText(),
-            QStringLiteral("%1%").arg(p));
+            QString::number(p) + QLatin1Char('%'));
+    }
+    // Eight times the pane's width: 12.5% fits exactly, where 12% would waste a twenty-fifth of it.
+    {
+        const QSize pane = ui(f).ScrollBox1->maximumViewportSize();
+        openPicture(pane.width() * 8, 80);
+        f.ViewFitToWindow1Execute();
+        EXPECT_EQ(f.ZoomPercent(), 12.5);
+        EXPECT_EQ(ui(f).Image1->width(), pane.width());
+        EXPECT_EQ(ui(f).ComboBox1->currentText(), QStringLiteral("12.5%"));
     }
     // From a fitted zoom, Zoom In goes on to the next level of the ladder.
     openPicture(4000, 500);
     f.ViewFitToWindow1Execute();
-    const int fitted = f.ZoomPercent();
+    const double fitted = f.ZoomPercent();
     ui(f).ViewZoomIn1->trigger();
     EXPECT_GT(f.ZoomPercent(), fitted);
     EXPECT_GE(ui(f).ComboBox1->currentIndex(), 0);

@@ -4,6 +4,7 @@
 #include "PixelMagnifier.h"
 #include "PrecisionAids.h"
 #include "ViewPixels.h"
+#include "ZoomLadder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,11 +34,12 @@ void openPattern(FormHarness &h, int w, int ht)
     ASSERT_TRUE(h.open(path));
 }
 
-void setZoom(FormHarness &h, int percent)
+// zoom in tenths of a percent, as the view keeps it.
+void setZoom(FormHarness &h, int zoom)
 {
     TForm1 &f = h.form();
-    h.pickZoom(percent);
-    ASSERT_EQ(ui(f).Image1->zoomPercent(), percent);
+    h.pickZoom(zoom / 10.0);
+    ASSERT_EQ(ui(f).Image1->zoom(), zoom);
     // Zoom keeps the middle of the pane; the tests work from the picture's top-left corner.
     ui(f).ScrollBox1->horizontalScrollBar()->setValue(0);
     ui(f).ScrollBox1->verticalScrollBar()->setValue(0);
@@ -65,9 +67,9 @@ void key(TForm1 &f, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 }
 
 // View position showing picture pixel p when one does; below 100% the nearest before it.
-QPoint viewOf(QPoint p, int percent)
+QPoint viewOf(QPoint p, int zoom)
 {
-    return QPoint(qln::viewFromPicture(p.x(), percent), qln::viewFromPicture(p.y(), percent));
+    return QPoint(qln::viewFromPicture(p.x(), zoom), qln::viewFromPicture(p.y(), zoom));
 }
 
 QString statusOf(const TForm1 &f, QPoint pixel)
@@ -110,13 +112,14 @@ TEST_P(MagnifierAtZoom, ShowsThePicturesOwnPixelsOutlinedWithTheTextsAClickRecor
     openPattern(h, 300, 200);
     const int z = GetParam();
     setZoom(h, z);
-    const QPoint pixel(40, 28);
+    // A pixel that 12.5% shows too (every eighth).
+    const QPoint pixel(40, 24);
     moveTo(f, viewOf(pixel, z), Qt::ShiftModifier);
 
     ASSERT_TRUE(ui(f).Magnifier1->isVisible());
     EXPECT_EQ(ui(f).Magnifier1->pixel(), pixel);
-    EXPECT_EQ(ui(f).Magnifier1->caption(), QStringLiteral("X: 41  Y: 172"));
-    EXPECT_EQ(f.panelText(StatusPanel::Cursor), QStringLiteral("41, 172  "));
+    EXPECT_EQ(ui(f).Magnifier1->caption(), QStringLiteral("X: 41  Y: 176"));
+    EXPECT_EQ(f.panelText(StatusPanel::Cursor), QStringLiteral("41, 176  "));
     expectCellsShowPicture(*ui(f).Magnifier1, f.document().picture(), pixel);
     const QImage shot = ui(f).Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint centreCell = ui(f).Magnifier1->contentRect().topLeft()
@@ -134,7 +137,7 @@ TEST_P(MagnifierAtZoom, ShowsThePicturesOwnPixelsOutlinedWithTheTextsAClickRecor
     EXPECT_NE(ui(f).Magnifier1->grab().toImage().convertToFormat(QImage::Format_RGB32), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, MagnifierAtZoom, ::testing::Values(100, 400, 25));
+INSTANTIATE_TEST_SUITE_P(Zooms, MagnifierAtZoom, ::testing::Values(1000, 4000, 250, 125));
 
 TEST(Magnifier, ComesWithShiftOverThePictureAndGoesWithShiftOrThePointer)
 {
@@ -235,7 +238,7 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
         { Qt::Key_Up, Qt::ShiftModifier, 2, { 0, -20 } },
         { Qt::Key_Left, Qt::KeypadModifier, 1, { -1, 0 } },
     };
-    const QPoint start(40, 28);
+    const QPoint start(40, 24);
     int points = 0;
     for (const Row &r : rows) {
         moveTo(f, viewOf(start, z));
@@ -246,7 +249,7 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
         EXPECT_EQ(ui(f).Precision->pointerPixel(), want) << r.key << " x" << r.presses;
         EXPECT_EQ(f.panelText(StatusPanel::Cursor), statusOf(f, want));
         const QPoint v = ui(f).Precision->pointerViewPos();
-        if (z >= 100) {
+        if (z >= qln::kZoomWhole) {
             EXPECT_EQ(QPoint(qln::pictureFromView(v.x(), z), qln::pictureFromView(v.y(), z)), want);
         }
         key(f, Qt::Key_Space);
@@ -264,7 +267,7 @@ TEST_P(ArrowKeysAtZoom, StepToTheNeighbouringPicturePixelAndSpaceRecordsThere)
     EXPECT_EQ(ui(f).Precision->pointerPixel(), QPoint(0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, ArrowKeysAtZoom, ::testing::Values(25, 100, 400));
+INSTANTIATE_TEST_SUITE_P(Zooms, ArrowKeysAtZoom, ::testing::Values(250, 1000, 4000, 125));
 
 class SpaceAtZoom : public ::testing::TestWithParam<int>
 {
@@ -305,7 +308,7 @@ TEST_P(SpaceAtZoom, RecordsTheSameRowPixelsAndStatusAsAClickOnThatPixel)
     EXPECT_EQ(f.document().pointCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, SpaceAtZoom, ::testing::Values(100, 400));
+INSTANTIATE_TEST_SUITE_P(Zooms, SpaceAtZoom, ::testing::Values(1000, 4000, 125));
 
 TEST(PrecisionKeys, DoWhatTheyDidWhileThePointerIsAwayFromThePicture)
 {
@@ -338,7 +341,7 @@ TEST(PrecisionKeys, ScrollThePaneWhenThePointerWouldLeaveItsVisiblePart)
     FormHarness h;
     TForm1 &f = h.form();
     openPattern(h, 2000, 1500);
-    setZoom(h, 400);
+    setZoom(h, 4000);
     QWidget *viewport = ui(f).ScrollBox1->viewport();
     QScrollBar *hbar = ui(f).ScrollBox1->horizontalScrollBar();
     QScrollBar *vbar = ui(f).ScrollBox1->verticalScrollBar();

@@ -41,9 +41,9 @@ QPoint serverPointer(Display *display)
     return QPoint(rx, ry);
 }
 
-QPoint viewOf(QPoint p, int percent)
+QPoint viewOf(QPoint p, int zoom)
 {
-    return QPoint(qln::viewFromPicture(p.x(), percent), qln::viewFromPicture(p.y(), percent));
+    return QPoint(qln::viewFromPicture(p.x(), zoom), qln::viewFromPicture(p.y(), zoom));
 }
 
 class PrecisionOnX11 : public ::testing::TestWithParam<int>
@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&h->form()));
         ASSERT_TRUE(h->open(writeBmp(patternPicture(400, 300), h->dir.path(), QStringLiteral("p.bmp"))));
         TForm1 &f = h->form();
-        h->pickZoom(GetParam());
+        h->pickZoom(GetParam() / 10.0);
         ui(f).ScrollBox1->horizontalScrollBar()->setValue(0);
         ui(f).ScrollBox1->verticalScrollBar()->setValue(0);
         QTest::qWait(50);
@@ -68,7 +68,7 @@ protected:
     bool userMovesTo(QPoint view)
     {
         TForm1 &f = h->form();
-        const int z = f.ZoomPercent();
+        const int z = ui(f).Image1->zoom();
         const QPoint want(qln::pictureFromView(view.x(), z), qln::pictureFromView(view.y(), z));
         QCursor::setPos(ui(f).Image1->mapToGlobal(view));
         return QTest::qWaitFor(
@@ -139,4 +139,4 @@ TEST_P(PrecisionOnX11, TheMagnifierIsOnTheScreenBesideThePointerShowingThePictur
     EXPECT_FALSE(ui(f).Magnifier1->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, PrecisionOnX11, ::testing::Values(25, 100, 400));
+INSTANTIATE_TEST_SUITE_P(Zooms, PrecisionOnX11, ::testing::Values(250, 1000, 4000)); // tenths of a percent

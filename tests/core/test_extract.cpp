@@ -197,8 +197,8 @@ class FindMarkers : public Extract, public testing::WithParamInterface<MarkerCas
 {
 };
 
-// Every marker, each at its centre; overlapping pairs split; nothing on the joining line, the axes, the
-// ticks or the texts, all of the markers' colour.
+// Every marker, filled or hollow, each at its centre; overlapping pairs split; nothing on the joining line, the axes,
+// the ticks or the texts, all of the markers' colour.
 TEST_P(FindMarkers, FindsEveryMarkerAndNothingElse)
 {
     const MarkerCase c = GetParam();
@@ -227,7 +227,9 @@ TEST_P(FindMarkers, FindsEveryMarkerAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, FindMarkers,
-    testing::Values(MarkerCase { "markers", 0.3, 1.0, 0.3 }, MarkerCase { "markers_rot", 1.5, 1.5, 1.0 }),
+    testing::Values(MarkerCase { "markers", 0.3, 1.0, 0.3 }, MarkerCase { "markers_rot", 1.5, 1.5, 1.0 },
+        MarkerCase { "hollow_circles", 0.3, 0, 0.3 }, MarkerCase { "hollow_circles_rot", 1.5, 0, 1.0 },
+        MarkerCase { "hollow_squares_rot", 1.5, 0, 1.0 }),
     [](const testing::TestParamInfo<MarkerCase> &i) { return std::string(i.param.chart); });
 
 class FindBars : public Extract, public testing::WithParamInterface<const char *>

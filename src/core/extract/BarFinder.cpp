@@ -90,8 +90,7 @@ std::optional<Layout> analyse(const ColourMask &mask, QPoint click, const Contro
         return std::nullopt;
     std::vector<cv::Rect> boxes;
     for (int i = 1; i < n; ++i) {
-        const cv::Rect s(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
-            stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+        const cv::Rect s = boxOf(stats, i);
         const cv::Rect full(int(std::floor(s.x / scale)), int(std::floor(s.y / scale)), int(std::ceil(s.width / scale)),
             int(std::ceil(s.height / scale)));
         boxes.push_back(full);

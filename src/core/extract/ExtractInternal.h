@@ -3,6 +3,7 @@
 #include "ExtractEngine.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,13 @@ inline cv::Mat maskMat(const ColourMask &mask)
 {
     return cv::Mat(mask.bits.height(), mask.bits.width(), CV_8UC1, const_cast<uchar *>(mask.bits.constBits()),
         static_cast<size_t>(mask.bits.bytesPerLine()));
+}
+
+// The box of component id from connectedComponentsWithStats.
+inline cv::Rect boxOf(const cv::Mat &stats, int id)
+{
+    return cv::Rect(stats.at<int>(id, cv::CC_STAT_LEFT), stats.at<int>(id, cv::CC_STAT_TOP),
+        stats.at<int>(id, cv::CC_STAT_WIDTH), stats.at<int>(id, cv::CC_STAT_HEIGHT));
 }
 
 // Why a method cannot start from this mask and click, or Failure::None. A click outside the region says

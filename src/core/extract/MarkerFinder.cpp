@@ -15,7 +15,9 @@ namespace {
 cv::Mat filledHoles(const cv::Mat &bits)
 {
     cv::Mat padded;
-    cv::copyMakeBorder(bits, padded, 1, 1, 1, 1, cv::BORDER_CONSTANT, cv::Scalar(0));
+    // Isolated: of a tile, OpenCV would take the border from the mask around it, and a line crossing
+    // the tile's edge would then shut in the background as a hole.
+    cv::copyMakeBorder(bits, padded, 1, 1, 1, 1, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED, cv::Scalar(0));
     cv::Mat outside = padded == 0;
     cv::floodFill(outside, cv::Point(0, 0), cv::Scalar(0));
     cv::Mat result = padded | outside; // the holes are what the flood did not reach
@@ -61,7 +63,10 @@ std::optional<Template> makeTemplate(const ColourMask &mask, QPoint click, const
     const cv::Rect roi(
         window.left() - mask.region.left(), window.top() - mask.region.top(), window.width(), window.height());
     const cv::Point at(on->x() - window.left(), on->y() - window.top());
-    for (const bool fill : { false, true }) {
+    // The shape at the click as it is, and with its holes filled; a click on a ring (a hollow marker,
+    // drawn thick enough to hold a piece of itself) takes the filled one, which is much the larger.
+    bool tooLarge = false;
+    auto attempt = [&](bool fill) -> std::optional<Template> {
         cv::Mat local = maskMat(mask)(roi).clone();
         if (fill)
             local = filledHoles(local);
@@ -80,7 +85,7 @@ std::optional<Template> makeTemplate(const ColourMask &mask, QPoint click, const
                 }
             }
         if (inner < 2)
-            continue;
+            return std::nullopt;
         const int rho = std::max(1, int(inner * 0.6));
         Template t;
         t.fillHoles = fill;
@@ -91,16 +96,17 @@ std::optional<Template> makeTemplate(const ColourMask &mask, QPoint click, const
         cv::connectedComponentsWithStats(opened, labels, stats, centroids, 8, CV_32S);
         const int id = labels.at<int>(deepest);
         if (id == 0)
-            continue;
-        const cv::Rect box(stats.at<int>(id, cv::CC_STAT_LEFT), stats.at<int>(id, cv::CC_STAT_TOP),
-            stats.at<int>(id, cv::CC_STAT_WIDTH), stats.at<int>(id, cv::CC_STAT_HEIGHT));
+            return std::nullopt;
+        const cv::Rect box = boxOf(stats, id);
         // A shape that fills the window is no marker (a bar, an area); the region's own edge may clip one.
         const bool touches = (box.x == 0 && window.left() > mask.region.left())
             || (box.y == 0 && window.top() > mask.region.top())
             || (box.br().x == local.cols && window.right() < mask.region.right())
             || (box.br().y == local.rows && window.bottom() < mask.region.bottom());
-        if (touches)
+        if (touches) {
+            tooLarge = true;
             return std::nullopt;
+        }
         t.shape = (labels(box) == id);
         t.area = stats.at<int>(id, cv::CC_STAT_AREA);
         t.centre = cv::Point2d(centroids.at<double>(id, 0) - box.x, centroids.at<double>(id, 1) - box.y);
@@ -108,8 +114,14 @@ std::optional<Template> makeTemplate(const ColourMask &mask, QPoint click, const
         if (t.size < 3)
             return std::nullopt;
         return t;
-    }
-    return std::nullopt;
+    };
+    std::optional<Template> solid = attempt(false);
+    if (tooLarge)
+        return std::nullopt;
+    std::optional<Template> filled = attempt(true);
+    if (filled && (!solid || filled->area >= 1.3 * solid->area))
+        return filled;
+    return solid;
 }
 
 // How much of the shape and the template cover each other with their centroids together (0..1).
@@ -227,8 +239,7 @@ bool findInTile(const ColourMask &mask, const Template &t, const MarkerParams &p
         if (cy < core.y || cy >= core.br().y || cx < core.x || cx >= core.br().x)
             continue;
         const double area = stats.at<int>(i, cv::CC_STAT_AREA);
-        const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
-            stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+        const cv::Rect box = boxOf(stats, i);
         if (area < 0.55 * t.area || area > 12 * t.area)
             continue;
         const int size = std::max(box.width, box.height);

@@ -14,7 +14,7 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
-from matplotlib.patches import Circle  # noqa: E402
+from matplotlib.patches import Circle, Rectangle  # noqa: E402
 from matplotlib.transforms import IdentityTransform  # noqa: E402
 from PIL import Image, ImageFilter  # noqa: E402
 
@@ -152,6 +152,31 @@ ax.set_xlabel("Time / s")
 ax.set_ylabel("Signal / mV")
 markers = to_pixels(ax, mx, my)
 save(fig, "markers", {"markers": markers, "pairs": pairs, "size": size, "click": [round(v) for v in markers[3]]})
+
+# Open circles and open squares, each joined by a thinner line of its own colour, with black axes and
+# texts. The rings are drawn as patches where the data puts them, unsnapped, so their centres are exact.
+for shape in ("circles", "squares"):
+    fig, ax = figure()
+    ax.set_xlim(0, 10)
+    ax.set_ylim(0, 6)
+    hx = np.linspace(0.6, 9.4, 11)
+    hy = 3 + np.cos(hx / 1.3) * 1.8
+    colour = "#1f77b4" if shape == "circles" else "#d62728"
+    ax.plot(hx, hy, color=colour, lw=0.8)
+    side = 13.0  # the ring's outer size in pixels
+    for px, py in zip(hx, hy):
+        c = ax.transData.transform([[px, py]])[0]
+        style = dict(transform=IdentityTransform(), fill=False, edgecolor=colour, lw=1.5, zorder=3, snap=False)
+        if shape == "circles":
+            ax.add_patch(Circle((c[0], c[1]), side / 2 - 1, **style))
+        else:
+            ax.add_patch(Rectangle((c[0] - side / 2 + 1, c[1] - side / 2 + 1), side - 2, side - 2, **style))
+    ax.text(0.8, 0.4, f"Open {shape}", color="black", fontsize=10)
+    ax.set_xlabel("Time / s")
+    truth = to_pixels(ax, hx, hy)
+    # The click lands on the ring, right of the centre.
+    click = [round(truth[4][0] + side / 2 - 1.5), round(truth[4][1])]
+    save(fig, f"hollow_{shape}", {"markers": truth, "pairs": [], "size": side, "click": click})
 
 # Grouped vertical bars in two colours, one of them below zero.
 fig, ax = figure()

@@ -23,6 +23,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -95,46 +96,48 @@ QLN_BENCH("extract: colour selection, trace and markers on 12000 x 12000")
     const QRgb blue = qRgb(31, 119, 180);
     const double tolerance = 25;
 
-    // OpenCV's own per-pixel colour threshold over the same pixels: a box around the colour, into a new
-    // mask each time as ours makes one.
+    // OpenCV's own per-pixel colour threshold over the same pixels (on one thread, as it runs): a box
+    // around the colour, into a new mask each time as ours makes one.
     const cv::Mat rgb(size, size, CV_8UC3, const_cast<uchar *>(picture.constBits()), size_t(picture.bytesPerLine()));
-    std::vector<double> inRange;
-    for (int i = 0; i < 3; ++i) {
-        cv::Mat reference;
+    auto reference = [&] {
+        cv::Mat out;
         const double t0 = bench::nowMs();
-        cv::inRange(rgb, cv::Scalar(31 - 25, 119 - 25, 180 - 25), cv::Scalar(31 + 25, 119 + 25, 180 + 25), reference);
-        inRange.push_back(bench::nowMs() - t0);
-    }
-
-    const long long before = bench::currentRssBytes();
-    bench::resetPeakRss();
-    double first = 0;
-    std::vector<double> again;
-    qint64 matched = 0;
-    for (int i = 0; i < 4; ++i) {
+        cv::inRange(rgb, cv::Scalar(31 - 25, 119 - 25, 180 - 25), cv::Scalar(31 + 25, 119 + 25, 180 + 25), out);
+        return bench::nowMs() - t0;
+    };
+    auto ours = [&](qint64 *matched) {
         const double t0 = bench::nowMs();
         const ColourMask mask = engine->selectColour(picture, picture.rect(), blue, tolerance, {});
         const double ms = bench::nowMs() - t0;
-        matched = mask.matchedPixels;
-        if (i == 0)
-            first = ms;
-        else
-            again.push_back(ms);
-    }
+        if (matched)
+            *matched = mask.matchedPixels;
+        return ms;
+    };
+
+    const long long before = bench::currentRssBytes();
+    bench::resetPeakRss();
+    qint64 matched = 0;
+    const double first = ours(&matched);
+    std::vector<double> again;
+    for (int i = 0; i < 3; ++i)
+        again.push_back(ours(nullptr));
     const int threads = cv::getNumThreads();
+    // On one thread, in turns with the reference, so both see the same machine.
     cv::setNumThreads(1);
-    std::vector<double> oneThread;
-    for (int i = 0; i < 3; ++i) {
-        const double t0 = bench::nowMs();
-        const ColourMask mask = engine->selectColour(picture, picture.rect(), blue, tolerance, {});
-        oneThread.push_back(bench::nowMs() - t0);
+    std::vector<double> inRange, oneThread, ratios;
+    for (int i = 0; i < 5; ++i) {
+        inRange.push_back(reference());
+        oneThread.push_back(ours(nullptr));
+        ratios.push_back(oneThread.back() / inRange.back());
     }
     cv::setNumThreads(threads);
     const double ref = bench::median(inRange);
-    std::printf("  colour selection, %lld px: cv::inRange %.1f ms | ours %.1f ms (%.2f x) on %d threads, %.1f ms "
-                "(%.2f x) on one; first call with its table %.1f ms; %lld px matched\n",
-        pixels, ref, bench::median(again), bench::median(again) / ref, threads, bench::median(oneThread),
-        bench::median(oneThread) / ref, first, matched);
+    std::printf("  colour selection, %lld px: cv::inRange %.1f ms | ours %.1f ms (%.2f x) on %d threads; on one "
+                "thread in turns, cv::inRange %.1f ms | ours %.1f ms: %.2f x (turns %.2f to %.2f x); first call "
+                "with its table %.1f ms; %lld px matched\n",
+        pixels, ref, bench::median(again), bench::median(again) / ref, threads, ref, bench::median(oneThread),
+        bench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()), first, matched);
 
     const ColourMask mask = engine->selectColour(picture, picture.rect(), blue, tolerance, {});
     TraceParams params;

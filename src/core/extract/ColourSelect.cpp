@@ -178,7 +178,9 @@ ColourMask selectColourIn(
     const std::array<int, 3> lo = table->low(), hi = table->high();
     const cv::Scalar box[2] = { lo[0] <= hi[0] ? cv::Scalar(lo[0], lo[1], lo[2]) : cv::Scalar(1, 1, 1),
         lo[0] <= hi[0] ? cv::Scalar(hi[0], hi[1], hi[2]) : cv::Scalar(0, 0, 0) };
-    constexpr int stripeRows = 64;
+    // Short stripes: the mask a stripe's box test wrote is still in the cache when its candidates are
+    // looked up (64 rows cost 5 to 10 % more on one thread).
+    constexpr int stripeRows = 16;
     const int stripes = (h + stripeRows - 1) / stripeRows;
     std::atomic<qint64> matched { 0 };
     std::atomic<int> done { 0 };

@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "BenchWindow.h"
 
 #include "AppWindows.h"
 #include "Document.h"
@@ -32,7 +33,7 @@ enum class Mode { Plain, Axes, SeriesAndAxes };
 // Records total points the way a user does (pointer move, click, repaint).
 Cost recordPoints(TForm1 &f, int total, Mode mode)
 {
-    f.InitSettings();
+    bench::newDocument(f);
     const bool withAxes = mode != Mode::Plain;
     const bool withSeries = mode == Mode::SeriesAndAxes;
     if (withSeries) {
@@ -55,8 +56,8 @@ Cost recordPoints(TForm1 &f, int total, Mode mode)
         const int x = 3 + (i * 7) % w, y = 3 + (i * 13) % h;
         if (withSeries && i % 1000 == 0)
             f.document().setCurrentSeries((i / 1000) % 3);
-        f.Image1MouseMove(Qt::NoModifier, x, y);
-        f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+        bench::movePointer(f, x, y);
+        bench::clickPixel(f, x, y);
         QCoreApplication::processEvents();
     }
     return { (bench::nowMs() - start) / total, (threadCpuMs() - startCpu) / total };
@@ -105,6 +106,5 @@ QLN_BENCH("record 100000 points with chart axes applied")
     std::printf("median with series and axes: %.4f ms per point, %.4f ms processor\n", wc, cc);
     std::printf("ratio with/without: %.3f wall, %.3f processor (target <= 1.2)\n", wb / wa, cb / ca);
     std::printf("ratio series and axes/without: %.3f wall, %.3f processor (target <= 1.2)\n", wc / wa, cc / ca);
-    f.InitSettings();
-    f.close();
+    bench::closeLettingPointsGo(f);
 }

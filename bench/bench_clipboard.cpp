@@ -1,6 +1,7 @@
 // Copy of a big picture and another program's paste of it, next to the same program (xclip) serving the
 // same PNG bytes. Needs a real X display: QT_QPA_PLATFORM=xcb under X (scripts/with-services.sh gives one).
 #include "Bench.h"
+#include "BenchWindow.h"
 
 #include "AppWindows.h"
 #include "PictureView.h"
@@ -100,9 +101,9 @@ Click clickOnce(TForm1 &f)
     bench::resetPeakRss();
     const long long before = bench::currentRssBytes();
     const double t0 = bench::nowMs();
-    f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 40, 40);
+    bench::clickPixel(f, 40, 40);
     Click c { bench::nowMs() - t0, (bench::peakRssBytes() - before) / 1048576.0 };
-    f.EditUndo1Execute();
+    ui(f).EditUndo1->trigger();
     return c;
 }
 
@@ -117,9 +118,9 @@ void copyAndPaste(const char *label, QImage content, const QTemporaryDir &dir)
     ui(f).OptionsSound1->setChecked(false);
     const QSize size = content.size();
     const double pixels = double(size.width()) * size.height();
-    // Moved in, so the document holds the only copy, as after opening a file.
-    f.CopyPictureToImage(std::move(content), qln::PictureSource());
-    QCoreApplication::processEvents();
+    // Pasted in, so the document holds the only copy, as after opening a file.
+    bench::pastePicture(f, content);
+    content = QImage();
     const Click plain = clickOnce(f);
 
     bench::resetPeakRss();
@@ -184,8 +185,7 @@ void copyAndPaste(const char *label, QImage content, const QTemporaryDir &dir)
     std::printf(
         "                xclip serving the same bytes: %.0f ms (median of 3; %s); ratio %.2f (target <= 1.50)\n", a,
         QFileInfo(again).size() == bytes ? "same size" : "SIZE DIFFERS", oursMs / a);
-    f.InitSettings();
-    f.close();
+    bench::closeLettingPointsGo(f);
 }
 
 } // namespace

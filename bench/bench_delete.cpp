@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "BenchWindow.h"
 
 #include "AppWindows.h"
 #include "Document.h"
@@ -122,6 +123,5 @@ QLN_BENCH("delete one point in the middle of 100000")
     QCoreApplication::processEvents();
     std::printf(
         "window, Delete Points on row %d of %d, repaint included: %.1f ms\n", kMiddle, kTotal, bench::nowMs() - t0);
-    f.InitSettings();
-    f.close();
+    bench::closeLettingPointsGo(f);
 }

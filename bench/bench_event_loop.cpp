@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "BenchWindow.h"
 #include "StallMeter.h"
 
 #include "AppWindows.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -22,11 +24,13 @@ namespace {
 
 using bench::StallMeter;
 
-// File Save: no coordinate file, the marked picture as GIF to one path.
+// File Open: one path; File Save: no coordinate file, the marked picture as GIF to one path.
 class SaveAsGif : public qln::UserDialogs
 {
 public:
+    QString jpeg;
     QString gif;
+    QString openPicture(QWidget *, const QString &, const QStringList &) override { return jpeg; }
     QString saveFile(QWidget *, const QString &title, const QString &, const QStringList &filters,
         QString *selectedFilter, const QString &) override
     {
@@ -67,6 +71,7 @@ QLN_BENCH("event loop: the longest stall while a 12000 x 12000 JPEG opens or pas
     }
     SaveAsGif dialogs;
     dialogs.gif = dir.filePath(QStringLiteral("marked.gif"));
+    dialogs.jpeg = jpeg;
     qln::setUserDialogs(&dialogs);
     {
         qln::AppWindows windows;
@@ -83,7 +88,7 @@ QLN_BENCH("event loop: the longest stall while a 12000 x 12000 JPEG opens or pas
         const double decodeMs = bench::nowMs() - t0;
         onThread = {};
         const double openMs = runToEnd(
-            f, meter, [&] { f.OpenPictureFileAsked(jpeg); }, &stall);
+            f, meter, [&] { ui(f).FileOpen1->trigger(); }, &stall);
         std::printf("  open %d x %d JPEG: %.0f ms to the document; longest stall %.0f ms (target <= 100); "
                     "decoding it on the GUI thread stalls %.0f ms\n",
             side, side, openMs, stall, decodeMs);
@@ -107,7 +112,22 @@ QLN_BENCH("event loop: the longest stall while a 12000 x 12000 JPEG opens or pas
             side, side, pasteMs, stall, readMs);
         QGuiApplication::clipboard()->clear();
 
-        f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 40, 40);
+        // The same JPEG's bytes on the clipboard, as a browser offers a photograph.
+        {
+            QFile file(jpeg);
+            auto *mime = new QMimeData;
+            if (file.open(QIODevice::ReadOnly))
+                mime->setData(QStringLiteral("image/jpeg"), file.readAll());
+            QGuiApplication::clipboard()->setMimeData(mime);
+        }
+        QCoreApplication::processEvents();
+        const double pasteJpegMs = runToEnd(
+            f, meter, [&] { ui(f).EditPaste1->trigger(); }, &stall);
+        std::printf("  paste %d x %d JPEG: %.0f ms to the document; longest stall %.0f ms (target <= 100)\n", side,
+            side, pasteJpegMs, stall);
+        QGuiApplication::clipboard()->clear();
+
+        bench::clickPixel(f, 40, 40);
         t0 = bench::nowMs();
         const QString error = qln::savePicture(
             f.document().picture(), dir.filePath(QStringLiteral("reference.gif")), qln::PictureFormat::Gif);
@@ -118,7 +138,7 @@ QLN_BENCH("event loop: the longest stall while a 12000 x 12000 JPEG opens or pas
                     "saving it on the GUI thread stalls %.0f ms%s\n",
             side, side, saveMs, QFileInfo(dialogs.gif).size() > 0 ? "written" : "NOT WRITTEN", stall, saveOnThread,
             error.isEmpty() ? "" : " (the reference save failed)");
-        f.EditUndo1Execute();
+        ui(f).EditUndo1->trigger();
         f.close();
     }
     qln::setUserDialogs(nullptr);

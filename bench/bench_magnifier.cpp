@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "BenchWindow.h"
 
 #include "AppWindows.h"
 #include "Magnifier.h"
@@ -59,7 +60,7 @@ QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
     {
         QImage big(12000, 12000, QImage::Format_RGB888);
         big.fill(Qt::white);
-        f.CopyPictureToImage(std::move(big), qln::PictureSource());
+        bench::pastePicture(f, big);
     }
     QCoreApplication::processEvents();
     QWidget *viewport = ui(f).ScrollBox1->viewport();
@@ -109,6 +110,5 @@ QLN_BENCH("magnifier following the pointer over a 12000 x 12000 picture")
         QCoreApplication::processEvents();
     }
     std::printf("25%%: Shift+arrow step with the magnifier: %.4f ms per step\n", (bench::nowMs() - t0) / steps);
-    f.InitSettings();
-    f.close();
+    bench::closeLettingPointsGo(f);
 }

@@ -1,4 +1,5 @@
 #include "Bench.h"
+#include "BenchWindow.h"
 
 #include "AppWindows.h"
 #include "PictureView.h"
@@ -10,7 +11,7 @@
 #include <QTest>
 
 // Recording cost must not grow with the list: the last thousand of 100,000 points against the first.
-QLN_BENCH("record 100000 points through Image1MouseDown")
+QLN_BENCH("record 100000 points by clicks on the picture view")
 {
     qln::AppWindows windows;
     TForm1 &f = *windows.form;
@@ -25,7 +26,7 @@ QLN_BENCH("record 100000 points through Image1MouseDown")
     const int w = f.document().width() - 6;
     const int h = f.document().height() - 6;
     for (int i = 0; i < total; ++i) {
-        f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 3 + (i * 7) % w, 3 + (i * 13) % h);
+        bench::clickPixel(f, 3 + (i * 7) % w, 3 + (i * 13) % h);
         // Each click is followed by the repaint of the list and the picture, as it is for a user.
         QCoreApplication::processEvents();
         if ((i + 1) % 1000 == 0) {
@@ -44,8 +45,7 @@ QLN_BENCH("record 100000 points through Image1MouseDown")
     std::printf("ratio last/first: %.2f (target <= 1.5)\n", last / first);
     double undoStart = bench::nowMs();
     for (int i = 0; i < 1000; ++i)
-        f.EditUndo1Execute();
+        ui(f).EditUndo1->trigger();
     std::printf("undo of the last thousand: %.4f ms per point\n", (bench::nowMs() - undoStart) / 1000.0);
-    f.InitSettings();
-    f.close();
+    bench::closeLettingPointsGo(f);
 }

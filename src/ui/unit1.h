@@ -67,6 +67,9 @@ public:
     void attachWindows(
         TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips);
 
+    // What other classes need of the window. Everything a user does goes through its actions, menus and
+    // the picture view; the handlers behind them are private.
+
     // ---- The document: picture, points, calibrations, file names ----
     qln::Document &document() { return *m_document; }
     const qln::Document &document() const { return *m_document; }
@@ -87,94 +90,22 @@ public:
     SaveDialogMemory &saveDialogMemory() { return m_saveDialogs; }
     // The folder of the last picture opened, where the open dialog starts.
     QString lastDirectory() const { return LastDirectory; }
+    // Work for the window is under way on another thread (the progress window holds input back).
+    bool busy() const { return m_jobRunning || m_quietJobs > 0; }
+    // How long work runs before its progress window shows (tests that look at the window: 0).
+    static void setProgressWindowDelay(int ms);
 
     // ---- Zoom ----
     // The view's, which owns the zoom, as the list shows it (12.5 at 12.5%): exact, since the view's
     // zoom is in tenths of a percent.
     double ZoomPercent() const;
 
-    // ---- Status line ----
-    void setPanelText(StatusPanel panel, const QString &text);
+    // ---- Status line and measurements ----
     QString panelText(StatusPanel panel) const;
-    // Each panel as wide as the widest text it can show for this picture and scale, at least its
-    // designed width; the line then shares out what the window has.
-    void updatePanelWidths();
-    // The X and Y columns as wide as the largest texts of this picture; the list widens to hold them.
-    void updateGridColumns();
-    // Widens the list with the splitter when its columns need more room than it has.
-    void widenGridToFit();
-
-    // ---- Main window and document ----
-    void FormCreate();
-    void FormPaint();
-    void FileNew1Execute();
-    void FileOpen1Execute();
-    void FileExit1Execute();
-    void InitSettings();
-    void BlankImage();
-    // Starts the document on picture (File Open, Paste, PDF page); documentStarted shows it.
-    void CopyPictureToImage(QImage picture, const qln::PictureSource &source);
-    void MyPictureProgress(qln::ProgressStage stage, int percentDone, const QString &msg);
-    bool FormCloseQuery();
-    void FormClose();
-    void FormDestroy();
-    // Opens a picture file as File Open does after its dialog. The picture decodes on another thread;
-    // the document changes once it is whole (failures are reported then, a cancel changes nothing).
-    void OpenPictureFile(const QString &path);
-    // The PDF road of OpenPictureFile: password, page dialog, then the page rendered on another thread.
-    void OpenPdfPage(const QString &path);
-    // Work for the window is under way on another thread (the progress window holds input back).
-    bool busy() const { return m_jobRunning || m_quietJobs > 0; }
-    // How long work runs before its progress window shows (tests that look at the window: 0).
-    static void setProgressWindowDelay(int ms);
-    // A drop, an Open Recent entry: asks before discarding points, then opens as File Open does.
-    void OpenPictureFileAsked(const QString &path);
-    void UpdateCaption();
-
-    // ---- Point recording ----
-    // x and y are picture pixels: the view has already undone the zoom.
-    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
-    void EditUndo1Execute();
-    void EditRedo1Execute();
-    // Deletes the points of the rows selected in the list.
-    void EditDelete1Execute();
-    // The enabled state of every action that follows the document.
-    void updateActions();
-    void ClearStringGrid1();
-    void OptionsSound1Execute();
-    void UpdateSound(bool on);
-
-    // ---- Measurements ----
-    void UpdateStatusBar();
-    long double CalculateDistance();
-    QString GetRadiusString();
-
-    // ---- Markers ----
-    void UpdatePointStyle(int style);
-    void UpdatePointColor(int32_t color);
-    void OptionsPointExecute(int index);
-    void OptionsColor1Execute();
-    void ToolButton20Click();
-
-    // ---- Zoom ----
-    void ViewZoomIn1Execute();
-    void ViewZoomOut1Execute();
-    // The largest zoom at which the whole picture fits the pane.
-    void ViewFitToWindow1Execute();
-    void ComboBox1Select();
-    // The view rescaled: the zoom actions and list follow.
-    void ScaleImage();
-
-    // ---- Scale calibration ----
-    void OptionsSetScaleExecute();
+    long double CalculateDistance() const;
+    QString GetRadiusString() const;
 
     // ---- Settings ----
-    void ReadIniFile();
-    void WriteIniFile();
-    // Writes the Open Recent section, and nothing else of the settings file, as soon as the list changes,
-    // so a Quillon ended without closing its window still knows what it opened.
-    void WriteRecentPictures();
     static QString iniFileName();
     // The file whose keys stand in for those the settings file lacks (an installed copy's shipped
     // qln.INI); empty when there is none.
@@ -183,52 +114,20 @@ public:
     static void setIniFileName(const QString &path);
     static QString DefaultSaveLocation();
 
-    // ---- Pointer styles ----
-    void UpdateCursor(int style);
-    void OptionsCursorExecute(int index);
-    void ToolButton24Click();
-
-    // ---- Output ----
-    // whatStays finishes "The points were not saved, so ...", shown when the user chose to save but the
-    // points did not reach a file and no failure was reported already.
-    bool QuerySave(const QString &whatStays = tr("they are kept"));
-    // The coordinate save dialog and writer for points that are not the document's; true once written.
-    bool SaveCoordinatesOf(const qln::PointListModel &points);
-
     // ---- Recovery of unsaved points after Quillon was ended from outside ----
     qln::RecoveryKeeper &recovery() { return *m_recoveryKeeper; }
     qln::RecoveryStore &recoveryStore() { return *m_recoveryStore; }
     // At start: offers the points of copies that were ended with points unsaved.
     void OfferRecovery();
-    void FileSave1Execute();
-    void FileSaveAs1Execute();
-    void FilePrint1Execute();
-    void EditCut1Execute();
-    void EditCopy1Execute();
-    void EditPaste1Execute();
 
-    // ---- Help, about, tips ----
-    void HelpHelp1Execute();
-    void HelpSupport1Execute();
-    void HelpAbout1Execute();
-    // The help file in the current folder when there is one, the built-in help window otherwise.
-    void ShowHelp();
-    void ShowHelpWindow();
-    // Shaped like a help-request hook: command 0 with data 0 opens the help file. Always false.
+    // ---- Help ----
+    // Shaped like a help-request hook, for whoever routes help requests: command 0 with data 0 opens the
+    // help file. Always false.
     bool HH(quint16 Command, qint32 Data, bool &CallHelp);
-    void OptionsStartupTipsExecute();
-    void UpdateStartupTips(bool on);
 
     // ---- Chart axes: every point read as a value of the chart's own axes ----
-    void OptionsChartAxesExecute();
-    // The list as text for a spreadsheet: pixel X and Y, and the values while axes are applied.
-    void EditCopyList1Execute();
     // "x: 5.62  y: 0.113" for a picture pixel; empty without axes.
     QString chartValueText(QPoint pixel) const;
-    // Draws the grid the applied axes imply over the picture (never into its pixels), or takes it away.
-    void ViewCalibrationGridExecute();
-    // The values carry their uncertainty (the magnifier's "x ± dx, y ± dy").
-    void OptionsUncertaintyExecute();
     // The magnifier's value line: the chart values there, with their uncertainty while that is on.
     QString magnifierValueText(QPoint pixel) const;
     // Where a click on pixel records its point: with Snap to Centre on, the centre of the marker or line
@@ -244,16 +143,8 @@ public:
     // dialog and records nothing; -1 stops waiting for it.
     void pickReference(int which);
     int pickingReference() const { return m_pickingReference; }
-    void ViewShowReferences1Execute();
 
     // ---- Series and points that move ----
-    void EditNewSeries1Execute();
-    void EditRenameSeries1Execute();
-    void EditDeleteSeries1Execute();
-    void EditSelectSeries1Execute();
-    void EditMovePoints1Execute();
-    // The series box picked series index: it becomes current and its marker the one in force.
-    void SeriesBox1Select(int index);
     bool movingPoints() const;
 
 protected:
@@ -263,7 +154,125 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+private slots:
+    // ---- The handlers of the actions, menus and controls, by menu ----
+    void FormCreate();
+    void FormPaint();
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileExit1Execute();
+    void FileSave1Execute();
+    void FileSaveAs1Execute();
+    void FilePrint1Execute();
+
+    // x and y are picture pixels: the view has already undone the zoom.
+    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void EditUndo1Execute();
+    void EditRedo1Execute();
+    // Deletes the points of the rows selected in the list.
+    void EditDelete1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    // The list as text for a spreadsheet: pixel X and Y, and the values while axes are applied.
+    void EditCopyList1Execute();
+    void EditNewSeries1Execute();
+    void EditRenameSeries1Execute();
+    void EditDeleteSeries1Execute();
+    void EditSelectSeries1Execute();
+    void EditMovePoints1Execute();
+    // The series box picked series index: it becomes current and its marker the one in force.
+    void SeriesBox1Select(int index);
+
+    void ViewZoomIn1Execute();
+    void ViewZoomOut1Execute();
+    // The largest zoom at which the whole picture fits the pane.
+    void ViewFitToWindow1Execute();
+    void ComboBox1Select();
+    // The view rescaled: the zoom actions and list follow.
+    void ScaleImage();
+    // Draws the grid the applied axes imply over the picture (never into its pixels), or takes it away.
+    void ViewCalibrationGridExecute();
+    void ViewShowReferences1Execute();
+
+    void OptionsSound1Execute();
+    void OptionsPointExecute(int index);
+    void OptionsColor1Execute();
+    void ToolButton20Click();
+    void OptionsCursorExecute(int index);
+    void ToolButton24Click();
+    void OptionsSetScaleExecute();
+    void OptionsStartupTipsExecute();
+    void OptionsChartAxesExecute();
+    // The values carry their uncertainty (the magnifier's "x ± dx, y ± dy").
+    void OptionsUncertaintyExecute();
+
+    void HelpHelp1Execute();
+    void HelpSupport1Execute();
+    void HelpAbout1Execute();
+
 private:
+    // ---- Main window and document ----
+    void InitSettings();
+    void BlankImage();
+    // Starts the document on picture (File Open, Paste, PDF page); documentStarted shows it.
+    void CopyPictureToImage(QImage picture, const qln::PictureSource &source);
+    void MyPictureProgress(qln::ProgressStage stage, int percentDone, const QString &msg);
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    // Opens a picture file as File Open does after its dialog. The picture decodes on another thread;
+    // the document changes once it is whole (failures are reported then, a cancel changes nothing).
+    void OpenPictureFile(const QString &path);
+    // The PDF road of OpenPictureFile: password, page dialog, then the page rendered on another thread.
+    void OpenPdfPage(const QString &path);
+    // A drop, an Open Recent entry: asks before discarding points, then opens as File Open does.
+    void OpenPictureFileAsked(const QString &path);
+    void UpdateCaption();
+
+    // ---- Status line ----
+    void setPanelText(StatusPanel panel, const QString &text);
+    // Each panel as wide as the widest text it can show for this picture and scale, at least its
+    // designed width; the line then shares out what the window has.
+    void updatePanelWidths();
+    // The X and Y columns as wide as the largest texts of this picture; the list widens to hold them.
+    void updateGridColumns();
+    // Widens the list with the splitter when its columns need more room than it has.
+    void widenGridToFit();
+    void UpdateStatusBar();
+
+    // ---- Point recording ----
+    // The enabled state of every action that follows the document.
+    void updateActions();
+    void ClearStringGrid1();
+    void UpdateSound(bool on);
+
+    // ---- Markers and pointer styles ----
+    void UpdatePointStyle(int style);
+    void UpdatePointColor(int32_t color);
+    void UpdateCursor(int style);
+
+    // ---- Settings ----
+    void ReadIniFile();
+    void WriteIniFile();
+    // Writes the Open Recent section, and nothing else of the settings file, as soon as the list changes,
+    // so a Quillon ended without closing its window still knows what it opened.
+    void WriteRecentPictures();
+
+    // ---- Output ----
+    // whatStays finishes "The points were not saved, so ...", shown when the user chose to save but the
+    // points did not reach a file and no failure was reported already.
+    bool QuerySave(const QString &whatStays = tr("they are kept"));
+    // The coordinate save dialog and writer for points that are not the document's; true once written.
+    bool SaveCoordinatesOf(const qln::PointListModel &points);
+
+    // ---- Help, about, tips ----
+    // The help file in the current folder when there is one, the built-in help window otherwise.
+    void ShowHelp();
+    void ShowHelpWindow();
+    void UpdateStartupTips(bool on);
+
     // Tests and benchmarks reach the window's parts through TForm1Access (TForm1Access.h).
     friend class TForm1Access;
 

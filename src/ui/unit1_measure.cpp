@@ -7,12 +7,12 @@ void TForm1::UpdateStatusBar()
     setPanelText(StatusPanel::Radius, m_document->radiusText());
 }
 
-long double TForm1::CalculateDistance()
+long double TForm1::CalculateDistance() const
 {
     return m_document->distance();
 }
 
-QString TForm1::GetRadiusString()
+QString TForm1::GetRadiusString() const
 {
     return m_document->radiusString();
 }

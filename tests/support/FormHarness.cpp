@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QMouseEvent>
@@ -189,6 +190,21 @@ bool FormHarness::open(const QString &path)
     ui(form()).FileOpen1->trigger();
     waitIdle();
     return form().document().pictureFileName() != before;
+}
+
+bool FormHarness::paste(const QImage &picture)
+{
+    QGuiApplication::clipboard()->setImage(picture);
+    if (form().document().hasUnsavedPoints())
+        dialogs.answers.push_back(QMessageBox::No);
+    bool started = false;
+    const QMetaObject::Connection c
+        = QObject::connect(&form().document(), &qln::Document::started, [&started] { started = true; });
+    ui(form()).EditPaste1->trigger();
+    waitIdle();
+    QObject::disconnect(c);
+    QGuiApplication::clipboard()->clear();
+    return started;
 }
 
 void FormHarness::waitIdle(int timeoutMs)

@@ -90,6 +90,9 @@ public:
     void move(int viewX, int viewY);
     // Opens a file as the user would through File, Open..., and waits for the picture to decode.
     bool open(const QString &path);
+    // Puts picture on the clipboard and pastes it as the user would through Edit, Paste, letting any
+    // unsaved points go; waits for the picture to decode.
+    bool paste(const QImage &picture);
     // Lets the event loop run until the window's work on other threads is done (an open, a paste, a copy).
     void waitIdle(int timeoutMs = 30000);
     // Picks percent from the toolbar's zoom list, as the user does.

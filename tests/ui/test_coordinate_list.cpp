@@ -143,7 +143,7 @@ TEST(CoordinateList, ANewPictureStartsAtItsTopLeftCorner)
     EXPECT_EQ(hbar->value(), 0);
     EXPECT_EQ(vbar->value(), 0);
     scrollAway();
-    f.CopyPictureToImage(big.copy(), qln::PictureSource {});
+    ASSERT_TRUE(h.paste(big));
     EXPECT_EQ(hbar->value(), 0);
     EXPECT_EQ(vbar->value(), 0);
 }

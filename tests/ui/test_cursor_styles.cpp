@@ -38,8 +38,8 @@ TEST_P(CursorStyle, UpdateCursorSetsPointerCheckMarkAndImages)
     const StyleCase c = GetParam();
     FormHarness h;
     TForm1 &f = h.form();
-    f.UpdateCursor(c.style == 8 ? 0 : 8); // start from some other style
-    f.UpdateCursor(c.style);
+    ui(f).OptionsCursor[c.style == 8 ? 0 : 8]->trigger(); // start from some other style
+    ui(f).OptionsCursor[c.style]->trigger();
 
     EXPECT_EQ(ui(f).CursorStyle, c.style);
     EXPECT_EQ(ui(f).CursorGroup->checkedAction(), ui(f).OptionsCursor[size_t(c.style)]);
@@ -83,11 +83,11 @@ TEST(CursorStyles, TheToolbarButtonWithoutAnImageKeepsItsSizeAndShowsNoText)
         ui(f).ToolBar1->layout()->activate();
         QCoreApplication::processEvents();
     };
-    f.UpdateCursor(8);
+    ui(f).OptionsCursor[8]->trigger();
     settle();
     const QSize withImage = ui(f).ToolButton24->size();
     const int nextX = next->x();
-    f.UpdateCursor(0);
+    ui(f).OptionsCursor[0]->trigger();
     settle();
     EXPECT_EQ(ui(f).ToolButton24->size(), withImage);
     EXPECT_EQ(next->x(), nextX);
@@ -137,7 +137,7 @@ TEST(CursorStyles, StyleStaysThroughANewDocumentAndZoom)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    f.UpdateCursor(2);
+    ui(f).OptionsCursor[2]->trigger();
     ui(f).FileNew1->trigger();
     ui(f).ViewZoomIn1->trigger();
     EXPECT_EQ(ui(f).CursorStyle, 2);
@@ -163,14 +163,14 @@ TEST(CursorStyles, ARestingPointerTakesTheNewShapeAtOnce)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    f.UpdateCursor(0);
+    ui(f).OptionsCursor[0]->trigger();
     const QPoint at(120, 90);
     QCursor::setPos(ui(f).Image1->mapToGlobal(at));
     QTest::qWait(20);
     auto shown = [&] { return ui(f).Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     EXPECT_EQ(shown().pixel(at), qRgb(255, 255, 255));
 
-    f.UpdateCursor(3); // Small Cross: inverting, so the view draws it over the white page
+    ui(f).OptionsCursor[3]->trigger(); // Small Cross: inverting, so the view draws it over the white page
     QImage img = shown();
     for (int d = -9; d <= 9; ++d) {
         EXPECT_EQ(img.pixel(at + QPoint(d, 0)), qRgb(0, 0, 0)) << d;
@@ -185,7 +185,7 @@ TEST(CursorStyles, ARestingPointerTakesTheNewShapeAtOnce)
     EXPECT_EQ(img.pixel(at + QPoint(5, 0)), qRgb(255, 255, 255)) << "the old place is cleaned up";
     EXPECT_EQ(img.pixel(QPoint(205, 150)), qRgb(0, 0, 0));
 
-    f.UpdateCursor(10); // White Cross is a desktop pointer; nothing is drawn over the picture
+    ui(f).OptionsCursor[10]->trigger(); // White Cross is a desktop pointer; nothing is drawn over the picture
     EXPECT_EQ(shown().pixel(QPoint(205, 150)), qRgb(255, 255, 255));
 }
 

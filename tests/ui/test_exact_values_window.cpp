@@ -130,7 +130,7 @@ TEST_F(ExactValuesWindow, MagnifierShowsTheUncertaintyWhileTheOptionIsOn)
     // sqrt(0.5) x 0.5 pixels' worth each way (worked out in the core's tests).
     EXPECT_EQ(ui(f).Magnifier1->valueLine(), QStringLiteral("5.000 \u00b1 0.024, 50.00 \u00b1 0.35"));
     // Copy List gets the two columns after the values.
-    f.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 200, 150);
+    h.click(200, 150);
     ui(f).EditCopyList1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
         QStringLiteral("X\tY\tx\ty\tx_err\ty_err\n201\t150\t5.00\t50.0\t0.024\t0.35\n"));
@@ -181,7 +181,7 @@ TEST(SnapToCentreWindow, ClicksNearAMarkerRecordItsCentre)
     ASSERT_EQ(f.document().pointCount(), 1);
     EXPECT_EQ(f.document().point(0).fine(), QPointF(123, 78));
     EXPECT_EQ(f.document().point(0).precision, 1.0);
-    f.EditUndo1Execute();
+    ui(f).EditUndo1->trigger();
 
     snap->trigger();
     QMouseEvent move(QEvent::MouseMove, QPointF(123, 78), ui(f).Image1->mapToGlobal(QPointF(123, 78)), Qt::NoButton,

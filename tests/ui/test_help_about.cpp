@@ -156,7 +156,7 @@ TEST_F(HelpAboutTest, HelpButtonsOfTheScaleAndTipsWindowsShowTheHelpWindowModall
     });
     ui(*windows.scale).HelpButton->click();
     windows.tips->HelpButton->click();
-    form().ShowHelp(); // with the help file present this goes to the desktop, not to the window
+    ui(form()).HelpHelp1->trigger(); // with the help file present this goes to the desktop, not to the window
     ui(form()).HelpForm->show(); // open without being modal: the button still shows it modally
     windows.tips->HelpButton->click();
     EXPECT_EQ(modal, (std::vector<bool> { true, true, true }));
@@ -185,11 +185,11 @@ TEST_F(HelpAboutTest, HelpHookOpensTheFileOnlyForCommandAndDataZero)
 
 TEST_F(HelpAboutTest, HelpWindowShownAgainComesToTheFrontWithItsScrollPosition)
 {
-    form().ShowHelp();
+    ui(form()).HelpHelp1->trigger();
     QTest::keyClick(help().Memo1, Qt::Key_PageDown);
     const int scrolled = help().Memo1->verticalScrollBar()->value();
     EXPECT_GT(scrolled, 0);
-    form().ShowHelp();
+    ui(form()).HelpHelp1->trigger();
     EXPECT_TRUE(help().isVisible());
     EXPECT_EQ(help().Memo1->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(help().windowTitle(), QStringLiteral("Help"));
@@ -221,7 +221,7 @@ TEST_F(HelpAboutTest, TypedKeysCloseTheHelpWindowAndMovingKeysScroll)
         { Qt::Key_Shift, Qt::ShiftModifier, false },
     };
     for (const Row &row : rows) {
-        form().ShowHelp();
+        ui(form()).HelpHelp1->trigger();
         QScrollBar *bar = help().Memo1->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
         const int before = bar->value();
@@ -238,7 +238,7 @@ TEST_F(HelpAboutTest, TypedKeysCloseTheHelpWindowAndMovingKeysScroll)
 
 TEST_F(HelpAboutTest, HelpTextWrapsToTheWindowAndReWrapsWhenResized)
 {
-    form().ShowHelp();
+    ui(form()).HelpHelp1->trigger();
     QPlainTextEdit *memo = help().Memo1;
     EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
     QTextBlock paragraph = memo->document()->firstBlock();

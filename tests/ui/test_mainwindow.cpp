@@ -126,8 +126,10 @@ TEST(MainWindow, MenuCheckMarksArePlainlyVisible)
     };
     const Row rows[] = {
         { ui(f).OptionsMenu, ui(f).OptionsStartupTips, [&](bool on) { ui(f).OptionsStartupTips->setChecked(on); } },
-        { ui(f).OptionsCursorStyleItem, ui(f).OptionsCursor[8], [&](bool on) { f.UpdateCursor(on ? 8 : 3); } },
-        { ui(f).OptionsPointStyleItem, ui(f).OptionsPoint[2], [&](bool on) { f.UpdatePointStyle(on ? 2 : 4); } },
+        { ui(f).OptionsCursorStyleItem, ui(f).OptionsCursor[8],
+            [&](bool on) { ui(f).OptionsCursor[on ? 8 : 3]->trigger(); } },
+        { ui(f).OptionsPointStyleItem, ui(f).OptionsPoint[2],
+            [&](bool on) { ui(f).OptionsPoint[on ? 2 : 4]->trigger(); } },
     };
     for (const Row &row : rows) {
         row.menu->adjustSize();
@@ -428,14 +430,23 @@ TEST(MainWindow, ProgressWindowFollowsTheNotices)
 {
     FormHarness h;
     TForm1 &f = h.form();
-    f.MyPictureProgress(qln::ProgressStage::Starting, 0, QStringLiteral("Reading"));
-    ASSERT_TRUE(ui(f).ProgressForm);
-    EXPECT_TRUE(ui(f).ProgressForm->isVisible());
-    EXPECT_EQ(ui(f).ProgressForm->windowTitle(), QStringLiteral("Loading Image"));
-    f.MyPictureProgress(qln::ProgressStage::Running, 40, QStringLiteral("Decoding"));
-    EXPECT_EQ(ui(f).ProgressForm->percent(), 40);
-    EXPECT_EQ(ui(f).ProgressForm->message(), QStringLiteral("Decoding"));
-    f.MyPictureProgress(qln::ProgressStage::Ending, 77, QStringLiteral("Done"));
-    EXPECT_EQ(ui(f).ProgressForm->percent(), 100);
-    EXPECT_FALSE(ui(f).ProgressForm->isVisible());
+    // A JPEG that takes a while to decode, opened as the user opens it, the window shown at once.
+    const QString path = h.dir.filePath(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(patternPicture(6000, 4500).save(path, "JPEG", 95));
+    TForm1::setProgressWindowDelay(0);
+    h.dialogs.openPaths.push_back(path);
+    ui(f).FileOpen1->trigger();
+    TProgressForm *progress = ui(f).ProgressForm;
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000));
+    EXPECT_EQ(progress->windowTitle(), QStringLiteral("Loading Image"));
+    // The decoder's notices reach the bar and the message while it works.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return progress->percent() > 0 || !f.busy(); }, 30000));
+    EXPECT_GT(progress->percent(), 0);
+    EXPECT_LE(progress->percent(), 100);
+    EXPECT_EQ(progress->message(), QStringLiteral("Loading picture..."));
+    h.waitIdle();
+    TForm1::setProgressWindowDelay(300);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(f.document().picture().size(), QSize(6000, 4500));
 }

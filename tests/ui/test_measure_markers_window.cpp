@@ -89,11 +89,12 @@ TEST(MarkersWindow, DesignStateAndStyleActions)
     EXPECT_EQ(ui(f).OptionsPoint[7]->toolTip(), QStringLiteral("Change screen point to Diamond"));
     EXPECT_EQ(ui(f).OptionsPoint[7]->statusTip(), QStringLiteral("Change screen point to Diamond"));
 
-    // A stored style that names no pattern falls back to the default.
-    for (int bad : { 8, 200, -1 }) {
-        f.UpdatePointStyle(bad);
-        EXPECT_EQ(ui(f).PointStyle, 1) << bad;
-        EXPECT_TRUE(ui(f).OptionsPoint[1]->isChecked()) << bad;
+    // A stored style that names no pattern falls back to the default, whatever style was in force.
+    for (const char *bad : { "8", "200", "-1" }) {
+        FormHarness stored(QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\nPOINT STYLE=%1\n").arg(QLatin1String(bad)));
+        EXPECT_EQ(ui(stored.form()).PointStyle, 1) << bad;
+        EXPECT_TRUE(ui(stored.form()).OptionsPoint[1]->isChecked()) << bad;
+        EXPECT_EQ(iconImage(ui(stored.form()).ToolButton20->icon()), qln::markerStyleIcon(1, 16)) << bad;
     }
 }
 
@@ -152,10 +153,13 @@ TEST(MarkersWindow, DiamondInTheDefaultColourSetsThirteenRedPixels)
 
 TEST(MarkersWindow, ColourDialogOpensOnTheLastChoiceAndCancelChangesNothing)
 {
-    FormHarness h;
+    // The settings file's colour is in force, but the dialog opens on the colour last chosen in it.
+    FormHarness h(QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\nPOINT COLOR=0x00FF00\n"));
     TForm1 &f = h.form();
     ColorDialogs dialogs;
     qln::setUserDialogs(&dialogs);
+    ASSERT_EQ(ui(f).PointColor, 0x00FF00);
+    EXPECT_EQ(iconImage(ui(f).OptionsColor1->icon()).pixel(8, 8), qRgb(0, 255, 0));
 
     dialogs.colors.push_back(QColor(0, 128, 255));
     ui(f).OptionsColor1->trigger();
@@ -166,17 +170,16 @@ TEST(MarkersWindow, ColourDialogOpensOnTheLastChoiceAndCancelChangesNothing)
     EXPECT_EQ(swatch.pixel(15, 15), qRgb(0, 128, 255));
     EXPECT_EQ(iconImage(qln::imageListIcon(21)), swatch);
 
-    f.UpdatePointColor(0x00FF00); // as the settings file would, not through the dialog
     ui(f).OptionsColor1->trigger(); // cancelled
-    EXPECT_EQ(ui(f).PointColor, 0x00FF00);
-    EXPECT_EQ(iconImage(ui(f).OptionsColor1->icon()).pixel(8, 8), qRgb(0, 255, 0));
+    EXPECT_EQ(ui(f).PointColor, 0xFF8000);
+    EXPECT_EQ(iconImage(ui(f).OptionsColor1->icon()).pixel(8, 8), qRgb(0, 128, 255));
 
     ASSERT_EQ(dialogs.openedOn.size(), 2);
-    EXPECT_EQ(dialogs.openedOn[0], QColor(Qt::black)) << "black the first time";
+    EXPECT_EQ(dialogs.openedOn[0], QColor(Qt::black)) << "black the first time, not the settings file's colour";
     EXPECT_EQ(dialogs.openedOn[1], QColor(0, 128, 255)) << "the colour last chosen in the dialog";
 
     h.click(40, 40);
-    EXPECT_EQ(f.document().picture().pixel(40, 40), qRgb(0, 255, 0));
+    EXPECT_EQ(f.document().picture().pixel(40, 40), qRgb(0, 128, 255));
     qln::setUserDialogs(&h.dialogs);
 }
 
@@ -185,7 +188,8 @@ TEST(MarkersWindow, StyleAndColourSurviveANewDocument)
     FormHarness h;
     TForm1 &f = h.form();
     ui(f).OptionsPoint[4]->trigger();
-    f.UpdatePointColor(0x123456);
+    h.dialogs.colors.push_back(QColor(0x56, 0x34, 0x12));
+    ui(f).OptionsColor1->trigger();
     h.click(20, 20);
     h.dialogs.answers.push_back(QMessageBox::No);
     ui(f).FileNew1->trigger();
@@ -198,10 +202,10 @@ TEST(MarkersWindow, StyleAndColourSurviveANewDocument)
 
 TEST(MarkersWindow, SystemColourFromTheSettingsIsResolvedWhenDrawn)
 {
-    FormHarness h;
-    TForm1 &f = h.form();
     // 0xFF000008 names the window text colour.
-    f.UpdatePointColor(int32_t(0xFF000008u));
+    FormHarness h(QStringLiteral("[SETTINGS]\nSTARTUP TIPS=0\nPOINT COLOR=0xFF000008\n"));
+    TForm1 &f = h.form();
+    ASSERT_EQ(ui(f).PointColor, int32_t(0xFF000008u));
     h.click(50, 50);
     EXPECT_EQ(f.document().picture().pixelColor(50, 50).rgb(), QApplication::palette().color(QPalette::Text).rgb());
 }

@@ -71,11 +71,19 @@ TEST_F(ZoomTest, StepsInAndOutWithTheirEnabledStates)
 {
     // 96 rows: every level gives whole rows, so the sizes below need no rounding rule.
     openPicture(200, 96);
+    // The wheel goes past the actions' enabled states.
+    const auto wheel = [&](int delta) {
+        const QPointF at(20, 20);
+        QWheelEvent ev(at, ui(f).Image1->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+            Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&ev);
+        qApp->notify(ui(f).Image1, &ev);
+    };
     for (int percent : { 125, 150, 200, 250, 300, 400, 800, 1600 }) {
         ui(f).ViewZoomIn1->trigger();
         expectShowing(percent);
     }
-    f.ViewZoomIn1Execute(); // at the top nothing happens, even called directly
+    wheel(120); // at the top nothing happens, even from the wheel
     expectShowing(1600);
     for (double percent : { 800.0, 400.0, 300.0, 250.0, 200.0, 150.0, 125.0, 100.0, 75.0, 50.0, 25.0, 12.5, 10.0 }) {
         ui(f).ViewZoomOut1->trigger();
@@ -83,7 +91,7 @@ TEST_F(ZoomTest, StepsInAndOutWithTheirEnabledStates)
         EXPECT_EQ(ui(f).Image1->size(), QSize(qRound(200 * percent / 100.0), qRound(96 * percent / 100.0)));
     }
     EXPECT_EQ(ui(f).Image1->size(), QSize(20, 10)) << "9.6 rows round to 10";
-    f.ViewZoomOut1Execute();
+    wheel(-120);
     expectShowing(10);
     ui(f).ViewZoomIn1->trigger();
     expectShowing(12.5);
@@ -323,14 +331,14 @@ TEST_F(ZoomTest, FitToWindowShowsTheWholePictureAsLargeAsItFits)
     {
         const QSize pane = ui(f).ScrollBox1->maximumViewportSize();
         openPicture(pane.width() * 8, 80);
-        f.ViewFitToWindow1Execute();
+        ui(f).ViewFitToWindow1->trigger();
         EXPECT_EQ(f.ZoomPercent(), 12.5);
         EXPECT_EQ(ui(f).Image1->width(), pane.width());
         EXPECT_EQ(ui(f).ComboBox1->currentText(), QStringLiteral("12.5%"));
     }
     // From a fitted zoom, Zoom In goes on to the next level of the ladder.
     openPicture(4000, 500);
-    f.ViewFitToWindow1Execute();
+    ui(f).ViewFitToWindow1->trigger();
     const double fitted = f.ZoomPercent();
     ui(f).ViewZoomIn1->trigger();
     EXPECT_GT(f.ZoomPercent(), fitted);

@@ -297,7 +297,7 @@ TEST(CopyProgress, BigPictureShowsTheProgressWindowWhileItIsEncoded)
 
     QImage big(4000, 3000, QImage::Format_RGB888);
     big.fill(Qt::white);
-    f.CopyPictureToImage(std::move(big), qln::PictureSource());
+    ASSERT_TRUE(h.paste(big));
     // However quick this machine encodes it, the window is looked at as if the work went on.
     TForm1::setProgressWindowDelay(0);
     ui(f).EditCopy1->trigger();

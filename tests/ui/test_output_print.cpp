@@ -324,8 +324,9 @@ TEST(PrintImage, MarkersKeepTheirExactColoursInThePrintedFile)
     for (int x = 0; x < scan.width(); ++x)
         scan.setPixel(x, 40, qRgb(20, 20, 90));
     ASSERT_TRUE(h.open(qln::test::writeBmp(scan, h.dir.path(), QStringLiteral("scan.bmp"))));
-    h.form().UpdatePointStyle(0); // a single pixel
-    h.form().UpdatePointColor(255); // pure red
+    ui(h.form()).OptionsPoint[0]->trigger(); // a single pixel
+    h.rec.colors.push_back(QColor(255, 0, 0)); // pure red
+    ui(h.form()).OptionsColor1->trigger();
     for (const QPoint at : { QPoint(10, 10), QPoint(60, 40), QPoint(119, 79) })
         h.click(at.x(), at.y());
     ASSERT_EQ(h.form().document().pointCount(), 3);

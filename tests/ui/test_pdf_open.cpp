@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
@@ -22,6 +23,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace qln::test;
 using namespace fixtures;
@@ -305,7 +308,11 @@ TEST(PdfOpen, FromTheCommandLineAndOpenRecentThroughThePageDialog)
     // Chosen again from Open Recent, the file asks for its page again.
     ui(f).FileNew1->trigger();
     answer.emplace(1, 72);
-    f.OpenPictureFileAsked(path);
+    const QList<QAction *> entries = ui(f).FileOpenRecentItem->actions();
+    const auto entry = std::find_if(
+        entries.begin(), entries.end(), [](QAction *a) { return a->text().contains(QStringLiteral("cli.pdf")); });
+    ASSERT_NE(entry, entries.end());
+    (*entry)->trigger();
     qln::test::waitIdle(f);
     EXPECT_EQ(answer->shown, 1);
     EXPECT_EQ(f.document().picture().size(), QSize(612, 792));

@@ -33,7 +33,8 @@ void recordMixed(FormHarness &h)
 {
     ui(h.form()).OptionsPoint[2]->trigger();
     h.click(10, 10);
-    h.form().UpdatePointColor(0x00C000);
+    h.dialogs.colors.push_back(QColor(0, 0xC0, 0));
+    ui(h.form()).OptionsColor1->trigger();
     h.click(12, 11);
     ui(h.form()).OptionsPoint[6]->trigger();
     h.click(30, 20);

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <optional>
 
@@ -221,17 +223,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStart,
 
 TEST(Settings, NormalWindowWithoutWidthKeepsItsWidth)
 {
-    SettingsRun run(QByteArray("[SETTINGS]\nMAXIMIZED=0\nSTARTUP TIPS=0\n"));
+    int outerWidth = 0;
+    {
+        SettingsRun first(QByteArray("[SETTINGS]\nMAXIMIZED=0\nSTARTUP TIPS=0\n"));
+        QTest::qWait(200);
+        outerWidth = first.form().frameGeometry().width();
+    }
+    ASSERT_GT(outerWidth, 0);
+    SettingsRun run(
+        QByteArray("[SETTINGS]\nMAXIMIZED=0\nWINDOW TOP=30\nWINDOW LEFT=40\nWINDOW HEIGHT=500\nSTARTUP TIPS=0\n"));
     TForm1 &f = run.form();
-    f.resize(720, 480);
-    const int outerWidth = f.frameGeometry().width();
-    QFile ini(run.dir().filePath(QStringLiteral("qln.INI")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[SETTINGS]\nMAXIMIZED=0\nWINDOW TOP=30\nWINDOW LEFT=40\nWINDOW HEIGHT=500\nSTARTUP TIPS=0\n");
-    ini.close();
-    f.ReadIniFile();
-    EXPECT_EQ(f.frameGeometry(), QRect(40, 30, outerWidth, 500));
-    EXPECT_TRUE(run.closeAndRead().contains(QStringLiteral("\nWINDOW WIDTH=%1\n").arg(outerWidth).toUtf8()));
+    QTest::qWait(200);
+    // The width it starts with, fitted to the screen as every saved bound is.
+    const QRect area = f.screen()->availableGeometry();
+    const int width = std::min(outerWidth, area.width());
+    EXPECT_EQ(f.frameGeometry(), QRect(std::clamp(40, area.left(), area.right() + 1 - width), 30, width, 500));
+    EXPECT_TRUE(run.closeAndRead().contains(QStringLiteral("\nWINDOW WIDTH=%1\n").arg(width).toUtf8()));
 }
 
 QByteArray boundsLines(const QRect &outer)
@@ -312,7 +319,7 @@ TEST(Settings, FullDiskLeavesTheFileAsItWasAndSaysWhy)
     const QByteArray before("; mine\n[SETTINGS]\nCURSOR=5\nSTARTUP TIPS=0\n");
     SettingsRun run(before, path);
     disk.fill(0);
-    run.form().UpdateCursor(2);
+    ui(run.form()).OptionsCursor[2]->trigger();
     EXPECT_EQ(run.closeAndRead(), before);
     ASSERT_EQ(run.dialogs.informed.size(), 1);
     EXPECT_EQ(run.dialogs.informed[0], QStringLiteral("Unable to write to %1\n\nNo space left on device").arg(path));
@@ -325,7 +332,7 @@ TEST(Settings, ReadOnlyFileIsNeitherReplacedNorLost)
     SettingsRun run(QByteArray("; keep\n[SETTINGS]\nCURSOR=5\nSTARTUP TIPS=0\n"));
     const QString path = run.dir().filePath(QStringLiteral("qln.INI"));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    run.form().UpdateCursor(2);
+    ui(run.form()).OptionsCursor[2]->trigger();
     EXPECT_EQ(run.closeAndRead(), QByteArray("; keep\n[SETTINGS]\nCURSOR=5\nSTARTUP TIPS=0\n"));
     EXPECT_EQ(run.dialogs.informed.size(), 1);
 }
@@ -359,7 +366,7 @@ TEST(Settings, PipeOrDeviceInsteadOfTheFileIsNeitherWaitedOnNorReplaced)
         SCOPED_TRACE(c.because);
         SettingsRun run(std::nullopt, c.path);
         EXPECT_EQ(ui(run.form()).CursorStyle, 8);
-        run.form().UpdateCursor(3);
+        ui(run.form()).OptionsCursor[3]->trigger();
         EXPECT_TRUE(run.form().close()); // not closeAndRead: reading the pipe or device would never end
         ASSERT_EQ(run.dialogs.informed.size(), 1) << run.dialogs.informed.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(run.dialogs.informed[0].contains(QLatin1String(c.because)));
@@ -382,7 +389,7 @@ TEST(Settings, HugeFileIsReadInItsFirstMegabyteAndNotRewritten)
     SettingsRun run(ini);
     EXPECT_EQ(ui(run.form()).CursorStyle, 3) << "what the first megabyte says is used";
     EXPECT_EQ(ui(run.form()).PointStyle, 1) << "what comes after it is not read";
-    run.form().UpdateCursor(5);
+    ui(run.form()).OptionsCursor[5]->trigger();
     EXPECT_EQ(run.closeAndRead(), ini);
     ASSERT_EQ(run.dialogs.informed.size(), 1);
     EXPECT_TRUE(run.dialogs.informed[0].contains(QLatin1String("larger than 1 MB")))

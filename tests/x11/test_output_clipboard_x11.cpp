@@ -91,7 +91,7 @@ QImage photograph(int w, int h)
 TEST(X11Clipboard, BigPictureReachesAnotherProgramExactlyWhileTheWindowKeepsTurning)
 {
     OutputHarness h;
-    h.form().CopyPictureToImage(photograph(4000, 3000), qln::PictureSource());
+    ASSERT_TRUE(h.open(qln::test::writeBmp(photograph(4000, 3000), h.dir.path(), QStringLiteral("photo.bmp"))));
     const QPoint p = h.recordMarked(300, 200, kRed);
     const QImage before = h.form().document().picture().copy();
     ui(h.form()).EditCopy1->trigger();
@@ -135,7 +135,7 @@ TEST(X11Clipboard, CopyListGivesTheListAsTextToOtherPrograms)
     const QString bmp = qln::test::writeBmp(qln::test::patternPicture(300, 200), h.dir.path(), QStringLiteral("c.bmp"));
     ASSERT_TRUE(h.open(bmp));
     for (const QPoint p : { QPoint(10, 190), QPoint(260, 190), QPoint(10, 190), QPoint(10, 40), QPoint(135, 115) })
-        h.form().Image1MouseDown(Qt::LeftButton, Qt::NoModifier, p.x(), p.y());
+        h.click(p.x(), p.y());
     auto readText = [] {
         QProcess xclip;
         xclip.start(QStringLiteral("xclip"),

@@ -125,7 +125,7 @@ TEST_F(PointerOnX11, TwoColourStylesAreTheRealPointerOverThePictureOnly)
     TForm1 &f = h->form();
     for (int style : { 1, 2, 10, 11, 12, 13 }) {
         const qln::PointerShape shape = *qln::loadPointerResource(qln::pointerResourceName(style));
-        f.UpdateCursor(style);
+        ui(f).OptionsCursor[style]->trigger();
         EXPECT_TRUE(pointerAt(ui(f).Image1, QPoint(100 + style, 80), [&](auto &p) { return matches(p, shape); }))
             << "style " << style;
         EXPECT_TRUE(pointerAt(ui(f).StringGrid1, QPoint(20, 40), [&](auto &p) { return !matches(p, shape); }))
@@ -139,9 +139,9 @@ TEST_F(PointerOnX11, ANewStyleShowsWithoutMovingTheMouse)
     TForm1 &f = h->form();
     const qln::PointerShape arrow = *qln::loadPointerResource(QStringLiteral("CURS01"));
     const qln::PointerShape cross = *qln::loadPointerResource(QStringLiteral("CURS11"));
-    f.UpdateCursor(1);
+    ui(f).OptionsCursor[1]->trigger();
     ASSERT_TRUE(pointerAt(ui(f).Image1, QPoint(90, 90), [&](auto &p) { return matches(p, arrow); }));
-    f.UpdateCursor(11);
+    ui(f).OptionsCursor[11]->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return matches(readServerPointer(display.get()), cross); }, 3000));
 }
 
@@ -150,7 +150,7 @@ TEST_F(PointerOnX11, StyleChosenFromTheToolbarMenuShowsOverTheRestingPointer)
     openPlain(qRgb(255, 255, 255));
     TForm1 &f = h->form();
     const qln::PointerShape arrow = *qln::loadPointerResource(QStringLiteral("CURS01"));
-    f.UpdateCursor(1);
+    ui(f).OptionsCursor[1]->trigger();
     const QPoint at(150, 120);
     ASSERT_TRUE(pointerAt(ui(f).Image1, at, [&](auto &p) { return matches(p, arrow); }));
     // The user drops the menu from the button and picks Small Cross with the keyboard; the mouse rests.
@@ -187,7 +187,7 @@ TEST_P(InvertingStyle, ShapeInvertsThePictureOnScreenWhileThePointerIsHidden)
     const InvertCase c = GetParam();
     openPlain(c.picture);
     TForm1 &f = h->form();
-    f.UpdateCursor(c.style);
+    ui(f).OptionsCursor[c.style]->trigger();
     const QPoint at(140, 110);
     ASSERT_TRUE(pointerAt(ui(f).Image1, at, allTransparent)) << "the desktop pointer is hidden over the picture";
 

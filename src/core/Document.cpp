@@ -120,6 +120,8 @@ void Document::start(QImage picture, const PictureSource &source)
     const bool fromFile = source.kind == PictureSource::Kind::File || source.kind == PictureSource::Kind::PdfPage;
     m_pictureFileName = fromFile ? source.path : QStringLiteral("untitled");
     m_coordinateFileName = QStringLiteral("untitled");
+    m_projectFileName.clear();
+    m_notes = ProjectNotes();
     if (source.kind != PictureSource::Kind::Blank)
         m_pictureLoaded = true;
     m_scale = ScaleCalibration();
@@ -133,6 +135,15 @@ void Document::start(QImage picture, const PictureSource &source)
     if (wasModified)
         emit modifiedChanged(false);
     emit pictureChanged(m_picture.rect());
+}
+
+void Document::setNotes(const ProjectNotes &notes)
+{
+    if (notes == m_notes)
+        return;
+    m_notes = notes;
+    setModified(true);
+    emit notesChanged();
 }
 
 void Document::startBlank()

@@ -34,6 +34,21 @@ struct PictureSource
     }
 };
 
+// Free notes about where the data came from; a project keeps them.
+struct ProjectNotes
+{
+    QString source;
+    QString citation;
+    QString figure;
+    QString page;
+    bool isEmpty() const { return source.isEmpty() && citation.isEmpty() && figure.isEmpty() && page.isEmpty(); }
+    bool operator==(const ProjectNotes &o) const
+    {
+        return source == o.source && citation == o.citation && figure == o.figure && page == o.page;
+    }
+    bool operator!=(const ProjectNotes &o) const { return !(*this == o); }
+};
+
 // Real units per picture pixel, applied to distances and radii.
 struct ScaleCalibration
 {
@@ -78,6 +93,14 @@ public:
     void setPictureFileName(const QString &name) { m_pictureFileName = name; }
     QString coordinateFileName() const { return m_coordinateFileName; }
     void setCoordinateFileName(const QString &name) { m_coordinateFileName = name; }
+    // The project this document was opened from or last saved as; empty for none (every start).
+    QString projectFileName() const { return m_projectFileName; }
+    void setProjectFileName(const QString &name) { m_projectFileName = name; }
+
+    // ---- Notes (source, citation, figure, page) ----
+    const ProjectNotes &notes() const { return m_notes; }
+    // A change of the notes is a change a project save keeps: the document becomes modified.
+    void setNotes(const ProjectNotes &notes);
 
     // ---- Points ----
     // The coordinate list's rows; a view may show it, only the document changes it.
@@ -182,8 +205,8 @@ public:
     void resetCalibrations();
 
     // ---- Modified since saved ----
-    // Anything a coordinate save keeps (points, series' names, calibrations) changed since the document
-    // started or since its last complete save.
+    // Anything a save keeps (points, series, calibrations, notes) changed since the document started or
+    // since its last complete save.
     bool isModified() const { return m_modified; }
     // What a discard would lose: points that were not saved since they last changed.
     bool hasUnsavedPoints() const { return m_modified && pointCount() > 0; }
@@ -214,6 +237,7 @@ signals:
     // points.
     void started();
     void modifiedChanged(bool modified);
+    void notesChanged();
 
 private:
     struct StepDetail;
@@ -271,6 +295,8 @@ private:
     QSize m_blankPageSize { 1, 1 };
     QString m_pictureFileName = QStringLiteral("untitled");
     QString m_coordinateFileName = QStringLiteral("untitled");
+    QString m_projectFileName;
+    ProjectNotes m_notes;
     PointListModel *m_points = nullptr;
     ScaleCalibration m_scale;
     bool m_scaleSet = false;

@@ -301,9 +301,20 @@ TEST_F(DocumentTest, ModifiedFollowsEveryChangeASaveKeeps)
             },
             false },
         { "picture drawn on", [](Document &d) { d.pictureEdited(QRect(0, 0, 2, 2)); }, false },
+        { "notes",
+            [](Document &d) {
+                d.setNotes({ QStringLiteral("Smith 2020"), {}, QStringLiteral("Fig. 2"), {} });
+            },
+            true },
+        { "the same notes again", [](Document &d) { d.setNotes(d.notes()); }, false },
     };
     for (const auto &row : rows) {
+        doc.setNotes({ QStringLiteral("of the last document"), {}, {}, {} });
+        doc.setProjectFileName(QStringLiteral("/projects/last.qlnproj"));
         doc.start(numbered(40, 30), fileSource("/pictures/chart.bmp"));
+        // A new document has neither the last one's notes nor its project.
+        EXPECT_TRUE(doc.notes().isEmpty()) << row.change;
+        EXPECT_TRUE(doc.projectFileName().isEmpty()) << row.change;
         doc.recordPoint(QPoint(3, 3), 1, 255);
         doc.recordPoint(QPoint(5, 3), 1, 255);
         doc.setChartAxes(axes);

@@ -145,6 +145,7 @@ TEST_F(Project, EverySourceComesBackPixelForPixel)
         ASSERT_TRUE(opened);
         expectSameSession(doc, *opened);
         EXPECT_EQ(read.notes, notes);
+        EXPECT_EQ(opened->notes(), notes);
         EXPECT_EQ(read.embedded, row.embed || row.kind != PictureSource::Kind::File);
         EXPECT_EQ(opened->source().kind, row.kind);
         EXPECT_FALSE(opened->isModified());

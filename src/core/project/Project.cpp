@@ -759,6 +759,7 @@ void restoreProject(Document &doc, QImage picture, const ProjectData &d, const Q
         if (const std::optional<ChartAxes> axes = ChartAxes::make(*d.axes))
             doc.setChartAxes(*axes);
     }
+    doc.setNotes(d.notes);
     doc.markSaved();
 }
 

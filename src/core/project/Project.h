@@ -23,21 +23,6 @@ constexpr int kMaxProjectSeries = 1000;
 constexpr int kMaxProjectText = 32768; // characters of a path, a name, a unit
 constexpr int kMaxProjectNoteText = 1 << 20; // characters of one note
 
-// Free notes about where the data came from.
-struct ProjectNotes
-{
-    QString source;
-    QString citation;
-    QString figure;
-    QString page;
-    bool isEmpty() const { return source.isEmpty() && citation.isEmpty() && figure.isEmpty() && page.isEmpty(); }
-    bool operator==(const ProjectNotes &o) const
-    {
-        return source == o.source && citation == o.citation && figure == o.figure && page == o.page;
-    }
-    bool operator!=(const ProjectNotes &o) const { return !(*this == o); }
-};
-
 // One point as the project keeps it; its place in the list is its place in the history.
 struct ProjectPoint
 {

@@ -425,6 +425,33 @@ geöffnet wie mit Datei, Öffnen.
     </message>
 </context>
 <context>
+    <name>ProjectNotesDialog</name>
+    <message>
+        <source>Project Notes</source>
+        <translation>Projektnotizen</translation>
+    </message>
+    <message>
+        <source>Where the chart was found: a journal, a report, a web page</source>
+        <translation>Wo das Diagramm gefunden wurde: eine Zeitschrift, ein Bericht, eine Webseite</translation>
+    </message>
+    <message>
+        <source>&amp;Source:</source>
+        <translation>&amp;Quelle:</translation>
+    </message>
+    <message>
+        <source>&amp;Citation:</source>
+        <translation>&amp;Literaturangabe:</translation>
+    </message>
+    <message>
+        <source>&amp;Figure:</source>
+        <translation>Abbil&amp;dung:</translation>
+    </message>
+    <message>
+        <source>&amp;Page:</source>
+        <translation>&amp;Seite:</translation>
+    </message>
+</context>
+<context>
     <name>TAboutForm</name>
     <message>
         <source>About</source>
@@ -996,10 +1023,6 @@ Geben Sie das Passwort zum Öffnen ein:</translation>
         <translation>Bilddatei speichern</translation>
     </message>
     <message>
-        <source>The recorded points will be discarded. Do you want to save them first?</source>
-        <translation>Die erfassten Punkte werden verworfen. Möchten Sie sie vorher speichern?</translation>
-    </message>
-    <message>
         <source>The points were not saved, so %1.</source>
         <translation>Die Punkte wurden nicht gespeichert, daher %1.</translation>
     </message>
@@ -1229,6 +1252,86 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
             <numerusform>Die Reihe „%1“ und ihren %n Punkt löschen?</numerusform>
             <numerusform>Die Reihe „%1“ und ihre %n Punkte löschen?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Save Pro&amp;ject...</source>
+        <translation>Pro&amp;jekt speichern...</translation>
+    </message>
+    <message>
+        <source>Save project|Save the picture, the series, every point, the calibration and the notes in one file</source>
+        <translation>Projekt speichern|Das Bild, die Reihen, jeden Punkt, die Kalibrierung und die Notizen in einer Datei speichern</translation>
+    </message>
+    <message>
+        <source>Project No&amp;tes...</source>
+        <translation>Projektno&amp;tizen...</translation>
+    </message>
+    <message>
+        <source>Project notes|Note the source, citation, figure and page the data come from</source>
+        <translation>Projektnotizen|Quelle, Literaturangabe, Abbildung und Seite notieren, aus denen die Daten stammen</translation>
+    </message>
+    <message>
+        <source>The picture of the project %1 is not at %2.</source>
+        <translation>Das Bild des Projekts %1 liegt nicht unter %2.</translation>
+    </message>
+    <message>
+        <source>%1 has changed since the project %2 was saved: it is not the picture the points were recorded on.</source>
+        <translation>%1 hat sich geändert, seit das Projekt %2 gespeichert wurde: Es ist nicht das Bild, auf dem die Punkte erfasst wurden.</translation>
+    </message>
+    <message>
+        <source>%1 does not have the %2 x %3 pixels the points of the project %4 were recorded on.</source>
+        <translation>%1 hat nicht die %2 x %3 Pixel, auf denen die Punkte des Projekts %4 erfasst wurden.</translation>
+    </message>
+    <message>
+        <source>The picture of the project %1 cannot be read: %2
+
+%3</source>
+        <translation>Das Bild des Projekts %1 kann nicht gelesen werden: %2
+
+%3</translation>
+    </message>
+    <message>
+        <source>&amp;Locate the Picture...</source>
+        <translation>Bild &amp;suchen...</translation>
+    </message>
+    <message>
+        <source>&amp;Open Anyway</source>
+        <translation>&amp;Trotzdem öffnen</translation>
+    </message>
+    <message>
+        <source>Locate the picture, open the changed one anyway, or cancel to keep the document open now.</source>
+        <translation>Suchen Sie das Bild, öffnen Sie das geänderte trotzdem, oder brechen Sie ab, um das jetzt geöffnete Dokument zu behalten.</translation>
+    </message>
+    <message>
+        <source>Locate the picture, or cancel to keep the document open now.</source>
+        <translation>Suchen Sie das Bild, oder brechen Sie ab, um das jetzt geöffnete Dokument zu behalten.</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>The PDF file has no page %1.</source>
+        <translation>Die PDF-Datei hat keine Seite %1.</translation>
+    </message>
+    <message>
+        <source>The changes to the project %1 will be discarded. Do you want to save the project first?</source>
+        <translation>Die Änderungen am Projekt %1 werden verworfen. Möchten Sie das Projekt vorher speichern?</translation>
+    </message>
+    <message>
+        <source>The changes to the calibration, series or notes will be discarded. Do you want to save them as a project first?</source>
+        <translation>Die Änderungen an Kalibrierung, Reihen oder Notizen werden verworfen. Möchten Sie sie vorher als Projekt speichern?</translation>
+    </message>
+    <message>
+        <source>The recorded points will be discarded. Do you want to save the coordinates and the marked picture first?</source>
+        <translation>Die erfassten Punkte werden verworfen. Möchten Sie vorher die Koordinaten und das markierte Bild speichern?</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Saving Project</source>
+        <translation>Projekt wird gespeichert</translation>
     </message>
 </context>
 <context>
@@ -2018,6 +2121,10 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <source>All pictures and projects (%1)</source>
         <translation>Alle Bilder und Projekte (%1)</translation>
     </message>
+    <message>
+        <source>Quillon projects (*.qlnproj)</source>
+        <translation>Quillon-Projekte (*.qlnproj)</translation>
+    </message>
 </context>
 <context>
     <name>qln::OpenPictureDialog</name>
@@ -2347,6 +2454,17 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     <message>
         <source>%1 d</source>
         <translation>%1 d</translation>
+    </message>
+</context>
+<context>
+    <name>qln::UserDialogs</name>
+    <message>
+        <source>&amp;Embed the picture</source>
+        <translation>Bild &amp;einbetten</translation>
+    </message>
+    <message>
+        <source>Keep the picture&apos;s pixels inside the project, so it opens without the picture file</source>
+        <translation>Die Pixel des Bildes im Projekt behalten, damit es sich ohne die Bilddatei öffnen lässt</translation>
     </message>
 </context>
 </TS>

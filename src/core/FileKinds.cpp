@@ -154,10 +154,20 @@ QString allOpenableFilter()
         for (const QString &suffix : kind.suffixes)
             patterns += QStringLiteral("*.") + suffix;
     // Opened by their content with Qt's readers behind our own size checks, and the pages of PDF files.
-    for (const char *suffix : { "png", "tif", "tiff", "webp", "ico", "pdf" })
+    for (const char *suffix : { "png", "tif", "tiff", "webp", "ico", "pdf", "qlnproj" })
         patterns += QStringLiteral("*.") + QLatin1String(suffix);
     return QCoreApplication::translate("qln::FileKinds", "All pictures and projects (%1)")
         .arg(patterns.join(QLatin1Char(' ')));
+}
+
+QString projectFilter()
+{
+    return QCoreApplication::translate("qln::FileKinds", "Quillon projects (*.qlnproj)");
+}
+
+bool isProjectFileName(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("qlnproj"), Qt::CaseInsensitive) == 0;
 }
 
 QStringList pictureSaveFilters()

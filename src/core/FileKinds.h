@@ -75,6 +75,9 @@ QStringList pictureOpenFilters();
 // The open dialog's first entry, chosen when it opens: every kind of file Quillon opens, so a folder of
 // PNG charts and PDF articles does not look empty.
 QString allOpenableFilter();
+// "Quillon projects (*.qlnproj)", and whether a path names one (by its suffix, as PDF files are known).
+QString projectFilter();
+bool isProjectFileName(const QString &path);
 QStringList pictureSaveFilters();
 
 } // namespace qln

@@ -4,14 +4,20 @@
 
 #include "OpenPictureDialog.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 namespace qln {
 
@@ -66,6 +72,44 @@ QString UserDialogs::saveFile(QWidget *parent, const QString &title, const QStri
     if (selectedFilter)
         *selectedFilter = dlg.selectedNameFilter();
     return dlg.selectedFiles().first();
+}
+
+QString UserDialogs::saveProject(QWidget *parent, const QString &title, const QString &startPath, bool *embed)
+{
+    QFileDialog dlg(parent, title, startPath);
+    // Qt's own dialog, as the box has to live inside it.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilters({ QCoreApplication::translate("qln::FileKinds", "Quillon projects (*.qlnproj)") });
+    dlg.setDefaultSuffix(QStringLiteral("qlnproj"));
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    auto *box = new QCheckBox(QCoreApplication::translate("qln::UserDialogs", "&Embed the picture"), &dlg);
+    box->setObjectName(QStringLiteral("embedPicture"));
+    box->setToolTip(QCoreApplication::translate(
+        "qln::UserDialogs", "Keep the picture's pixels inside the project, so it opens without the picture file"));
+    box->setChecked(embed && *embed);
+    if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout()))
+        grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    if (embed)
+        *embed = box->isChecked();
+    return dlg.selectedFiles().first();
+}
+
+int UserDialogs::choose(QWidget *parent, const QString &title, const QString &text, const QStringList &choices)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    std::vector<QAbstractButton *> buttons;
+    for (const QString &c : choices)
+        buttons.push_back(box.addButton(c, buttons.empty() ? QMessageBox::AcceptRole : QMessageBox::ActionRole));
+    box.addButton(QMessageBox::Cancel);
+    if (!buttons.empty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.front()));
+    box.exec();
+    const auto it = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return it == buttons.end() ? -1 : int(it - buttons.begin());
 }
 
 QColor UserDialogs::pickColor(QWidget *parent, const QColor &initial)

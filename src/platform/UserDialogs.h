@@ -32,6 +32,14 @@ public:
     virtual QString saveFile(QWidget *parent, const QString &title, const QString &startPath,
         const QStringList &filters, QString *selectedFilter, const QString &defaultSuffix);
 
+    // The project save dialog: the filter "Quillon projects (*.qlnproj)" and an "Embed the picture" box
+    // that *embed fills and reads back. Empty result: cancelled.
+    virtual QString saveProject(QWidget *parent, const QString &title, const QString &startPath, bool *embed);
+
+    // A question whose answers are buttons of their own (the first is the default); returns the index
+    // of the one pressed, -1 when the box was closed otherwise (Escape, the program ending).
+    virtual int choose(QWidget *parent, const QString &title, const QString &text, const QStringList &choices);
+
     // Colour dialog starting on initial; returns an invalid colour when cancelled.
     virtual QColor pickColor(QWidget *parent, const QColor &initial);
 

@@ -12,6 +12,8 @@ public:
         , FileOpen1(f.FileOpen1)
         , FileSave1(f.FileSave1)
         , FileSaveAs1(f.FileSaveAs1)
+        , FileSaveProject1(f.FileSaveProject1)
+        , FileProjectNotes1(f.FileProjectNotes1)
         , FilePrint1(f.FilePrint1)
         , FileExit1(f.FileExit1)
         , EditUndo1(f.EditUndo1)
@@ -93,6 +95,8 @@ public:
     QAction *&FileOpen1;
     QAction *&FileSave1;
     QAction *&FileSaveAs1;
+    QAction *&FileSaveProject1;
+    QAction *&FileProjectNotes1;
     QAction *&FilePrint1;
     QAction *&FileExit1;
     QAction *&EditUndo1;

@@ -211,6 +211,11 @@ void TForm1::createActions()
     FileSave1 = make(tr("&Save..."), tr("Save|Save current file"), 8, QKeySequence(Qt::CTRL | Qt::Key_S));
     FileSaveAs1 = make(tr("Save &As..."), tr("Save as|Save current file with different name"), -1,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    FileSaveProject1 = make(tr("Save Pro&ject..."),
+        tr("Save project|Save the picture, the series, every point, the calibration and the notes in one file"), -1,
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    FileProjectNotes1 = make(
+        tr("Project No&tes..."), tr("Project notes|Note the source, citation, figure and page the data come from"), -1);
     FilePrint1 = make(tr("&Print..."), tr("Print|Print image"), 14, QKeySequence(Qt::CTRL | Qt::Key_P));
     FileExit1 = make(tr("E&xit"), tr("Exit|Exit application"), -1, QKeySequence(Qt::CTRL | Qt::Key_Q));
     EditUndo1 = make(tr("&Undo"), tr("Undo|Remove last point"), 3, QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -271,6 +276,8 @@ void TForm1::createMenus()
     RecentPictures1 = new qln::RecentPictures(FileOpenRecentItem);
     FileMenu->addAction(FileSave1);
     FileMenu->addAction(FileSaveAs1);
+    FileMenu->addAction(FileSaveProject1);
+    FileMenu->addAction(FileProjectNotes1);
     FileMenu->addSeparator();
     FileMenu->addAction(FilePrint1);
     FileMenu->addSeparator();
@@ -474,6 +481,8 @@ void TForm1::connectActions()
 {
     connect(FileNew1, &QAction::triggered, this, &TForm1::FileNew1Execute);
     connect(FileOpen1, &QAction::triggered, this, &TForm1::FileOpen1Execute);
+    connect(FileSaveProject1, &QAction::triggered, this, &TForm1::FileSaveProject1Execute);
+    connect(FileProjectNotes1, &QAction::triggered, this, &TForm1::FileProjectNotes1Execute);
     connect(FileSave1, &QAction::triggered, this, &TForm1::FileSave1Execute);
     connect(FileSaveAs1, &QAction::triggered, this, &TForm1::FileSaveAs1Execute);
     connect(FilePrint1, &QAction::triggered, this, &TForm1::FilePrint1Execute);
@@ -564,14 +573,14 @@ void TForm1::FormPaint()
     // A picture named on the command line comes after the blank page, so a file that fails to open
     // leaves the program as a plain start would.
     // Restored points are asked about first, as before any open.
-    if (!CommandLineFile.isEmpty() && (!m_document->hasUnsavedPoints() || QuerySave()))
-        OpenPictureFile(CommandLineFile);
+    if (!CommandLineFile.isEmpty())
+        OpenPictureFileAsked(CommandLineFile);
     showStartupTipsIfOn();
 }
 
 void TForm1::FileNew1Execute()
 {
-    if (m_document->hasUnsavedPoints() && !QuerySave())
+    if (QuerySave(tr("they are kept"), [this] { FileNew1Execute(); }) != SaveAnswer::Proceed)
         return;
     BlankImage();
 }
@@ -584,10 +593,10 @@ void TForm1::BlankImage()
 
 void TForm1::FileOpen1Execute()
 {
-    if (m_document->hasUnsavedPoints() && !QuerySave())
+    if (QuerySave(tr("they are kept"), [this] { FileOpen1Execute(); }) != SaveAnswer::Proceed)
         return;
     const QStringList filters = QStringList { qln::allOpenableFilter() } + qln::pictureOpenFilters()
-        + QStringList { tr("PDF Documents (*.pdf)") };
+        + QStringList { tr("PDF Documents (*.pdf)"), qln::projectFilter() };
     const QString path = qln::userDialogs().openPicture(this, qln::existingStartFolder(LastDirectory), filters);
     if (path.isEmpty())
         return;
@@ -596,6 +605,10 @@ void TForm1::FileOpen1Execute()
 
 void TForm1::OpenPictureFile(const QString &path)
 {
+    if (qln::isProjectFileName(path)) {
+        OpenProjectFile(path);
+        return;
+    }
     if (qln::isPdfFileName(path)) {
         OpenPdfPage(path);
         return;
@@ -754,6 +767,8 @@ void TForm1::updateActions()
     // Save, Save As and Print wait for the first document, then stay on.
     FileSave1->setEnabled(m_documentReady);
     FileSaveAs1->setEnabled(m_documentReady);
+    FileSaveProject1->setEnabled(m_documentReady);
+    FileProjectNotes1->setEnabled(m_documentReady);
     FilePrint1->setEnabled(m_documentReady);
     EditUndo1->setEnabled(m_document->canUndo());
     EditRedo1->setEnabled(m_document->canRedo());
@@ -784,6 +799,12 @@ void TForm1::UpdateCaption()
         setWindowTitle(QStringLiteral("QLN -  %1 x %2").arg(w).arg(h));
         return;
     }
+    // A project names itself: it is what File Save writes.
+    const QString project = m_document->projectFileName();
+    if (!project.isEmpty()) {
+        setWindowTitle(QStringLiteral("QLN -  %1   %2 x %3").arg(QDir::toNativeSeparators(project)).arg(w).arg(h));
+        return;
+    }
     const QString file = m_document->pictureFileName();
     QString name = file.startsWith(QLatin1Char('/')) ? QDir::toNativeSeparators(file) : file;
     if (source.kind == qln::PictureSource::Kind::PdfPage)
@@ -798,9 +819,13 @@ void TForm1::FileExit1Execute()
 
 bool TForm1::FormCloseQuery()
 {
-    if (!m_document->hasUnsavedPoints())
+    if (m_closeApproved)
         return true;
-    return QuerySave(tr("the window stays open"));
+    // A save that runs first closes the window once it has completed.
+    return QuerySave(tr("the window stays open"), [this] {
+        m_closeApproved = true;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }) == SaveAnswer::Proceed;
 }
 
 void TForm1::FormClose()
@@ -847,8 +872,8 @@ void TForm1::dropEvent(QDropEvent *event)
 
 void TForm1::OpenPictureFileAsked(const QString &path)
 {
-    // The same road as File Open after its dialog, so it asks before discarding points too.
-    if (m_document->hasUnsavedPoints() && !QuerySave())
+    // The same road as File Open after its dialog, so it asks before discarding changes too.
+    if (QuerySave(tr("they are kept"), [this, path] { OpenPictureFileAsked(path); }) != SaveAnswer::Proceed)
         return;
     OpenPictureFile(path);
 }

@@ -9,6 +9,7 @@
 #include "calibration/Calibration.h"
 #include "codecs/PictureLoader.h"
 #include "cursors/PointerShapes.h"
+#include "project/Project.h"
 
 #include <QColor>
 #include <QFont>
@@ -18,12 +19,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QAction;
 class QActionGroup;
 namespace qln {
+class PdfFile;
 class PointListModel;
 class RecoveryKeeper;
 class RecoveryStore;
@@ -161,8 +164,12 @@ private slots:
     void FileNew1Execute();
     void FileOpen1Execute();
     void FileExit1Execute();
+    // A document from a project (or saved as one) is saved there again; any other one as File Save As.
     void FileSave1Execute();
+    // The coordinate file and the marked picture, each asked for.
     void FileSaveAs1Execute();
+    void FileSaveProject1Execute();
+    void FileProjectNotes1Execute();
     void FilePrint1Execute();
 
     // x and y are picture pixels: the view has already undone the zoom.
@@ -261,9 +268,13 @@ private:
     void WriteRecentPictures();
 
     // ---- Output ----
-    // whatStays finishes "The points were not saved, so ...", shown when the user chose to save but the
-    // points did not reach a file and no failure was reported already.
-    bool QuerySave(const QString &whatStays = tr("they are kept"));
+    // Asked before a change is discarded, whenever the document is modified; it names what a save
+    // keeps (the project, or the coordinates and the marked picture). Proceed: nothing to save, or the
+    // user let it go; Stay: cancelled, or the save failed or was cancelled; Saving: the save runs off
+    // this thread and then() follows once it completed. whatStays finishes "The points were not saved,
+    // so ...", shown when the user chose to save but nothing reached a file and no failure was reported.
+    enum class SaveAnswer { Proceed, Stay, Saving };
+    SaveAnswer QuerySave(const QString &whatStays, std::function<void()> then);
     // The coordinate save dialog and writer for points that are not the document's; true once written.
     bool SaveCoordinatesOf(const qln::PointListModel &points);
 
@@ -281,6 +292,8 @@ private:
     QAction *FileOpen1 = nullptr;
     QAction *FileSave1 = nullptr;
     QAction *FileSaveAs1 = nullptr;
+    QAction *FileSaveProject1 = nullptr;
+    QAction *FileProjectNotes1 = nullptr;
     QAction *FilePrint1 = nullptr;
     QAction *FileExit1 = nullptr;
     QAction *EditUndo1 = nullptr;
@@ -461,6 +474,26 @@ private:
     // Two are kept because the window manager may report the maximised size before the maximised state.
     QRect m_normalBounds[2];
     void noteNormalBounds();
+
+    // ---- Projects ----
+    // The File Open road of a project: read and its picture found off this thread; a missing or changed
+    // picture is asked about; the document is replaced only once the whole project is in hand.
+    void OpenProjectFile(const QString &path);
+    // Writes the document as a project to path, off this thread; then() follows a save that completed.
+    bool saveProjectTo(const QString &path, bool embed, std::function<void()> then);
+    // The project's picture as found: opened, or asked about (locate, open anyway, cancel).
+    void projectPictureFound(const QString &projectPath, std::shared_ptr<const qln::ProjectData> data,
+        qln::ProjectPicture picture, bool mayOpenAnyway = true);
+    void loadProjectPicture(const QString &projectPath, std::shared_ptr<const qln::ProjectData> data,
+        const QString &picturePath, bool acceptChanged);
+    void renderProjectPage(
+        const QString &projectPath, std::shared_ptr<const qln::ProjectData> data, const QString &pdfPath);
+    void finishProjectOpen(
+        const QString &projectPath, const qln::ProjectData &data, QImage picture, const QString &picturePath);
+    // Asks for a locked PDF's password; false (refuse told why) when it stays locked.
+    bool unlockPdf(qln::PdfFile &pdf, const QString &path, const std::function<void(const QString &)> &refuse);
+    bool m_projectEmbeds = false; // the project in use keeps its picture's pixels
+    bool m_closeApproved = false; // the save the close question started completed
 };
 
 template <typename Work, typename Done> bool TForm1::startJob(const QString &title, Work work, Done done)

@@ -81,7 +81,7 @@ void TForm1::EditPaste1Execute()
     const QStringList formats = mime->formats();
     if (std::none_of(formats.begin(), formats.end(), qln::isPastableFormat))
         return;
-    if (m_document->hasUnsavedPoints() && !QuerySave())
+    if (QuerySave(tr("they are kept"), [this] { EditPaste1Execute(); }) != SaveAnswer::Proceed)
         return;
     // The question may have run an event loop: read what the clipboard offers now.
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -18,6 +18,35 @@ constexpr int kPasswordTries = 3;
 
 } // namespace
 
+bool TForm1::unlockPdf(qln::PdfFile &pdf, const QString &path, const std::function<void(const QString &)> &refuse)
+{
+    QString error;
+    if (pdf.isLocked()) {
+        QString prompt
+            = tr("%1 is protected by a password.\nType the password to open it:").arg(QFileInfo(path).fileName());
+        bool unlocked = false;
+        for (int i = 0; i < kPasswordTries && !unlocked; ++i) {
+            QString password;
+            if (!qln::userDialogs().askPassword(this, tr("Password"), prompt, &password)) {
+                refuse(tr("The PDF file needs a password to open."));
+                return false;
+            }
+            unlocked = pdf.unlock(password, &error);
+            // A right password on a file with nothing in it is a refusal of its own.
+            if (!unlocked && !pdf.isLocked()) {
+                refuse(error);
+                return false;
+            }
+            prompt = tr("The password is not right. Try again:");
+        }
+        if (!unlocked) {
+            refuse(tr("The password was not right %1 times.").arg(kPasswordTries));
+            return false;
+        }
+    }
+    return true;
+}
+
 void TForm1::OpenPdfPage(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -35,29 +64,8 @@ void TForm1::OpenPdfPage(const QString &path)
         return;
     }
 
-    if (pdf->isLocked()) {
-        QString prompt
-            = tr("%1 is protected by a password.\nType the password to open it:").arg(QFileInfo(path).fileName());
-        bool unlocked = false;
-        for (int i = 0; i < kPasswordTries && !unlocked; ++i) {
-            QString password;
-            if (!qln::userDialogs().askPassword(this, tr("Password"), prompt, &password)) {
-                refuse(tr("The PDF file needs a password to open."));
-                return;
-            }
-            unlocked = pdf->unlock(password, &error);
-            // A right password on a file with nothing in it is a refusal of its own.
-            if (!unlocked && !pdf->isLocked()) {
-                refuse(error);
-                return;
-            }
-            prompt = tr("The password is not right. Try again:");
-        }
-        if (!unlocked) {
-            refuse(tr("The password was not right %1 times.").arg(kPasswordTries));
-            return;
-        }
-    }
+    if (!unlockPdf(*pdf, path, refuse))
+        return;
 
     PdfPageDialog dialog(*pdf, path, this);
     if (dialog.exec() != QDialog::Accepted)

@@ -4,6 +4,7 @@
 #include "FileKinds.h"
 #include "UserDialogs.h"
 #include "codecs/PictureWriter.h"
+#include "project/Project.h"
 #include "recovery/RecoveryKeeper.h"
 #include "writers/SaveNames.h"
 
@@ -176,41 +177,88 @@ std::optional<PictureTarget> askPictureFile(TForm1 &form)
     return PictureTarget { path, kind->format };
 }
 
-// Before discarding, on this thread: the question's answer waits for the outcome.
-SaveOutcome saveBeforeDiscard(TForm1 &form)
+// Where the project save dialog opens: the project in use, else beside the picture under its name.
+QString proposedProject(TForm1 &form)
 {
-    SaveOutcome outcome;
-    saveCoordinates(form, outcome);
-    if (const std::optional<PictureTarget> target = askPictureFile(form)) {
-        const QString error
-            = qln::savePicture(form.document().picture(), target->path, target->format, markerColors(form));
-        if (!error.isEmpty()) {
-            outcome.failed = true;
-            reportFailure(form, target->path, error);
-        }
-    }
-    return outcome;
+    const qln::Document &doc = form.document();
+    if (!doc.projectFileName().isEmpty())
+        return doc.projectFileName();
+    const QString picture = doc.pictureFileName();
+    const QString base = picture != QStringLiteral("untitled") && !picture.isEmpty()
+        ? QFileInfo(picture).completeBaseName()
+        : QStringLiteral("untitled");
+    const QString folder = proposedFolder(form, true);
+    const QString name = base + QStringLiteral(".qlnproj");
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
 } // namespace
 
-bool TForm1::QuerySave(const QString &whatStays)
+TForm1::SaveAnswer TForm1::QuerySave(const QString &whatStays, std::function<void()> then)
 {
-    const auto answer = qln::userDialogs().ask(this, tr("Confirm"),
-        tr("The recorded points will be discarded. Do you want to save them first?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (!m_document->isModified())
+        return SaveAnswer::Proceed;
+    // A project keeps everything; without one, coordinates keep the points, and what only a project can
+    // keep (a calibration, series or notes without points) is offered as a project.
+    const QString project = m_document->projectFileName();
+    const bool asProject = !project.isEmpty() || m_document->pointCount() == 0;
+    const QString question = !project.isEmpty()
+        ? tr("The changes to the project %1 will be discarded. Do you want to save the project first?")
+              .arg(QFileInfo(project).fileName())
+        : asProject ? tr("The changes to the calibration, series or notes will be discarded. Do you want to save "
+                         "them as a project first?")
+                    : tr("The recorded points will be discarded. Do you want to save the coordinates and the "
+                         "marked picture first?");
+    const auto answer = qln::userDialogs().ask(
+        this, tr("Confirm"), question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No)
-        return true;
+        return SaveAnswer::Proceed;
     if (answer != QMessageBox::Yes)
-        return false;
-    // Going on discards the points, so only when they are on disk and nothing failed.
-    const SaveOutcome outcome = saveBeforeDiscard(*this);
-    if (outcome.coordinatesWritten && !outcome.failed)
-        return true;
-    if (!outcome.failed)
+        return SaveAnswer::Stay;
+    const auto notSaved = [this, whatStays] {
         qln::userDialogs().inform(this, QMessageBox::Information, QStringLiteral("Quillon"),
             tr("The points were not saved, so %1.").arg(whatStays));
-    return false;
+    };
+    if (asProject) {
+        bool embed = m_projectEmbeds;
+        const QString path = !project.isEmpty()
+            ? project
+            : qln::userDialogs().saveProject(this, tr("Save Project"), proposedProject(*this), &embed);
+        if (path.isEmpty()) {
+            notSaved();
+            return SaveAnswer::Stay;
+        }
+        if (project.isEmpty() && QFileInfo::exists(path) && !replaceAllowed(*this, path))
+            return SaveAnswer::Stay;
+        return saveProjectTo(path, embed, std::move(then)) ? SaveAnswer::Saving : SaveAnswer::Stay;
+    }
+    // Going on discards the points, so only once they are on disk and nothing failed.
+    SaveOutcome outcome;
+    saveCoordinates(*this, outcome);
+    // The picture is still offered when the coordinates were not written, but the discard then stays off.
+    const bool pointsSafe = outcome.coordinatesWritten && !outcome.failed;
+    const bool tell = !outcome.coordinatesWritten && !outcome.failed;
+    const std::optional<PictureTarget> target = askPictureFile(*this);
+    if (!target) {
+        if (tell)
+            notSaved();
+        return pointsSafe ? SaveAnswer::Proceed : SaveAnswer::Stay;
+    }
+    // The marked picture is written on the pool, as File Save writes it; the discard waits for it.
+    const QString path = target->path;
+    const bool started = startJob(
+        tr("Saving Image"),
+        [picture = m_document->picture(), path, format = target->format, colors = markerColors(*this)](
+            const qln::ProgressFn &) { return qln::savePicture(picture, path, format, colors); },
+        [this, path, pointsSafe, tell, notSaved, then = std::move(then)](const QString &error) {
+            if (!error.isEmpty())
+                reportFailure(*this, path, error);
+            else if (tell)
+                notSaved();
+            if (error.isEmpty() && pointsSafe && then)
+                then();
+        });
+    return started && pointsSafe ? SaveAnswer::Saving : SaveAnswer::Stay;
 }
 
 bool TForm1::SaveCoordinatesOf(const qln::PointListModel &points)
@@ -221,6 +269,16 @@ bool TForm1::SaveCoordinatesOf(const qln::PointListModel &points)
 }
 
 void TForm1::FileSave1Execute()
+{
+    // The project this document came from, or was saved as, is written again where it is.
+    if (!m_document->projectFileName().isEmpty()) {
+        saveProjectTo(m_document->projectFileName(), m_projectEmbeds, {});
+        return;
+    }
+    FileSaveAs1Execute();
+}
+
+void TForm1::FileSaveAs1Execute()
 {
     SaveOutcome outcome;
     saveCoordinates(*this, outcome);
@@ -239,7 +297,46 @@ void TForm1::FileSave1Execute()
         });
 }
 
-void TForm1::FileSaveAs1Execute()
+void TForm1::FileSaveProject1Execute()
 {
-    FileSave1Execute();
+    bool embed = m_projectEmbeds;
+    const QString path = qln::userDialogs().saveProject(this, tr("Save Project"), proposedProject(*this), &embed);
+    if (path.isEmpty())
+        return;
+    const bool same = QFileInfo(path).absoluteFilePath() == m_document->projectFileName();
+    if (QFileInfo::exists(path) && !same && !replaceAllowed(*this, path))
+        return;
+    saveProjectTo(path, embed, {});
+}
+
+bool TForm1::saveProjectTo(const QString &path, bool embed, std::function<void()> then)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QString error;
+    qln::ProjectData data = qln::captureProject(*m_document, m_document->notes(), full, embed, &error);
+    if (!error.isEmpty()) {
+        reportFailure(*this, full, error);
+        return false;
+    }
+    const bool embedded = data.embedded;
+    // Encoded and written on the pool (an embedded picture's PNG takes a while); the safe writer keeps
+    // the old file whole on any failure.
+    return startJob(
+        tr("Saving Project"),
+        [data = std::move(data), full](const qln::ProgressFn &) { return qln::saveProject(data, full); },
+        [this, full, embedded, then = std::move(then)](const QString &failure) {
+            if (!failure.isEmpty()) {
+                reportFailure(*this, full, failure);
+                return;
+            }
+            m_document->setProjectFileName(full);
+            m_projectEmbeds = embedded
+                && (m_document->source().kind == qln::PictureSource::Kind::File
+                    || m_document->source().kind == qln::PictureSource::Kind::PdfPage);
+            m_document->markSaved();
+            rememberOpenedFile(full);
+            UpdateCaption();
+            if (then)
+                then();
+        });
 }

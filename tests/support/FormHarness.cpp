@@ -81,6 +81,38 @@ QString ScriptedDialogs::askName(QWidget *, const QString &title, const QString 
     return usable && !usable(name) ? QString() : name;
 }
 
+QString ScriptedDialogs::saveProject(QWidget *, const QString &title, const QString &startPath, bool *embed)
+{
+    saveTitles << title;
+    projectStarts << startPath;
+    embedOffered.push_back(embed && *embed);
+    if (savePaths.empty())
+        return QString();
+    const QString p = savePaths.front();
+    savePaths.pop_front();
+    if (!embedAnswers.empty()) {
+        if (embed)
+            *embed = embedAnswers.front();
+        embedAnswers.pop_front();
+    }
+    return p;
+}
+
+int ScriptedDialogs::choose(QWidget *, const QString &, const QString &text, const QStringList &buttons)
+{
+    choiceTexts << text;
+    choiceButtons.push_back(buttons);
+    asked << text;
+    if (choices.empty()) {
+        ++unexpected;
+        ADD_FAILURE() << "unexpected choice: " << text.toStdString();
+        return -1;
+    }
+    const int c = choices.front();
+    choices.pop_front();
+    return c;
+}
+
 QColor ScriptedDialogs::pickColor(QWidget *, const QColor &)
 {
     if (colors.empty())

@@ -64,6 +64,17 @@ public:
     QStringList proposedNames;
     QString askName(QWidget *, const QString &title, const QString &label, const QString &proposed,
         const std::function<bool(const QString &)> &usable) override;
+    // The project save dialog takes the next of savePaths; embedAnswers ticks or clears its box (empty:
+    // left as offered). What it proposed is kept.
+    std::deque<bool> embedAnswers;
+    QStringList projectStarts;
+    std::vector<bool> embedOffered;
+    QString saveProject(QWidget *, const QString &title, const QString &startPath, bool *embed) override;
+    // Each choice box takes the next of choices (-1: closed); its text and buttons are kept.
+    std::deque<int> choices;
+    QStringList choiceTexts;
+    std::vector<QStringList> choiceButtons;
+    int choose(QWidget *, const QString &title, const QString &text, const QStringList &buttons) override;
 };
 
 class FormHarness

@@ -84,13 +84,15 @@ TEST(MainWindow, MenusToolbarAndHintsAreAsDesigned)
         file << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(file,
         (QStringList { QStringLiteral("&New"), QStringLiteral("&Open..."), QStringLiteral("Open &Recent"),
-            QStringLiteral("&Save..."), QStringLiteral("Save &As..."), QStringLiteral("-"), QStringLiteral("&Print..."),
-            QStringLiteral("-"), QStringLiteral("E&xit") }));
+            QStringLiteral("&Save..."), QStringLiteral("Save &As..."), QStringLiteral("Save Pro&ject..."),
+            QStringLiteral("Project No&tes..."), QStringLiteral("-"), QStringLiteral("&Print..."), QStringLiteral("-"),
+            QStringLiteral("E&xit") }));
     // Tooltip is the short hint, the status tip the long one; and the shortcuts.
     EXPECT_EQ(ui(f).FileNew1->toolTip(), QStringLiteral("New"));
     EXPECT_EQ(ui(f).FileNew1->statusTip(), QStringLiteral("Create a new file"));
     EXPECT_EQ(ui(f).FileNew1->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(ui(f).EditUndo1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(ui(f).FileSaveProject1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
     EXPECT_EQ(ui(f).FileSaveAs1->toolTip(), QStringLiteral("Save as"));
     EXPECT_EQ(ui(f).FileMenu->menuAction()->statusTip(), QStringLiteral("File commands"));
     // Separators of the toolbar: New Open Save | Print | Cut Copy Paste | Undo | ZoomIn ZoomOut list | ...
@@ -328,11 +330,11 @@ TEST(MainWindow, OpenDialogOffersTheFiltersAndStartsInTheLastFolder)
     qln::test::waitIdle(f);
     EXPECT_EQ(h.dialogs.lastOpenFilters,
         (QStringList { QStringLiteral("All pictures and projects (*.jpg *.jpeg *.bmp *.gif *.png *.tif *.tiff *.webp "
-                                      "*.ico *.pdf)"),
+                                      "*.ico *.pdf *.qlnproj)"),
             QStringLiteral("All Image Files (*.jpg *.jpeg *.bmp *.gif)"), QStringLiteral("JPG Image Files (*.jpg)"),
             QStringLiteral("JPEG Image Files (*.jpeg)"), QStringLiteral("Bitmap Image Files (*.bmp)"),
             QStringLiteral("GIF Image Files (*.gif)"), QStringLiteral("All Files (*)"),
-            QStringLiteral("PDF Documents (*.pdf)") }));
+            QStringLiteral("PDF Documents (*.pdf)"), QStringLiteral("Quillon projects (*.qlnproj)") }));
     EXPECT_EQ(f.windowTitle().left(17), QStringLiteral("QLN -  untitled  "));
     const QString path = writeBmp(patternPicture(8, 8), h.dir.path(), QStringLiteral("a.bmp"));
     ASSERT_TRUE(h.open(path));

@@ -126,9 +126,10 @@ TEST(PdfOpen, FileOpenOffersPdfAfterThePictureFilters)
     ui(h.form()).FileOpen1->trigger(); // cancelled
     qln::test::waitIdle(h.form());
     const QStringList filters = h.dialogs.lastOpenFilters;
-    ASSERT_EQ(filters.size(), 8);
+    ASSERT_EQ(filters.size(), 9);
     EXPECT_EQ(filters[6], QStringLiteral("All Files (*)"));
     EXPECT_EQ(filters[7], QStringLiteral("PDF Documents (*.pdf)"));
+    EXPECT_EQ(filters[8], QStringLiteral("Quillon projects (*.qlnproj)"));
 }
 
 TEST(PdfOpen, TheChosenPageBecomesThePictureAsAnOpenedPictureDoes)

@@ -129,7 +129,8 @@ TEST_F(German, MenusDialogsAndMessagesSpeakGerman)
     ASSERT_EQ(h.dialogs.asked.size(), 1);
     ASSERT_FALSE(h.dialogs.informed.isEmpty());
     EXPECT_EQ(h.dialogs.asked.first(),
-        QStringLiteral("Die erfassten Punkte werden verworfen. Möchten Sie sie vorher speichern?"));
+        QStringLiteral("Die erfassten Punkte werden verworfen. Möchten Sie vorher die Koordinaten und das "
+                       "markierte Bild speichern?"));
     EXPECT_TRUE(h.dialogs.informed.last().contains(QStringLiteral("kann nicht geöffnet werden")))
         << h.dialogs.informed.last().toStdString();
     EXPECT_TRUE(h.dialogs.informed.last().contains(QStringLiteral("Die Datei existiert nicht.")))

@@ -372,10 +372,10 @@ void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
         trace.xValue = [copy](QPointF p) { return copy.valueAt(p).x; };
         trace.xStep = m_xStep->value();
     }
-    MarkerParams markers;
-    markers.minSize = m_minSize->value();
-    markers.maxSize = m_maxSize->value();
-    markers.minGap = m_minGap->value();
+    MarkerParams markerParams;
+    markerParams.minSize = m_minSize->value();
+    markerParams.maxSize = m_maxSize->value();
+    markerParams.minGap = m_minGap->value();
     const auto cancel = m_cancel;
     const auto progress = m_progress;
     m_bar->setValue(0);
@@ -388,6 +388,8 @@ void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
         Control control;
         control.cancel = cancel.get();
         control.progress = [progress](int percent) { progress->store(percent); };
+        MarkerParams markers = markerParams;
+        markers.picture = &picture;
         Outcome out;
         out.request = request;
         out.mask = mask ? *mask : engine->selectColour(picture, region, colour, tolerance, control);

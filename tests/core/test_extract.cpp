@@ -208,7 +208,9 @@ TEST_P(FindMarkers, FindsEveryMarkerAndNothingElse)
     const QImage picture = charts().picture(chart);
     const QPoint click = pixel(chart.value(QLatin1String("click")));
     const ColourMask mask = maskAt(picture, click);
-    const Proposal p = engine().findMarkers(mask, click, {}, {});
+    MarkerParams params;
+    params.picture = &picture;
+    const Proposal p = engine().findMarkers(mask, click, params, {});
     ASSERT_EQ(p.failure, Failure::None);
     double sum2 = 0;
     for (const QPointF &t : singles) {
@@ -229,7 +231,7 @@ TEST_P(FindMarkers, FindsEveryMarkerAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(Charts, FindMarkers,
     testing::Values(MarkerCase { "markers", 0.3, 1.0, 0.3 }, MarkerCase { "markers_rot", 1.5, 1.5, 1.0 },
         MarkerCase { "hollow_circles", 0.3, 0, 0.3 }, MarkerCase { "hollow_circles_rot", 1.5, 0, 1.0 },
-        MarkerCase { "hollow_squares_rot", 1.5, 0, 1.0 }),
+        MarkerCase { "hollow_squares", 0.3, 0, 0.3 }, MarkerCase { "hollow_squares_rot", 1.5, 0, 1.0 }),
     [](const testing::TestParamInfo<MarkerCase> &i) { return std::string(i.param.chart); });
 
 class FindBars : public Extract, public testing::WithParamInterface<const char *>

@@ -83,6 +83,9 @@ struct MarkerParams
     double minSize = 0;
     double maxSize = 0;
     double minGap = 0; // the least distance between two markers' centres; 0: a third of the marker size
+    // The picture the mask was made from (read only during the call): with it a marker's centre is found
+    // to a fraction of a pixel from its antialiased edge; without, from the mask alone.
+    const QImage *picture = nullptr;
 };
 
 struct BarParams

@@ -220,6 +220,65 @@ struct Found
     bool single;
 };
 
+// The centre of a marker's shape (at: its top-left in region pixels) weighed by how much of each pixel
+// along its edge the marker covers, as the picture's colour between the paper's and the marker's tells:
+// the mask alone moves a straight edge by whole pixels, which can put a square's centre a third of a pixel
+// off. Inside the edge every pixel counts whole, a hollow marker's hole too.
+std::optional<QPointF> coverCentre(const ColourMask &mask, const QImage &picture, const cv::Mat &shape, cv::Point at)
+{
+    const cv::Rect grown = cv::Rect(at.x - 2, at.y - 2, shape.cols + 4, shape.rows + 4)
+        & cv::Rect(0, 0, mask.region.width(), mask.region.height());
+    cv::Mat filled = cv::Mat::zeros(grown.size(), CV_8U);
+    shape.copyTo(filled(cv::Rect(at - grown.tl(), shape.size())));
+    cv::Mat inner, outer;
+    cv::erode(filled, inner, cv::Mat());
+    cv::dilate(filled, outer, cv::Mat());
+    const cv::Mat matched = maskMat(mask)(grown);
+    auto pixel = [&](int x, int y) {
+        return picture.constScanLine(mask.region.top() + grown.y + y) + 3 * (mask.region.left() + grown.x + x);
+    };
+    // The paper: the median around the marker of what is not of its colour.
+    std::array<std::vector<int>, 3> around;
+    for (int y = 0; y < grown.height; ++y)
+        for (int x = 0; x < grown.width; ++x)
+            if (!outer.at<uchar>(y, x) && !matched.at<uchar>(y, x))
+                for (int c = 0; c < 3; ++c)
+                    around[size_t(c)].push_back(pixel(x, y)[c]);
+    if (around[0].size() < 8)
+        return std::nullopt;
+    double paper[3], span[3], span2 = 0;
+    const int colour[3] = { qRed(mask.colour), qGreen(mask.colour), qBlue(mask.colour) };
+    for (int c = 0; c < 3; ++c) {
+        std::vector<int> &v = around[size_t(c)];
+        std::nth_element(v.begin(), v.begin() + qsizetype(v.size() / 2), v.end());
+        paper[c] = v[v.size() / 2];
+        span[c] = colour[c] - paper[c];
+        span2 += span[c] * span[c];
+    }
+    if (span2 < 100)
+        return std::nullopt;
+    double sum = 0, sx = 0, sy = 0;
+    for (int y = 0; y < grown.height; ++y)
+        for (int x = 0; x < grown.width; ++x) {
+            double w = 0;
+            if (inner.at<uchar>(y, x)) {
+                w = 1;
+            } else if (outer.at<uchar>(y, x)) {
+                const uchar *p = pixel(x, y);
+                double along = 0;
+                for (int c = 0; c < 3; ++c)
+                    along += (p[c] - paper[c]) * span[c];
+                w = std::clamp(along / span2, 0.0, 1.0);
+            }
+            sum += w;
+            sx += w * x;
+            sy += w * y;
+        }
+    if (sum <= 0)
+        return std::nullopt;
+    return QPointF(mask.region.left() + grown.x + sx / sum, mask.region.top() + grown.y + sy / sum);
+}
+
 // The markers within extent whose centres fall in core; both in region pixels.
 bool findInTile(const ColourMask &mask, const Template &t, const MarkerParams &params, const cv::Rect &extent,
     const cv::Rect &core, std::vector<Found> &out)
@@ -251,7 +310,11 @@ bool findInTile(const ColourMask &mask, const Template &t, const MarkerParams &p
             const cv::Point2d c(centroids.at<double>(i, 0) - box.x, centroids.at<double>(i, 1) - box.y);
             if (overlapWithTemplate(shape, c, t) < 0.6)
                 continue;
-            out.push_back({ origin + QPointF(c.x, c.y), true });
+            std::optional<QPointF> centre;
+            if (params.picture && params.picture->format() == QImage::Format_RGB888
+                && params.picture->rect().contains(mask.region))
+                centre = coverCentre(mask, *params.picture, shape, extent.tl() + box.tl());
+            out.push_back({ centre.value_or(origin + QPointF(c.x, c.y)), true });
         } else {
             if (size > 4 * maxSize)
                 continue;

@@ -45,11 +45,9 @@ cv::Rect runsThrough(const ColourMask &mask, QPoint at)
 std::optional<Layout> analyse(const ColourMask &mask, QPoint click, const Control &control, Failure &why)
 {
     why = Failure::NoBars;
-    const std::optional<QPoint> on = nearestSet(mask, click, 6);
-    if (!on) {
-        why = Failure::ClickNotOnColour;
+    const std::optional<QPoint> on = onColour(mask, click, why);
+    if (!on)
         return std::nullopt;
-    }
     const cv::Rect runs = runsThrough(mask, *on);
     const int thin = std::min(runs.width, runs.height);
     if (thin < 3)
@@ -224,24 +222,18 @@ std::vector<QPointF> barEnds(const ColourMask &mask, const Layout &layout, cv::R
 
 Proposal findBarsIn(const ColourMask &mask, QPoint click, const BarParams &, const Control &control)
 {
-    Proposal result;
-    result.matchedPixels = mask.matchedPixels;
-    result.failure = startFailure(mask, click);
+    Proposal result = proposalFrom(mask, startFailure(mask, click));
     if (result.failure != Failure::None)
         return result;
     Failure why = Failure::NoBars;
     std::optional<Layout> layout;
     try {
         layout = analyse(mask, click, control, why);
-        if (!layout) {
-            result.failure = why;
-            return result;
-        }
+        if (!layout)
+            return proposalFrom(mask, why);
         for (size_t i = 0; i < layout->boxes.size(); ++i) {
-            if (control.cancelled()) {
-                result.failure = Failure::Cancelled;
-                return result;
-            }
+            if (control.cancelled())
+                return proposalFrom(mask, Failure::Cancelled);
             for (const QPointF &p : barEnds(mask, *layout, layout->boxes[i]))
                 result.points.push_back(p);
             if (control.progress)
@@ -252,8 +244,7 @@ Proposal findBarsIn(const ColourMask &mask, QPoint click, const BarParams &, con
         return result;
     }
     // Boxes grown for measuring may overlap a neighbour: one point per bar.
-    std::sort(result.points.begin(), result.points.end(),
-        [](QPointF a, QPointF b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+    sortLeftToRight(result.points);
     std::vector<QPointF> unique;
     for (const QPointF &p : result.points)
         if (unique.empty() || std::hypot(unique.back().x() - p.x(), unique.back().y() - p.y()) > 1.0)
@@ -266,15 +257,12 @@ Proposal findBarsIn(const ColourMask &mask, QPoint click, const BarParams &, con
 
 Proposal barEndIn(const ColourMask &mask, QPoint templateClick, QPoint click)
 {
-    Proposal result;
-    result.matchedPixels = mask.matchedPixels;
+    Proposal result = proposalFrom(mask);
     Failure why = Failure::NoBars;
     const std::optional<Layout> layout = analyse(mask, templateClick, Control {}, why);
-    const std::optional<QPoint> on = nearestSet(mask, click, 6);
-    if (!layout || !on) {
-        result.failure = layout ? Failure::ClickNotOnColour : why;
-        return result;
-    }
+    const std::optional<QPoint> on = nearestSet(mask, click, clickReach);
+    if (!layout || !on)
+        return proposalFrom(mask, layout ? Failure::ClickNotOnColour : why);
     const cv::Point at(on->x() - mask.region.left(), on->y() - mask.region.top());
     cv::Rect box = runsThrough(mask, *on);
     for (const cv::Rect &b : layout->boxes)
@@ -288,10 +276,8 @@ Proposal barEndIn(const ColourMask &mask, QPoint templateClick, QPoint click)
             || std::abs(v ? p.x() - click.x() : p.y() - click.y())
                 < std::abs(v ? best->x() - click.x() : best->y() - click.y()))
             best = &p;
-    if (!best) {
-        result.failure = Failure::NoBars;
-        return result;
-    }
+    if (!best)
+        return proposalFrom(mask, Failure::NoBars);
     result.points.push_back(*best);
     return result;
 }

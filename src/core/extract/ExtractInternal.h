@@ -5,6 +5,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -35,8 +36,36 @@ inline Failure startFailure(const ColourMask &mask, QPoint click)
     return mask.failure;
 }
 
+// A proposal with no points yet: the mask's count and the failure given.
+inline Proposal proposalFrom(const ColourMask &mask, Failure failure = Failure::None)
+{
+    Proposal p;
+    p.matchedPixels = mask.matchedPixels;
+    p.failure = failure;
+    return p;
+}
+
+// Left to right, then top down: the order of every proposal but a line's.
+inline void sortLeftToRight(std::vector<QPointF> &points)
+{
+    std::sort(points.begin(), points.end(),
+        [](QPointF a, QPointF b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+}
+
+// How far from a click its colour is looked for, in pixels: a click beside a thin line still takes it.
+constexpr int clickReach = 6;
+
 // The matched pixel nearest to p (picture pixels) within radius, if any.
 std::optional<QPoint> nearestSet(const ColourMask &mask, QPoint p, int radius);
+
+// The matched pixel a click means, or none with why saying so.
+inline std::optional<QPoint> onColour(const ColourMask &mask, QPoint click, Failure &why)
+{
+    const std::optional<QPoint> on = nearestSet(mask, click, clickReach);
+    if (!on)
+        why = Failure::ClickNotOnColour;
+    return on;
+}
 
 // CIE L*a*b* (D65) of an sRGB colour.
 struct Lab

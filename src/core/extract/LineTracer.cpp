@@ -480,22 +480,16 @@ std::vector<QPointF> atXSteps(
 
 Proposal traceLineIn(const ColourMask &mask, QPoint click, const TraceParams &params, const Control &control)
 {
-    Proposal result;
-    result.matchedPixels = mask.matchedPixels;
-    result.failure = startFailure(mask, click);
+    Proposal result = proposalFrom(mask, startFailure(mask, click));
     if (result.failure != Failure::None)
         return result;
-    const std::optional<QPoint> onLine = nearestSet(mask, click, 6);
-    if (!onLine) {
-        result.failure = Failure::ClickNotOnColour;
-        return result;
-    }
+    const std::optional<QPoint> onLine = nearestSet(mask, click, clickReach);
+    if (!onLine)
+        return proposalFrom(mask, Failure::ClickNotOnColour);
     const MaskReader reader(mask);
     const std::optional<Start> start = findStart(reader, *onLine);
-    if (!start) {
-        result.failure = Failure::NoLine;
-        return result;
-    }
+    if (!start)
+        return proposalFrom(mask, Failure::NoLine);
     TraceState st { reader, *start, std::max(0.0, params.maxGap), control, {}, {}, 0, 0 };
     // A path may wind, but never longer than every matched pixel in a row, both ways, twice over.
     st.maxSteps = 4 * (mask.matchedPixels / std::max(1.0, start->extent) + mask.region.width() + mask.region.height());
@@ -510,10 +504,8 @@ Proposal traceLineIn(const ColourMask &mask, QPoint click, const TraceParams &pa
         }
         backward = run(st, -start->d, backwardEnd, false);
     }
-    if (forwardEnd == RunEnd::Cancelled || backwardEnd == RunEnd::Cancelled) {
-        result.failure = Failure::Cancelled;
-        return result;
-    }
+    if (forwardEnd == RunEnd::Cancelled || backwardEnd == RunEnd::Cancelled)
+        return proposalFrom(mask, Failure::Cancelled);
     std::vector<QPointF> path;
     for (auto it = backward.rbegin(); it != backward.rend(); ++it)
         path.push_back(it->p);
@@ -525,10 +517,8 @@ Proposal traceLineIn(const ColourMask &mask, QPoint click, const TraceParams &pa
     double length = 0;
     for (size_t i = 1; i < path.size(); ++i)
         length += std::hypot(path[i].x() - path[i - 1].x(), path[i].y() - path[i - 1].y());
-    if (length < 3) {
-        result.failure = Failure::NoLine;
-        return result;
-    }
+    if (length < 3)
+        return proposalFrom(mask, Failure::NoLine);
     // An open line reads left to right; a loop starts where it was clicked.
     if (forwardEnd != RunEnd::Closed && path.front().x() > path.back().x())
         std::reverse(path.begin(), path.end());
@@ -543,22 +533,15 @@ Proposal traceLineIn(const ColourMask &mask, QPoint click, const TraceParams &pa
 
 Proposal lineCentreIn(const ColourMask &mask, QPoint click)
 {
-    Proposal result;
-    result.matchedPixels = mask.matchedPixels;
-    if (mask.failure != Failure::None && mask.failure != Failure::ColourEverywhere) {
-        result.failure = mask.failure;
-        return result;
-    }
-    const std::optional<QPoint> onLine = nearestSet(mask, click, 6);
-    if (!onLine) {
-        result.failure = Failure::ClickNotOnColour;
-        return result;
-    }
+    Proposal result = proposalFrom(mask);
+    if (mask.failure != Failure::None && mask.failure != Failure::ColourEverywhere)
+        return proposalFrom(mask, mask.failure);
+    const std::optional<QPoint> onLine = nearestSet(mask, click, clickReach);
+    if (!onLine)
+        return proposalFrom(mask, Failure::ClickNotOnColour);
     const std::optional<Start> start = findStart(MaskReader(mask), *onLine);
-    if (!start) {
-        result.failure = Failure::NoLine;
-        return result;
-    }
+    if (!start)
+        return proposalFrom(mask, Failure::NoLine);
     result.points.push_back(start->p);
     return result;
 }

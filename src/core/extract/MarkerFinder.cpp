@@ -53,11 +53,9 @@ struct Template
 std::optional<Template> makeTemplate(const ColourMask &mask, QPoint click, const MarkerParams &params, Failure &why)
 {
     why = Failure::NoMarker;
-    const std::optional<QPoint> on = nearestSet(mask, click, 6);
-    if (!on) {
-        why = Failure::ClickNotOnColour;
+    const std::optional<QPoint> on = onColour(mask, click, why);
+    if (!on)
         return std::nullopt;
-    }
     const int half = params.maxSize > 0 ? int(std::ceil(params.maxSize)) + 4 : 48;
     const QRect window = QRect(*on - QPoint(half, half), QSize(2 * half + 1, 2 * half + 1)).intersected(mask.region);
     const cv::Rect roi(
@@ -334,17 +332,13 @@ bool findInTile(const ColourMask &mask, const Template &t, const MarkerParams &p
 
 Proposal findMarkersIn(const ColourMask &mask, QPoint click, const MarkerParams &params, const Control &control)
 {
-    Proposal result;
-    result.matchedPixels = mask.matchedPixels;
-    result.failure = startFailure(mask, click);
+    Proposal result = proposalFrom(mask, startFailure(mask, click));
     if (result.failure != Failure::None)
         return result;
     Failure why = Failure::NoMarker;
     const std::optional<Template> t = makeTemplate(mask, click, params, why);
-    if (!t) {
-        result.failure = why;
-        return result;
-    }
+    if (!t)
+        return proposalFrom(mask, why);
     const int h = mask.region.height(), w = mask.region.width();
     // Tiles, so empty paper costs a count and nothing more; each tile reaches far enough beyond its core
     // to hold whole any marker whose centre lies inside, and runs on OpenCV's pool.
@@ -382,14 +376,10 @@ Proposal findMarkersIn(const ColourMask &mask, QPoint click, const MarkerParams 
                     control.progress(percent);
             }
     });
-    if (control.cancelled()) {
-        result.failure = Failure::Cancelled;
-        return result;
-    }
-    if (failed) {
-        result.failure = Failure::OutOfMemory;
-        return result;
-    }
+    if (control.cancelled())
+        return proposalFrom(mask, Failure::Cancelled);
+    if (failed)
+        return proposalFrom(mask, Failure::OutOfMemory);
     // Two centres closer than the least gap are one marker: a lone marker's centre is the surer one.
     const double gap = params.minGap > 0 ? params.minGap : t->size / 3.0;
     std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.single > b.single; });
@@ -400,8 +390,7 @@ Proposal findMarkersIn(const ColourMask &mask, QPoint click, const MarkerParams 
         if (!near)
             kept.push_back(f.centre);
     }
-    std::sort(
-        kept.begin(), kept.end(), [](QPointF a, QPointF b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
+    sortLeftToRight(kept);
     result.points = std::move(kept);
     if (result.points.empty())
         result.failure = Failure::NoMarker;
@@ -410,25 +399,18 @@ Proposal findMarkersIn(const ColourMask &mask, QPoint click, const MarkerParams 
 
 Proposal markerCentreIn(const ColourMask &mask, QPoint templateClick, QPoint click, const MarkerParams &params)
 {
-    Proposal result;
-    result.matchedPixels = mask.matchedPixels;
-    if (mask.failure != Failure::None && mask.failure != Failure::ColourEverywhere) {
-        result.failure = mask.failure;
-        return result;
-    }
+    Proposal result = proposalFrom(mask);
+    if (mask.failure != Failure::None && mask.failure != Failure::ColourEverywhere)
+        return proposalFrom(mask, mask.failure);
     Failure why = Failure::NoMarker;
     const std::optional<Template> t = makeTemplate(mask, templateClick, params, why);
-    if (!t) {
-        result.failure = why;
-        return result;
-    }
+    if (!t)
+        return proposalFrom(mask, why);
     const int reach = 3 * t->size + (2 * t->rho + 1);
     const QRect window
         = QRect(click - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1)).intersected(mask.region);
-    if (window.isEmpty()) {
-        result.failure = Failure::ClickOutsideRegion;
-        return result;
-    }
+    if (window.isEmpty())
+        return proposalFrom(mask, Failure::ClickOutsideRegion);
     std::vector<Found> found;
     const cv::Rect extent(
         window.left() - mask.region.left(), window.top() - mask.region.top(), window.width(), window.height());
@@ -442,10 +424,8 @@ Proposal markerCentreIn(const ColourMask &mask, QPoint templateClick, QPoint cli
             best = &f;
         }
     }
-    if (!best) {
-        result.failure = Failure::NoMarker;
-        return result;
-    }
+    if (!best)
+        return proposalFrom(mask, Failure::NoMarker);
     result.points.push_back(best->centre);
     return result;
 }

@@ -10,7 +10,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -22,6 +24,7 @@ struct Subject
     QString program;
     QStringList args;
     std::vector<double> ms;
+    std::vector<double> cpuMs; // processor time of each start, all threads
     int libraries = 0;
     int failures = 0;
 };
@@ -51,8 +54,15 @@ private:
     QString display_;
 };
 
-// One start: milliseconds from the start of the process to its painted window, or a negative value.
-double timeOneStart(Subject &s, const QProcessEnvironment &env, const QString &probeOut)
+// One start: milliseconds from the start of the process to its painted window and the processor time
+// spent until then, or negative values.
+struct Start
+{
+    double wall = -1;
+    double cpu = -1;
+};
+
+Start timeOneStart(Subject &s, const QProcessEnvironment &env, const QString &probeOut)
 {
     QFile::remove(probeOut);
     QProcess p;
@@ -69,12 +79,34 @@ double timeOneStart(Subject &s, const QProcessEnvironment &env, const QString &p
     }
     QFile f(probeOut);
     if (!f.open(QIODevice::ReadOnly))
-        return -1;
+        return {};
     const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
-    if (fields.size() != 2)
-        return -1;
+    if (fields.size() != 3)
+        return {};
     s.libraries = fields[1].toInt();
-    return fields[0].toDouble() * 1000.0 - t0;
+    return { fields[0].toDouble() * 1000.0 - t0, fields[2].toDouble() * 1000.0 };
+}
+
+// The value below which a share q of the values lies (linear between neighbours).
+double quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const size_t below = size_t(at);
+    if (below + 1 >= v.size())
+        return v.back();
+    return v[below] + (at - double(below)) * (v[below + 1] - v[below]);
+}
+
+QByteArray loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "?";
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() >= 3 ? fields[0] + ' ' + fields[1] + ' ' + fields[2] : QByteArray("?");
 }
 
 } // namespace
@@ -120,8 +152,8 @@ QLN_BENCH("startup: to the painted window, next to a bare Qt window and a peer")
     env.insert(QStringLiteral("QLN_STARTUP_PROBE_OUT"), probeOut);
 
     std::vector<Subject> subjects;
-    subjects.push_back({ "Quillon", qln, {}, {}, 0, 0 });
-    subjects.push_back({ "bare Qt 6 window", QStringLiteral(QLN_BENCH_BARE_WINDOW), {}, {}, 0, 0 });
+    subjects.push_back({ "Quillon", qln, {}, {}, {}, 0, 0 });
+    subjects.push_back({ "bare Qt 6 window", QStringLiteral(QLN_BENCH_BARE_WINDOW), {}, {}, {}, 0, 0 });
     // Another build of Quillon to set beside this one (an older commit, say): QLN_BENCH_OTHER_QLN.
     const QString other = qEnvironmentVariable("QLN_BENCH_OTHER_QLN");
     if (!other.isEmpty()) {
@@ -129,40 +161,82 @@ QLN_BENCH("startup: to the painted window, next to a bare Qt window and a peer")
         QDir().mkpath(otherBin);
         QFile::copy(other, otherBin + QStringLiteral("/qln"));
         QFile::copy(ini.fileName(), otherBin + QStringLiteral("/qln.INI"));
-        subjects.push_back({ "Quillon (QLN_BENCH_OTHER_QLN)", otherBin + QStringLiteral("/qln"), {}, {}, 0, 0 });
+        subjects.push_back({ "Quillon (QLN_BENCH_OTHER_QLN)", otherBin + QStringLiteral("/qln"), {}, {}, {}, 0, 0 });
     }
     const QString peer = QStandardPaths::findExecutable(QStringLiteral("engauge"));
     if (!peer.isEmpty())
-        subjects.push_back({ "peer: Engauge Digitizer", peer, {}, {}, 0, 0 });
+        subjects.push_back({ "peer: Engauge Digitizer", peer, {}, {}, {}, 0, 0 });
 
-    // One start each to fill the file cache, then the measured ones in turn, so that whatever else the
-    // machine does falls on all alike.
-    constexpr int kRuns = 15;
+    // One start each to fill the file cache, then rounds of one start each. The order turns round every
+    // other round (A B, B A, ...), so neither program always follows the other; each round also gives
+    // a ratio of its own, taken within a second or so, which a change of the machine's load between
+    // rounds cannot move much.
+    const int rounds = qEnvironmentVariableIsSet("QLN_BENCH_STARTUP_RUNS")
+        ? std::max(5, qEnvironmentVariableIntValue("QLN_BENCH_STARTUP_RUNS"))
+        : 41;
     for (Subject &s : subjects)
         timeOneStart(s, env, probeOut);
-    for (int i = 0; i < kRuns; ++i) {
-        for (Subject &s : subjects) {
-            const double ms = timeOneStart(s, env, probeOut);
-            if (ms > 0)
-                s.ms.push_back(ms);
-            else
+    const QByteArray loadBefore = loadAverage();
+    // Per subject, the time of each round, or a negative value where that start failed.
+    std::vector<std::vector<double>> byRound(subjects.size());
+    std::vector<std::vector<double>> cpuByRound(subjects.size());
+    for (int i = 0; i < rounds; ++i) {
+        for (size_t k = 0; k < subjects.size(); ++k) {
+            const size_t j = i % 2 == 0 ? k : subjects.size() - 1 - k;
+            Subject &s = subjects[j];
+            const Start start = timeOneStart(s, env, probeOut);
+            byRound[j].push_back(start.wall);
+            cpuByRound[j].push_back(start.cpu);
+            if (start.wall > 0) {
+                s.ms.push_back(start.wall);
+                s.cpuMs.push_back(start.cpu);
+            } else {
                 ++s.failures;
+            }
         }
     }
+    const QByteArray loadAfter = loadAverage();
+    std::printf("  %d rounds, order alternating; load average %s before, %s after (%d cores)\n", rounds,
+        loadBefore.constData(), loadAfter.constData(), QThread::idealThreadCount());
     const double floor = subjects[1].ms.empty() ? 0 : bench::median(subjects[1].ms);
-    for (const Subject &s : subjects) {
+    const double cpuFloor = subjects[1].cpuMs.empty() ? 0 : bench::median(subjects[1].cpuMs);
+    // Each round's start over the same round's bare window.
+    const auto pairedRatios = [&](const std::vector<std::vector<double>> &rows, size_t j) {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < rows[j].size(); ++i)
+            if (byRound[j][i] > 0 && byRound[1][i] > 0 && rows[j][i] > 0 && rows[1][i] > 0)
+                ratios.push_back(rows[j][i] / rows[1][i]);
+        return ratios;
+    };
+    double pairedQuillon = 0;
+    for (size_t j = 0; j < subjects.size(); ++j) {
+        const Subject &s = subjects[j];
         if (s.ms.empty()) {
             std::printf("  %s: never painted a window the probe saw\n", s.name);
             continue;
         }
-        const double m = bench::median(s.ms);
-        std::printf(
-            "  %-32s %6.1f ms (median of %zu), %3d shared libraries mapped", s.name, m, s.ms.size(), s.libraries);
-        if (floor > 0)
-            std::printf(", %.2f x the bare window", m / floor);
+        std::printf("  %s: %d shared libraries mapped at the painted window", s.name, s.libraries);
+        if (s.failures)
+            std::printf(", %d starts failed", s.failures);
         std::printf("\n");
+        std::printf("    wall %6.1f ms median, middle half %.1f to %.1f, fastest %.1f (%zu starts)\n",
+            bench::median(s.ms), quantile(s.ms, 0.25), quantile(s.ms, 0.75), quantile(s.ms, 0), s.ms.size());
+        std::printf("    cpu  %6.1f ms median, middle half %.1f to %.1f, fastest %.1f\n", bench::median(s.cpuMs),
+            quantile(s.cpuMs, 0.25), quantile(s.cpuMs, 0.75), quantile(s.cpuMs, 0));
+        if (j == 1 || floor <= 0)
+            continue;
+        const std::vector<double> wall = pairedRatios(byRound, j);
+        const std::vector<double> cpu = pairedRatios(cpuByRound, j);
+        const double paired = wall.empty() ? 0 : bench::median(wall);
+        if (j == 0)
+            pairedQuillon = paired;
+        std::printf("    x the bare window: wall %.2f (medians), %.2f per round (middle half %.2f to %.2f); "
+                    "cpu %.2f (medians), %.2f per round (middle half %.2f to %.2f)\n",
+            bench::median(s.ms) / floor, paired, quantile(wall, 0.25), quantile(wall, 0.75),
+            cpuFloor > 0 ? bench::median(s.cpuMs) / cpuFloor : 0.0, cpu.empty() ? 0.0 : bench::median(cpu),
+            quantile(cpu, 0.25), quantile(cpu, 0.75));
     }
-    if (floor > 0 && !subjects[0].ms.empty())
-        std::printf("  target: Quillon <= 1.1 x the bare window: %s\n",
-            bench::median(subjects[0].ms) <= 1.1 * floor ? "met" : "NOT MET");
+    if (pairedQuillon > 0)
+        std::printf("  target: Quillon <= 1.1 x the bare window (wall, per-round median): %s\n",
+            pairedQuillon <= 1.1 ? "met" : "NOT MET");
 }

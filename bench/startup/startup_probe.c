@@ -65,10 +65,15 @@ static void painted(xcb_connection_t *c, unsigned w, unsigned h)
         flush(c);
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
+    // The processor time of every thread so far, user and system: what the start itself cost, which the
+    // wait for a busy machine's processors does not swell as it swells the wall time.
+    struct timespec cpu;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     const char *out = getenv("QLN_STARTUP_PROBE_OUT");
     FILE *f = out ? fopen(out, "w") : NULL;
     if (f) {
-        fprintf(f, "%lld.%09ld %d\n", (long long)now.tv_sec, now.tv_nsec, count_libraries());
+        fprintf(f, "%lld.%09ld %d %lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec, count_libraries(),
+            (long long)cpu.tv_sec, cpu.tv_nsec);
         fclose(f);
     }
     _exit(0);

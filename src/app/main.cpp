@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(QLN_VERSION));
     // Lets a Wayland desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(QLN_APP_ID));
-    qln::AppWindows windows;
+    qln::AppWindows windows(qln::AppWindows::Others::AfterFirstPaint);
     windows.form->setCommandLineFile(args.file);
     // Ended from outside: the unsaved points go to the recovery file; the settings file stays as it
     // was, as for any program ended without closing its window.

@@ -23,15 +23,27 @@ bool useScreenNumbers()
 }
 } // namespace
 
-AppWindows::AppWindows()
+AppWindows::AppWindows(Others others)
     : screenNumbers(useScreenNumbers())
     , form(std::make_unique<TForm1>())
+{
+    if (others == Others::AtOnce) {
+        makeOthers();
+        return;
+    }
+    progress = new TProgressForm(form.get());
+    form->attachWindows(nullptr, nullptr, progress, nullptr, nullptr);
+    form->setBeforeStartupWork([this] { makeOthers(); });
+}
+
+void AppWindows::makeOthers()
 {
     // The others belong to the main window so they go with it; all stay hidden until shown.
     about = new TAboutForm(form.get());
     scale = new TSetScaleForm(form.get());
     scale->setDocument(&form->document());
-    progress = new TProgressForm(form.get());
+    if (!progress)
+        progress = new TProgressForm(form.get());
     help = new THelpForm(form.get());
     tips = new TStartupTipsForm(form.get());
     form->attachWindows(about, scale, progress, help, tips);

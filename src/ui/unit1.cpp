@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -189,7 +190,7 @@ void TForm1::attachWindows(
     SetScaleForm = scale;
     ProgressForm = progress;
     if (ProgressForm)
-        connect(ProgressForm, &TProgressForm::cancelRequested, this, &TForm1::cancelJob);
+        connect(ProgressForm, &TProgressForm::cancelRequested, this, &TForm1::cancelJob, Qt::UniqueConnection);
     HelpForm = help;
     StartupTipsForm = tips;
     connectHelpButtons();
@@ -564,6 +565,8 @@ void TForm1::FormPaint()
     if (!FirstPaint)
         return;
     FirstPaint = false;
+    if (m_beforeStartupWork)
+        std::exchange(m_beforeStartupWork, {})();
     // Both file names are "untitled" already: every document starts so.
     m_document->setBlankPageSize(ScrollBox1->viewport()->size());
     ReadIniFile();

@@ -69,6 +69,8 @@ public:
     // The other windows, created in the start-up order and kept for the run.
     void attachWindows(
         TAboutForm *about, TSetScaleForm *scale, TProgressForm *progress, THelpForm *help, TStartupTipsForm *tips);
+    // Run once after the first paint, before the start-up work (settings, recovery, the tips).
+    void setBeforeStartupWork(std::function<void()> work) { m_beforeStartupWork = std::move(work); }
 
     // What other classes need of the window. Everything a user does goes through its actions, menus and
     // the picture view; the handlers behind them are private.
@@ -467,6 +469,7 @@ private:
     int m_shownCursorStyle = 1; // a new window shows White Arrow until a style is applied
 
     bool m_firstPaintQueued = false;
+    std::function<void()> m_beforeStartupWork;
     bool m_settingsWritten = false;
     bool m_keepIniFile = false; // the settings file is not to be written (not an ordinary file, or read in part)
     std::optional<QPoint> m_topLeftRead; // the saved position, where the platform does not place windows

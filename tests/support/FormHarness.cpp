@@ -163,7 +163,9 @@ FormHarness::FormHarness(const QString &iniText, const QStringList &commandLine,
     // Recovery files of this harness alone: another test's must never be offered here.
     qputenv(
         "XDG_STATE_HOME", QFile::encodeName(stateHome.isEmpty() ? dir.filePath(QStringLiteral("state")) : stateHome));
-    windows = std::make_unique<AppWindows>();
+    // As the program starts: the other windows come after the first paint.
+    windows = std::make_unique<AppWindows>(AppWindows::Others::AfterFirstPaint);
+    otherWindowsBeforeFirstPaint = windows->about || windows->scale || windows->help || windows->tips;
     ui(form()).CommandLineFile = parseCommandLine(commandLine).file;
     form().resize(1200, 800);
     form().show();

@@ -94,6 +94,8 @@ public:
     QTemporaryDir dir;
     QString iniPath() const;
     std::unique_ptr<AppWindows> windows;
+    // Whether About, Set Scale, Help or the tips existed before the main window had painted.
+    bool otherWindowsBeforeFirstPaint = true;
 
     // Mouse press on the picture view at a view position, through Qt's event path.
     void click(int viewX, int viewY, Qt::MouseButton button = Qt::LeftButton,

@@ -226,6 +226,9 @@ TEST_P(StartupTipsAtStart, OpensWithTheStoredTipAndWritesTheNextOne)
     });
     FormHarness h(QString::fromUtf8(row.ini));
     TForm1 &f = h.form();
+    // Made after the first paint, the tips window still shows the stored tip at start.
+    EXPECT_FALSE(h.otherWindowsBeforeFirstPaint);
+    ASSERT_NE(h.windows->tips, nullptr);
     ASSERT_EQ(watcher.seen.size(), row.opens ? 1u : 0u);
     if (row.opens) {
         ASSERT_EQ(shown.size(), size_t(row.nextTips + 1));

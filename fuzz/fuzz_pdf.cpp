@@ -42,6 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         if (!r.ok() && (r.error.isEmpty() || !r.image.isNull()))
             std::abort();
+        // The page's paths, within small caps: every record within what was kept, the caps held.
+        qln::DrawingLimits caps;
+        caps.maxPaths = 2000;
+        caps.maxElements = 20000;
+        const qln::PageDrawing d = pdf->drawing(page, dpi, caps);
+        if (qint64(d.paths.size()) > caps.maxPaths || qint64(d.points.size()) > caps.maxElements
+            || d.points.size() != d.kinds.size())
+            std::abort();
+        for (const qln::DrawnPath &p : d.paths)
+            if (qint64(p.first) + p.count > qint64(d.points.size()) || p.count == 0)
+                std::abort();
     }
     return 0;
 }

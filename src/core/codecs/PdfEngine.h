@@ -1,6 +1,8 @@
 #pragma once
 // Poppler behind a face of Qt types. Poppler and the libraries it brings (NSS, lcms, OpenJPEG, TIFF)
 // live in the module quillon_pdf, loaded when the first PDF file is opened.
+#include "drawing/PageDrawing.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -32,6 +34,8 @@ public:
     // Draws the page whole onto picture (white already) with Qt's painter, which scales each picture
     // straight into it; Poppler's own renderer scales a picture to its full drawn size for every band.
     virtual bool paintPage(int index, double dpi, QImage &picture) const = 0;
+    // The page's vector paths at dpi, through Qt's painter onto a recording device of ours.
+    virtual PageDrawing drawing(int index, double dpi, const DrawingLimits &limits) const = 0;
 };
 
 class PdfEngine

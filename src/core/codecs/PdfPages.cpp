@@ -472,4 +472,31 @@ LoadResult PdfFile::renderUnlogged(
     return r;
 }
 
+PageDrawing PdfFile::drawing(int page, double dpi, const DrawingLimits &limits) const
+{
+    PageDrawing none;
+    none.page = page;
+    none.dpi = dpi;
+    if (pageSize(page).isEmpty()) {
+        none.reason = QCoreApplication::translate("qln::Codecs", "Page %1 of the PDF file cannot be read.").arg(page);
+        return none;
+    }
+    // Qt's painter back-end decodes every picture of the page whole, which a large scan cannot afford;
+    // a page holding one is a scan, whose drawing is its picture.
+    const qint64 pixels = imagePixels();
+    if (pixels * 4 > kPdfBandBytes * 4) {
+        none.images = 1;
+        none.read = true;
+        return none;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    PageDrawing d = doc_->drawing(page - 1, dpi, limits);
+    d.page = page;
+    qCInfo(lcPdf).noquote() << "collected the drawing of page" << page << "at" << dpi << "dpi:" << d.paths.size()
+                            << "paths of" << d.seenPaths << (d.capped ? "(capped)" : "") << d.images << "pictures"
+                            << d.texts << "texts in" << clock.elapsed() << "ms";
+    return d;
+}
+
 } // namespace qln

@@ -2,6 +2,7 @@
 // Pages of a PDF file as pictures: drawn by Poppler (through the module that brings it), antialiased, on white,
 // straight into the 24-bit picture buffer band by band, so no 32-bit copy of the whole page ever exists.
 #include "PictureLoader.h"
+#include "drawing/PageDrawing.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -72,6 +73,10 @@ public:
     // same bytes as one whole-page drawing.
     LoadResult render(int page, double dpi, const ProgressFn &progress = {},
         const PictureLimits &limits = systemPictureLimits(), qint64 bandBytes = 0) const;
+
+    // The page's vector drawing at dpi in picture pixels, collected without drawing a pixel. A page whose
+    // pictures are too large to decode beside the picture gives an unread drawing with the reason.
+    PageDrawing drawing(int page, double dpi, const DrawingLimits &limits = DrawingLimits()) const;
 
 private:
     explicit PdfFile(std::unique_ptr<PdfEngineDocument> doc);

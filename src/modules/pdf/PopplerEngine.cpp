@@ -1,4 +1,5 @@
 // The module that brings Poppler: the engine behind qln::PdfFile.
+#include "DrawingRecorder.h"
 #include "codecs/PdfEngine.h"
 
 #include <QPaintEngine>
@@ -222,6 +223,24 @@ public:
         painter.end();
         doc_->setRenderBackend(Poppler::Document::SplashBackend);
         return drawn;
+    }
+
+    qln::PageDrawing drawing(int index, double dpi, const qln::DrawingLimits &limits) const override
+    {
+        MessageCapture capture;
+        const std::unique_ptr<Poppler::Page> p = doc_->page(index);
+        if (!p) {
+            qln::PageDrawing none;
+            none.reason = capture.reason();
+            return none;
+        }
+        doc_->setRenderBackend(Poppler::Document::QPainterBackend);
+        qln::PageDrawing d = qln::pdf::recordDrawing(*p, dpi, limits);
+        doc_->setRenderBackend(Poppler::Document::SplashBackend);
+        d.page = index + 1;
+        if (!d.read)
+            d.reason = capture.reason();
+        return d;
     }
 
 private:

@@ -1,0 +1,15 @@
+#pragma once
+// Collects a page's vector drawing: Poppler's QPainter back-end draws the page onto a paint device of
+// ours whose engine keeps every path with its pen, brush, transform and clip, and draws nothing.
+#include "drawing/PageDrawing.h"
+
+namespace Poppler {
+class Page;
+}
+
+namespace qln::pdf {
+
+// The document must be set to Poppler's QPainter back-end while this runs.
+PageDrawing recordDrawing(const Poppler::Page &page, double dpi, const DrawingLimits &limits);
+
+} // namespace qln::pdf

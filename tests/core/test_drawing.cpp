@@ -1,0 +1,297 @@
+// A PDF page's own drawing: collected through Poppler's painter back-end, and Trace Line, Find Markers,
+// Bars and snapping on it, against the data that drew matplotlib's PDF charts; a scanned page has none.
+#include "ChartAxes.h"
+#include "codecs/PdfPages.h"
+#include "drawing/DrawingExtract.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qln;
+
+namespace {
+
+struct Charts
+{
+    QTemporaryDir dir;
+    QJsonObject manifest;
+    QString error;
+    Charts()
+    {
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral(QLN_TEST_DATA_DIR "/drawing/make_pdf_charts.py"), dir.path() });
+        const bool made
+            = python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+        error = QString::fromLocal8Bit(python.readAllStandardError());
+        QFile f(dir.filePath(QStringLiteral("manifest.json")));
+        if (made && f.open(QIODevice::ReadOnly))
+            manifest = QJsonDocument::fromJson(f.readAll()).object();
+    }
+};
+
+const Charts &charts()
+{
+    static Charts c;
+    return c;
+}
+
+// One chart's page collected at dpi, with the map from the page's points to the frame of clicks.
+struct Page
+{
+    QJsonObject chart;
+    double dpi = 0;
+    PageDrawing drawing;
+    QPointF toPixels(const QJsonValue &v) const
+    {
+        const double k = dpi / 72.0, height = chart.value(QLatin1String("page")).toArray().at(1).toDouble();
+        const QJsonArray a = v.toArray();
+        return QPointF(a.at(0).toDouble() * k - 0.5, (height - a.at(1).toDouble()) * k - 0.5);
+    }
+    QJsonObject series(const char *name) const
+    {
+        return chart.value(QLatin1String("series")).toObject().value(QLatin1String(name)).toObject();
+    }
+    std::vector<QPointF> truth(const char *name) const
+    {
+        std::vector<QPointF> out;
+        for (const QJsonValue &v : series(name).value(QLatin1String("truth")).toArray())
+            out.push_back(toPixels(v));
+        return out;
+    }
+    std::vector<QPointF> data(const char *name) const
+    {
+        std::vector<QPointF> out;
+        for (const QJsonValue &v : series(name).value(QLatin1String("data")).toArray())
+            out.emplace_back(v.toArray().at(0).toDouble(), v.toArray().at(1).toDouble());
+        return out;
+    }
+    QPointF click(const char *name) const { return toPixels(series(name).value(QLatin1String("click"))); }
+    QRectF everywhere() const { return QRectF(-1, -1, 1e6, 1e6); }
+    // The axes calibrated from the exact reference points the chart gives, as a user picking the
+    // plot's corners would.
+    ChartAxes axes() const
+    {
+        const QJsonObject refs = chart.value(QLatin1String("refs")).toObject();
+        ChartAxesReference r;
+        for (int i = 0; i < 2; ++i) {
+            const QJsonArray x = refs.value(QLatin1String("x")).toArray().at(i).toArray();
+            const QJsonArray y = refs.value(QLatin1String("y")).toArray().at(i).toArray();
+            r.pixels[size_t(ChartAxesReference::X1 + i)] = toPixels(x.at(1));
+            r.values[size_t(ChartAxesReference::X1 + i)] = x.at(0).toDouble();
+            r.pixels[size_t(ChartAxesReference::Y1 + i)] = toPixels(y.at(1));
+            r.values[size_t(ChartAxesReference::Y1 + i)] = y.at(0).toDouble();
+        }
+        r.logY = chart.value(QLatin1String("log_y")).toBool();
+        return *ChartAxes::make(r);
+    }
+};
+
+Page page(const char *name, double dpi)
+{
+    Page p;
+    p.chart = charts().manifest.value(QLatin1String(name)).toObject();
+    p.dpi = dpi;
+    QString error;
+    const auto pdf = PdfFile::open(charts().dir.filePath(p.chart.value(QLatin1String("file")).toString()), &error);
+    EXPECT_TRUE(pdf) << error.toStdString();
+    if (pdf)
+        p.drawing = pdf->drawing(1, dpi);
+    return p;
+}
+
+// Every found point against the truth, matched in order: positions within 1e-3 px, and values within
+// 1e-6 of each axis' range once mapped through the calibration.
+void expectExact(const Page &p, const std::vector<QPointF> &found, const char *series)
+{
+    const std::vector<QPointF> truth = p.truth(series), data = p.data(series);
+    ASSERT_EQ(found.size(), truth.size()) << series;
+    const ChartAxes axes = p.axes();
+    const auto &ref = axes.reference();
+    const bool logY = ref.logY;
+    const double xRange = std::abs(ref.values[1] - ref.values[0]);
+    const double yRange
+        = logY ? std::abs(std::log10(ref.values[3] / ref.values[2])) : std::abs(ref.values[3] - ref.values[2]);
+    double worstPixel = 0, worstX = 0, worstY = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+        worstPixel = std::max(worstPixel, std::hypot(found[i].x() - truth[i].x(), found[i].y() - truth[i].y()));
+        const ChartValue v = axes.valueAt(found[i]);
+        worstX = std::max(worstX, std::abs(v.x - data[i].x()) / xRange);
+        worstY
+            = std::max(worstY, (logY ? std::abs(std::log10(v.y / data[i].y())) : std::abs(v.y - data[i].y())) / yRange);
+    }
+    EXPECT_LT(worstPixel, 1e-3) << series << " at " << p.dpi << " dpi";
+    EXPECT_LT(worstX, 1e-6) << series;
+    EXPECT_LT(worstY, 1e-6) << series;
+}
+
+class AtResolution : public testing::TestWithParam<double>
+{
+protected:
+    void SetUp() override { ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString(); }
+};
+
+TEST_P(AtResolution, TraceLineGivesEveryVertexInPathOrder)
+{
+    const Page p = page("lines", GetParam());
+    ASSERT_TRUE(p.drawing.hasPaths());
+    for (const char *name : { "blue", "red" }) {
+        const drawing::Proposal line = drawing::traceLine(p.drawing, p.click(name), p.everywhere());
+        ASSERT_TRUE(line.ok()) << name << int(line.failure);
+        EXPECT_EQ(line.matchedPaths, 1) << name;
+        expectExact(p, line.points, name);
+    }
+}
+
+TEST_P(AtResolution, FindMarkersTellsTwoStylesApartOnALogAxis)
+{
+    const Page p = page("markers", GetParam());
+    for (const char *name : { "circles", "triangles" }) {
+        const drawing::Proposal m = drawing::findMarkers(p.drawing, p.click(name), p.everywhere());
+        ASSERT_TRUE(m.ok()) << name << int(m.failure);
+        expectExact(p, m.points, name);
+    }
+}
+
+TEST_P(AtResolution, BarsGiveEachEndAboveAndBelowZero)
+{
+    const Page p = page("bars", GetParam());
+    const drawing::Proposal bars = drawing::findBars(p.drawing, p.click("bars"), p.everywhere());
+    ASSERT_TRUE(bars.ok()) << int(bars.failure);
+    expectExact(p, bars.points, "bars");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, AtResolution, testing::Values(72.0, 300.0));
+
+TEST(Drawing, SpacingAndXStepFollowTheLine)
+{
+    ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();
+    const Page p = page("lines", 150);
+    const std::vector<QPointF> truth = p.truth("red"); // a straight line: every point lies on it
+    const QPointF a = truth.front(), b = truth.back();
+    const auto offLine = [&](QPointF q) {
+        const QPointF d = b - a;
+        return std::abs((q.x() - a.x()) * d.y() - (q.y() - a.y()) * d.x()) / std::hypot(d.x(), d.y());
+    };
+    drawing::LineOptions spaced;
+    spaced.spacing = 25;
+    const drawing::Proposal s = drawing::traceLine(p.drawing, p.click("red"), p.everywhere(), spaced);
+    ASSERT_GT(s.points.size(), 10u);
+    for (size_t i = 1; i < s.points.size(); ++i) {
+        const QPointF d = s.points[i] - s.points[i - 1];
+        EXPECT_NEAR(std::hypot(d.x(), d.y()), 25.0, 1e-6);
+        EXPECT_LT(offLine(s.points[i]), 1e-5);
+    }
+    drawing::LineOptions stepped;
+    const ChartAxes axes = p.axes();
+    stepped.xValue = [axes](QPointF q) { return axes.valueAt(q).x; };
+    stepped.xStep = 0.5;
+    const drawing::Proposal x = drawing::traceLine(p.drawing, p.click("red"), p.everywhere(), stepped);
+    ASSERT_EQ(x.points.size(), 21u); // 0, 0.5, ..., 10
+    for (size_t i = 0; i < x.points.size(); ++i)
+        EXPECT_NEAR(axes.valueAt(x.points[i]).x, 0.5 * double(i), 1e-7);
+}
+
+TEST(Drawing, RegionAndStyleKeepOtherPathsOut)
+{
+    ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();
+    const Page p = page("markers", 100);
+    const std::vector<QPointF> circles = p.truth("circles");
+    // The left half only: the circles there, and none of the triangles or the joining line.
+    const QRectF left(-1, -1, (circles.front().x() + circles.back().x()) / 2 + 1, 1e6);
+    const drawing::Proposal m = drawing::findMarkers(p.drawing, p.click("circles"), left);
+    size_t inLeft = 0;
+    for (QPointF c : circles)
+        inLeft += left.contains(c);
+    ASSERT_TRUE(m.ok());
+    EXPECT_EQ(m.points.size(), inLeft);
+    // Clicked on the line between markers: the line, not a marker.
+    const QPointF between = (circles[10] + circles[11]) / 2;
+    const drawing::Proposal line = drawing::traceLine(p.drawing, between, p.everywhere());
+    ASSERT_TRUE(line.ok());
+    expectExact(p, line.points, "circles");
+    // Far from anything drawn: a reason, no points.
+    EXPECT_EQ(
+        drawing::findMarkers(p.drawing, QPointF(-50, -50), p.everywhere()).failure, drawing::Failure::NothingAtClick);
+    EXPECT_EQ(drawing::findBars(p.drawing, p.click("circles"), p.everywhere()).failure, drawing::Failure::NoBars);
+}
+
+TEST(Drawing, SnapGoesToTheNearestMarkerCentreOrVertex)
+{
+    ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();
+    const Page p = page("markers", 300);
+    const drawing::SnapIndex index(p.drawing);
+    for (const char *name : { "circles", "triangles" }) {
+        for (QPointF c : p.truth(name)) {
+            for (QPointF off : { QPointF(3, -2), QPointF(-4.5, 1), QPointF(0.2, 0.3) }) {
+                const std::optional<QPointF> s = index.nearest(c + off, 6.0);
+                ASSERT_TRUE(s) << name;
+                EXPECT_LT(std::hypot(s->x() - c.x(), s->y() - c.y()), 1e-3) << name;
+            }
+        }
+    }
+    EXPECT_FALSE(index.nearest(QPointF(-100, -100), 6.0));
+}
+
+TEST(Drawing, AScannedPageHasNoPathsButItsPicture)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scan.pdf"));
+    {
+        QPdfWriter w(path);
+        w.setResolution(72);
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        w.setPageSize(QPageSize(QSizeF(300, 200), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        QImage scan(600, 400, QImage::Format_RGB32);
+        scan.fill(Qt::white);
+        QPainter sp(&scan);
+        sp.setPen(QPen(Qt::blue, 3));
+        sp.drawLine(20, 380, 580, 20);
+        sp.end();
+        QPainter painter(&w);
+        painter.drawImage(QRectF(0, 0, 300, 200), scan);
+    }
+    QString error;
+    const auto pdf = PdfFile::open(path, &error);
+    ASSERT_TRUE(pdf) << error.toStdString();
+    const PageDrawing d = pdf->drawing(1, 150);
+    EXPECT_TRUE(d.read);
+    EXPECT_FALSE(d.hasPaths());
+    EXPECT_GE(d.images, 1);
+}
+
+TEST(Drawing, ABusyPageIsCappedNotKeptWhole)
+{
+    ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();
+    QString error;
+    const auto pdf = PdfFile::open(charts().dir.filePath(QStringLiteral("markers.pdf")), &error);
+    ASSERT_TRUE(pdf);
+    DrawingLimits tight;
+    tight.maxPaths = 10;
+    const PageDrawing d = pdf->drawing(1, 72, tight);
+    EXPECT_TRUE(d.capped);
+    EXPECT_EQ(d.paths.size(), 10u);
+    EXPECT_GT(d.seenPaths, 40);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,82 @@
+"""Draws PDF charts with matplotlib's PDF back-end and writes what drew them.
+
+manifest.json gives, for every chart, the page size in points and, in PDF points (origin bottom-left,
+as the page's own coordinates), the data's positions: the line vertices, marker centres and bar ends,
+with two reference points per axis (their data values and positions) to calibrate from, and a point
+to click on each series.
+"""
+import json
+import sys
+
+import matplotlib
+
+matplotlib.use("pdf")
+matplotlib.rcParams["path.simplify"] = False  # every vertex as given: the truth is the data
+import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
+
+out = sys.argv[1]
+manifest = {}
+rng = np.random.default_rng(29)
+
+
+def figure(log=False):
+    # 72 dpi: matplotlib's display coordinates are then the PDF's points.
+    fig = plt.figure(figsize=(6, 4.5), dpi=72)
+    ax = fig.add_axes([0.12, 0.1, 0.83, 0.82])
+    if log:
+        ax.set_yscale("log")
+    return fig, ax
+
+
+def pts(ax, xs, ys):
+    return [[float(x), float(y)] for x, y in ax.transData.transform(np.column_stack([xs, ys]))]
+
+
+def save(fig, ax, name, series):
+    fig.canvas.draw()  # the limits are final from here on
+    x0, x1 = ax.get_xlim()
+    y0, y1 = ax.get_ylim()
+    refs = {"x": [[v, pts(ax, [v], [y0])[0]] for v in (x0, x1)],
+            "y": [[v, pts(ax, [x0], [v])[0]] for v in (y0, y1)]}
+    entry = {"file": f"{name}.pdf", "page": [fig.get_figwidth() * 72, fig.get_figheight() * 72],
+             "refs": refs, "log_y": ax.get_yscale() == "log", "series": {}}
+    for key, (xs, ys, at) in series.items():
+        truth = pts(ax, xs, ys)
+        entry["series"][key] = {"data": [[float(x), float(y)] for x, y in zip(xs, ys)], "truth": truth,
+                                "click": truth[at]}
+    fig.savefig(f"{out}/{name}.pdf", dpi=72)
+    plt.close(fig)
+    manifest[name] = entry
+
+
+# Two lines of different colours, one dashed, crossing; and a curve with the click between vertices.
+fig, ax = figure()
+x = np.linspace(0, 10, 41)
+a, b = np.sin(x) * 3 + 5, x * 0.7 + 1.3
+ax.plot(x, a, "-", color="tab:blue", lw=1.5)
+ax.plot(x, b, "--", color="tab:red", lw=1.0)
+save(fig, ax, "lines", {"blue": (x, a, 7), "red": (x, b, 20)})
+
+# Scatter markers of two styles (circles, triangles) over a line of the circles' colour, on a log axis.
+fig, ax = figure(log=True)
+xs = np.sort(rng.uniform(1, 9, 25))
+ys = 10 ** rng.uniform(0, 3, 25)
+xt = np.sort(rng.uniform(1, 9, 18))
+yt = 10 ** rng.uniform(0, 3, 18)
+ax.plot(xs, ys, "-", color="tab:green", lw=0.8)
+ax.plot(xs, ys, "o", color="tab:green", ms=6)
+ax.plot(xt, yt, "^", color="tab:purple", ms=7, mfc="white")
+ax.set_xlim(0, 10)
+save(fig, ax, "markers", {"circles": (xs, ys, 4), "triangles": (xt, yt, 3)})
+
+# Bars, one below zero, with a horizontal grid of the bars' colour behind them.
+fig, ax = figure()
+bx = np.arange(8)
+by = np.array([3.25, 5.5, -1.75, 7.125, 2.0, 4.75, 6.5, 1.25])
+ax.yaxis.grid(True, color="tab:orange")
+ax.bar(bx, by, width=0.6, color="tab:orange")
+ax.axhline(0, color="black", lw=0.8)
+save(fig, ax, "bars", {"bars": (bx, by, 1)})
+
+json.dump(manifest, open(f"{out}/manifest.json", "w"), indent=1)

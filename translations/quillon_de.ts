@@ -354,6 +354,58 @@ geöffnet wie mit Datei, Öffnen.
         <source>Not enough memory to search this region: draw a smaller one.</source>
         <translation>Nicht genug Speicher, um diesen Bereich zu durchsuchen: zeichnen Sie einen kleineren.</translation>
     </message>
+    <message>
+        <source>Every &amp;vertex of the drawing</source>
+        <translation>Jeder &amp;Eckpunkt der Zeichnung</translation>
+    </message>
+    <message>
+        <source>On a PDF page whose chart is a drawing: the line&apos;s own vertices; off: points at the spacing</source>
+        <translation>Auf einer PDF-Seite, deren Diagramm eine Zeichnung ist: die Eckpunkte der Linie selbst; aus: Punkte im Abstand</translation>
+    </message>
+    <message>
+        <source>%1 paths</source>
+        <translation>%1 Pfade</translation>
+    </message>
+    <message>
+        <source>This page holds no vector paths (a scanned figure): its picture was searched.</source>
+        <translation>Diese Seite enthält keine Vektorpfade (eine eingescannte Abbildung): Ihr Bild wurde durchsucht.</translation>
+    </message>
+    <message>
+        <source>The page&apos;s drawing could not be read: its picture was searched.</source>
+        <translation>Die Zeichnung der Seite ließ sich nicht lesen: Ihr Bild wurde durchsucht.</translation>
+    </message>
+    <message>
+        <source>From the drawing: %1 paths matched, %2 points proposed.</source>
+        <translation>Aus der Zeichnung: %1 Pfade passten, %2 Punkte vorgeschlagen.</translation>
+    </message>
+    <message>
+        <source>%1 of them are cut by the plot&apos;s edge and were left out.</source>
+        <translation>%1 davon schneidet der Rand des Diagramms ab; sie blieben außen vor.</translation>
+    </message>
+    <message>
+        <source>The page holds more paths than are kept: only the first %1 were read.</source>
+        <translation>Die Seite enthält mehr Pfade, als behalten werden: Nur die ersten %1 wurden gelesen.</translation>
+    </message>
+    <message>
+        <source>Nothing of the page&apos;s drawing lies near the click.</source>
+        <translation>Nahe dem Klick liegt nichts von der Zeichnung der Seite.</translation>
+    </message>
+    <message>
+        <source>What was clicked in the drawing is no line.</source>
+        <translation>Was in der Zeichnung angeklickt wurde, ist keine Linie.</translation>
+    </message>
+    <message>
+        <source>What was clicked in the drawing is no marker.</source>
+        <translation>Was in der Zeichnung angeklickt wurde, ist keine Markierung.</translation>
+    </message>
+    <message>
+        <source>What was clicked in the drawing is no bar.</source>
+        <translation>Was in der Zeichnung angeklickt wurde, ist kein Balken.</translation>
+    </message>
+    <message>
+        <source>The matching paths of the drawing lie outside the region.</source>
+        <translation>Die passenden Pfade der Zeichnung liegen außerhalb des Bereichs.</translation>
+    </message>
 </context>
 <context>
     <name>Magnifier</name>

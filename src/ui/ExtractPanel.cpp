@@ -7,6 +7,7 @@
 #include "ZoomLadder.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,7 +43,37 @@ void releaseOffThread(std::shared_ptr<const ColourMask> &mask)
     mask.reset();
 }
 
+// The region's pixels as the area they cover in the frame of clicks.
+QRectF coveredBy(const QRect &pixels)
+{
+    return QRectF(pixels.left() - 0.5, pixels.top() - 0.5, pixels.width(), pixels.height());
+}
+
 } // namespace
+
+struct ExtractPanel::DrawingJob
+{
+    ExtractPanel::Method method = Method::None;
+    QPointF click;
+    QRectF region;
+    qln::drawing::LineOptions line;
+    qln::drawing::MarkerOptions markers;
+};
+
+qln::drawing::Proposal ExtractPanel::proposeFromDrawing(const qln::CollectedDrawing &c, const DrawingJob &job)
+{
+    switch (job.method) {
+    case Method::TraceLine:
+        return qln::drawing::traceLine(c.drawing, job.click, job.region, job.line);
+    case Method::FindMarkers:
+        return qln::drawing::findMarkers(c.drawing, job.click, job.region, job.markers);
+    case Method::Bars:
+        return qln::drawing::findBars(c.drawing, job.click, job.region);
+    case Method::None:
+        break;
+    }
+    return {};
+}
 
 ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, PictureView *view, QAction *beforeMenu)
     : QDockWidget(tr("Extract"), window)
@@ -105,6 +137,11 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
     m_maxGap->setValue(12);
     m_maxGap->setSuffix(tr(" px"));
     form->addRow(tr("Bridge &gaps up to:"), m_maxGap);
+    m_vertices = new QCheckBox(tr("Every &vertex of the drawing"));
+    m_vertices->setChecked(true);
+    m_vertices->setToolTip(tr("On a PDF page whose chart is a drawing: the line's own vertices; off: points at the "
+                              "spacing"));
+    form->addRow(QString(), m_vertices);
     m_minSize = new QSpinBox;
     m_minSize->setObjectName(QStringLiteral("minSize"));
     m_minSize->setRange(0, 1000);
@@ -178,6 +215,7 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
         connect(box, &QDoubleSpinBox::valueChanged, this, methodChanged);
     for (QSpinBox *box : { m_minSize, m_maxSize, m_minGap })
         connect(box, &QSpinBox::valueChanged, this, methodChanged);
+    connect(m_vertices, &QCheckBox::toggled, this, methodChanged);
 
     // Enter accepts and Escape discards while the picture or the panel has the focus.
     for (QWidget *where : { static_cast<QWidget *>(this), static_cast<QWidget *>(m_view->parentWidget()) }) {
@@ -303,7 +341,7 @@ bool ExtractPanel::pictureClicked(Qt::MouseButton button, QPoint pixel)
     // While the proposal is being made or remade, a click belongs to it and records nothing.
     if (m_pending)
         return m_click.has_value();
-    if (m_points.empty() || !m_mask)
+    if (m_points.empty() || (!m_mask && !m_collected))
         return false;
     // On a proposed point: it goes; elsewhere one more, found there the method's way.
     const double reach = std::max(3.0, 5.0 * qln::kZoomWhole / m_view->zoom());
@@ -344,7 +382,7 @@ QRect ExtractPanel::searchRegion() const
 
 void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
 {
-    if (!m_engine || !m_click || (addAt && (!m_mask || busy())))
+    if (!m_engine || !m_click || (addAt && ((!m_mask && !m_collected) || busy())))
         return;
     if (busy()) {
         // The newest settings win: the work under way stops and this runs when it has.
@@ -376,6 +414,12 @@ void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
     markerParams.minSize = m_minSize->value();
     markerParams.maxSize = m_maxSize->value();
     markerParams.minGap = m_minGap->value();
+    // A PDF page is searched in its drawing, once the drawing is there; only a page without one in its
+    // picture.
+    const bool pdf = m_drawings && m_drawings->isPdfPage();
+    const QFuture<qln::CollectedDrawingPtr> drawingFuture
+        = pdf ? m_drawings->future() : QFuture<qln::CollectedDrawingPtr>();
+    const DrawingJob drawingJob = drawingJobAt(QPointF(addAt ? *addAt : click));
     const auto cancel = m_cancel;
     const auto progress = m_progress;
     m_bar->setValue(0);
@@ -392,9 +436,38 @@ void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
         markers.picture = &picture;
         Outcome out;
         out.request = request;
+        out.addition = addAt.has_value();
+        if (pdf) {
+            // Poppler cannot be stopped inside a page: the wait can.
+            while (!drawingFuture.isFinished()) {
+                if (control.cancelled()) {
+                    out.proposal.failure = Failure::Cancelled;
+                    return out;
+                }
+                QThread::msleep(10);
+            }
+            const qln::CollectedDrawingPtr c = drawingFuture.result();
+            if (!c || !c->drawing.read) {
+                out.drawing = Outcome::Drawing::Unreadable;
+            } else if (!c->drawing.hasPaths()) {
+                out.drawing = Outcome::Drawing::NoPaths;
+            } else {
+                out.drawing = Outcome::Drawing::Used;
+                out.collected = c;
+                out.fromDrawing = proposeFromDrawing(*c, drawingJob);
+                if (addAt && !out.fromDrawing.points.empty()) {
+                    // One more: the nearest of what the drawing gives for a click there.
+                    const QPointF at(*addAt);
+                    const auto d = [at](QPointF q) { return std::hypot(q.x() - at.x(), q.y() - at.y()); };
+                    const QPointF nearest = *std::min_element(out.fromDrawing.points.begin(),
+                        out.fromDrawing.points.end(), [&d](QPointF a, QPointF b) { return d(a) < d(b); });
+                    out.fromDrawing.points = { nearest };
+                }
+                return out;
+            }
+        }
         out.mask = mask ? *mask : engine->selectColour(picture, region, colour, tolerance, control);
         if (addAt) {
-            out.addition = true;
             out.proposal = method == Method::TraceLine ? engine->lineCentreAt(out.mask, *addAt)
                 : method == Method::FindMarkers        ? engine->markerCentreAt(out.mask, click, *addAt, markers)
                                                        : engine->barEndAt(out.mask, click, *addAt);
@@ -433,6 +506,17 @@ void ExtractPanel::finished()
     }
     if (out.request != m_request || !m_click)
         return;
+    if (out.drawing == Outcome::Drawing::Used) {
+        takeDrawing(out);
+        return;
+    }
+    const QString fallback = out.drawing == Outcome::Drawing::NoPaths
+        ? tr("This page holds no vector paths (a scanned figure): its picture was searched.") + QLatin1Char(' ')
+        : out.drawing == Outcome::Drawing::Unreadable
+        ? tr("The page's drawing could not be read: its picture was searched.") + QLatin1Char(' ')
+        : QString();
+    m_fromDrawing = false;
+    m_collected.reset();
     if (out.addition) {
         if (out.proposal.points.empty()) {
             showMessage(failureText(out.proposal.failure));
@@ -452,10 +536,91 @@ void ExtractPanel::finished()
     m_points = out.proposal.points;
     if (m_failure == Failure::Cancelled)
         releaseOffThread(m_mask);
-    showMessage(m_points.empty() ? failureText(m_failure) : tr("Proposed points: %1").arg(m_points.size()));
+    showMessage(
+        fallback + (m_points.empty() ? failureText(m_failure) : tr("Proposed points: %1").arg(m_points.size())));
     refreshOverlay();
     updateActions();
     emit proposalChanged();
+}
+
+void ExtractPanel::takeDrawing(const Outcome &out)
+{
+    if (out.addition) {
+        if (out.fromDrawing.points.empty()) {
+            showMessage(drawingFailureText(out.fromDrawing.failure));
+            return;
+        }
+        m_points.push_back(out.fromDrawing.points.front());
+        showMessage(tr("Proposed points: %1").arg(m_points.size()));
+    } else {
+        m_fromDrawing = true;
+        m_collected = out.collected;
+        releaseOffThread(m_mask);
+        m_points = out.fromDrawing.points;
+        m_matched->setText(tr("%1 paths").arg(QLocale().toString(out.fromDrawing.matchedPaths)));
+        if (out.fromDrawing.colour) {
+            QPalette palette = m_swatch->palette();
+            palette.setColor(QPalette::Window, QColor::fromRgba(out.fromDrawing.colour));
+            m_swatch->setPalette(palette);
+        }
+        showMessage(drawingText(out));
+    }
+    refreshOverlay();
+    updateActions();
+    emit proposalChanged();
+}
+
+ExtractPanel::DrawingJob ExtractPanel::drawingJobAt(QPointF click) const
+{
+    DrawingJob job;
+    job.method = m_method;
+    job.click = click;
+    job.region = coveredBy(searchRegion());
+    job.line.spacing = m_vertices->isChecked() ? 0 : m_spacing->value();
+    if (const qln::ChartAxes *axes = m_document->chartAxes(); axes && m_xStep->value() > 0) {
+        const qln::ChartAxes copy = *axes;
+        job.line.xValue = [copy](QPointF p) { return copy.valueAt(p).x; };
+        job.line.xStep = m_xStep->value();
+    }
+    job.markers.minSize = m_minSize->value();
+    job.markers.maxSize = m_maxSize->value();
+    return job;
+}
+
+QString ExtractPanel::drawingText(const Outcome &out) const
+{
+    const QLocale loc;
+    const qln::drawing::Proposal &p = out.fromDrawing;
+    QString text = p.points.empty() ? drawingFailureText(p.failure)
+                                    : tr("From the drawing: %1 paths matched, %2 points proposed.")
+                                          .arg(loc.toString(p.matchedPaths), loc.toString(qlonglong(p.points.size())));
+    if (p.clippedPaths > 0)
+        text += QLatin1Char(' ')
+            + tr("%1 of them are cut by the plot's edge and were left out.").arg(loc.toString(p.clippedPaths));
+    if (out.collected && out.collected->drawing.capped)
+        text += QLatin1Char(' ')
+            + tr("The page holds more paths than are kept: only the first %1 were read.")
+                  .arg(loc.toString(qlonglong(out.collected->drawing.paths.size())));
+    return text;
+}
+
+QString ExtractPanel::drawingFailureText(qln::drawing::Failure failure)
+{
+    switch (failure) {
+    case qln::drawing::Failure::None:
+        break;
+    case qln::drawing::Failure::NothingAtClick:
+        return tr("Nothing of the page's drawing lies near the click.");
+    case qln::drawing::Failure::NoLine:
+        return tr("What was clicked in the drawing is no line.");
+    case qln::drawing::Failure::NoMarker:
+        return tr("What was clicked in the drawing is no marker.");
+    case qln::drawing::Failure::NoBars:
+        return tr("What was clicked in the drawing is no bar.");
+    case qln::drawing::Failure::NothingInRegion:
+        return tr("The matching paths of the drawing lie outside the region.");
+    }
+    return tr("Nothing found.");
 }
 
 void ExtractPanel::acceptPoints()
@@ -464,8 +629,10 @@ void ExtractPanel::acceptPoints()
         return;
     std::vector<qln::PointPosition> positions;
     positions.reserve(m_points.size());
+    // The drawing's own coordinates keep their digits; the picture's are measured to half a pixel.
+    const double precision = m_fromDrawing ? qln::drawing::kDrawingPrecision : 0.5;
     for (const QPointF &p : m_points)
-        positions.push_back({ p, 0.5 });
+        positions.push_back({ p, precision });
     m_points.clear();
     releaseOffThread(m_mask);
     m_click.reset();
@@ -486,6 +653,8 @@ void ExtractPanel::discard()
     m_corner.reset();
     m_points.clear();
     releaseOffThread(m_mask);
+    m_fromDrawing = false;
+    m_collected.reset();
     if (m_view)
         restorePointer();
     if (isVisible())

@@ -2,6 +2,7 @@
 // The Extract menu and panel: a click picks a curve, a marker or a bar; the engine (loaded on first use)
 // proposes points off the GUI thread; the panel shows them over the picture until Accept records them in
 // the current series as one step of the history, or Escape discards them.
+#include "drawing/DrawingKeeper.h"
 #include "extract/ExtractEngine.h"
 
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -55,6 +57,10 @@ public:
     QString message() const;
     QPushButton *acceptButton() const { return m_accept; }
     void setTolerance(double tolerance);
+    // Where the PDF page's own drawing comes from: on a page with vector paths, the methods work on them.
+    void setDrawings(qln::DrawingKeeper *drawings) { m_drawings = drawings; }
+    // True while the proposal came from the page's drawing rather than its pixels.
+    bool fromDrawing() const { return m_fromDrawing; }
 
     // Records the proposal in the current series, one step of the history.
     void acceptPoints();
@@ -74,6 +80,10 @@ private:
         qln::extract::Proposal proposal;
         int request = 0;
         bool addition = false; // one more point for the proposal, not a new proposal
+        // On a PDF page: what its drawing gave, or why the picture was searched instead.
+        enum class Drawing { NotPdf, Used, NoPaths, Unreadable } drawing = Drawing::NotPdf;
+        qln::drawing::Proposal fromDrawing;
+        qln::CollectedDrawingPtr collected;
     };
     void start(Method method);
     // A new proposal (a new mask first when newMask), or with addAt one more point found there; off the
@@ -87,6 +97,12 @@ private:
     void showPickingShape();
     void restorePointer();
     QRect searchRegion() const;
+    struct DrawingJob;
+    DrawingJob drawingJobAt(QPointF click) const;
+    static qln::drawing::Proposal proposeFromDrawing(const qln::CollectedDrawing &c, const DrawingJob &job);
+    void takeDrawing(const Outcome &out);
+    QString drawingText(const Outcome &out) const;
+    static QString drawingFailureText(qln::drawing::Failure failure);
     static QString failureText(qln::extract::Failure failure);
 
     qln::Document *m_document;
@@ -102,6 +118,9 @@ private:
     std::vector<QPointF> m_points;
     qln::extract::Failure m_failure = qln::extract::Failure::None;
     QString m_note;
+    qln::DrawingKeeper *m_drawings = nullptr;
+    bool m_fromDrawing = false;
+    qln::CollectedDrawingPtr m_collected; // the drawing the proposal came from
     int m_request = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     std::shared_ptr<std::atomic<int>> m_progress;
@@ -116,6 +135,7 @@ private:
     QDoubleSpinBox *m_spacing = nullptr;
     QDoubleSpinBox *m_xStep = nullptr;
     QDoubleSpinBox *m_maxGap = nullptr;
+    QCheckBox *m_vertices = nullptr;
     QSpinBox *m_minSize = nullptr;
     QSpinBox *m_maxSize = nullptr;
     QSpinBox *m_minGap = nullptr;

@@ -13,6 +13,7 @@
 #include "codecs/PdfPages.h"
 #include "codecs/PictureLoader.h"
 #include "cursors/PointerShapes.h"
+#include "drawing/DrawingKeeper.h"
 #include "progress.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryStore.h"
@@ -169,6 +170,8 @@ TForm1::TForm1(QWidget *parent)
     setupChartAxes();
     // After Options, before Help; the engine itself loads on the first extraction.
     ExtractPanel1 = new ExtractPanel(this, m_document, Image1, HelpMenu->menuAction());
+    m_drawings = new qln::DrawingKeeper(m_document, this);
+    ExtractPanel1->setDrawings(m_drawings);
     setupSeries();
     updateActions();
     FormCreate();

@@ -50,6 +50,9 @@ class Magnifier;
 class ChartAxesDialog;
 class PrecisionAids;
 class ExtractPanel;
+namespace qln {
+class DrawingKeeper;
+}
 class PointMover;
 class QPainter;
 namespace qln {
@@ -144,6 +147,8 @@ public:
     const qln::AxesUncertainty *valueUncertainty() const;
     // Where a click on pixel would snap to, while Snap to Centre is on and there is something to snap to.
     std::optional<QPointF> snappedAt(QPoint pixel) const;
+    // Where a click on pixel snaps to in a PDF page's own drawing, when it has one and something is near.
+    std::optional<QPointF> drawingSnap(QPoint pixel) const;
     // The next click on the picture places reference which (0..3: X1, X2, Y1, Y2) of the Chart Axes
     // dialog and records nothing; -1 stops waiting for it.
     void pickReference(int which);
@@ -460,6 +465,8 @@ private:
     int m_quietJobs = 0;
 
     qln::Document *m_document = nullptr;
+    // The PDF page's own drawing, for extraction and snapping.
+    qln::DrawingKeeper *m_drawings = nullptr;
     bool m_deletingPoints = false;
     std::unique_ptr<qln::RecoveryStore> m_recoveryStore;
     qln::RecoveryKeeper *m_recoveryKeeper = nullptr;

@@ -9,6 +9,7 @@
 #include "PrecisionAids.h"
 #include "ZoomLadder.h"
 #include "calibration/CalibrationGrid.h"
+#include "drawing/DrawingKeeper.h"
 #include "snap/SnapToCentre.h"
 #include "writers/ChartValueWriter.h"
 
@@ -282,13 +283,27 @@ std::optional<QPointF> TForm1::snappedAt(QPoint pixel) const
 qln::PointPosition TForm1::clickPosition(QPoint pixel) const
 {
     if (OptionsSnapToCentre && OptionsSnapToCentre->isChecked())
+        if (const std::optional<QPointF> d = drawingSnap(pixel))
+            return qln::PointPosition { *d, qln::drawing::kDrawingPrecision };
+    if (OptionsSnapToCentre && OptionsSnapToCentre->isChecked())
         if (const std::optional<qln::SnapResult> s = qln::snapToCentre(m_document->picture(), QPointF(pixel)))
             return qln::PointPosition { s->position, 0.01, s->sigma };
     return qln::PointPosition { QPointF(pixel), 1.0 };
 }
 
+std::optional<QPointF> TForm1::drawingSnap(QPoint pixel) const
+{
+    // A PDF page's drawing, once collected: its exact marker centres and line vertices come first.
+    const qln::CollectedDrawingPtr c = m_drawings ? m_drawings->drawing() : nullptr;
+    if (!c || !c->drawing.hasPaths())
+        return std::nullopt;
+    return c->snap.nearest(QPointF(pixel), qln::kSnapRadius);
+}
+
 qln::PlacementSigma TForm1::clickSigma(QPoint pixel) const
 {
+    if (OptionsSnapToCentre && OptionsSnapToCentre->isChecked() && drawingSnap(pixel))
+        return qln::PlacementSigma { qln::drawing::kDrawingPrecision / 2, qln::drawing::kDrawingPrecision / 2 };
     if (OptionsSnapToCentre && OptionsSnapToCentre->isChecked())
         if (const std::optional<qln::SnapResult> s = qln::snapToCentre(m_document->picture(), QPointF(pixel)))
             return qln::PlacementSigma { s->sigma.x(), s->sigma.y() };

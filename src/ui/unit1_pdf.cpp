@@ -6,6 +6,7 @@
 #include "RecentPictures.h"
 #include "UserDialogs.h"
 #include "codecs/PdfPages.h"
+#include "drawing/DrawingKeeper.h"
 #include "progress.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ void TForm1::OpenPdfPage(const QString &path)
     source.path = QFileInfo(path).absoluteFilePath();
     source.page = page;
     source.dpi = dpi;
+    // The page's vector paths are collected alongside, with a document of their own.
+    m_drawings->collect(*pdf, source);
     startJob(
         TProgressForm::loadingTitle(),
         [pdf, page, dpi](const qln::ProgressFn &progress) { return pdf->render(page, dpi, progress); },

@@ -172,6 +172,49 @@ TEST_P(AtResolution, BarsGiveEachEndAboveAndBelowZero)
     expectExact(p, bars.points, "bars");
 }
 
+// gnuplot's pdfcairo draws each marker as a path of its own in page coordinates. It writes positions to a
+// thousandth of a point, but rounds them to its own grid first: its markers and border lie up to about
+// 0.006 pt from where the data put them, so the values hold to a hundredth of a point at each end. The
+// axes come from the plot's border, whose corners are the ends of the ranges the chart was drawn with.
+TEST_P(AtResolution, GnuplotMarkersOnLinearAndLogAxes)
+{
+    for (const char *name : { "gnuplot_linear", "gnuplot_log" }) {
+        const Page p = page(name, GetParam());
+        QRectF border;
+        for (const DrawnPath &path : p.drawing.paths)
+            if (path.stroked && !path.filled && path.count >= 4 && path.count <= 6
+                && path.bounds.width() * path.bounds.height() > border.width() * border.height())
+                border = path.bounds;
+        ASSERT_GT(border.width(), 100) << name;
+        const QJsonArray xr = p.chart.value(QLatin1String("xrange")).toArray();
+        const QJsonArray yr = p.chart.value(QLatin1String("yrange")).toArray();
+        ChartAxesReference r;
+        r.pixels = { border.bottomLeft(), border.bottomRight(), border.bottomLeft(), border.topLeft() };
+        r.values = { xr.at(0).toDouble(), xr.at(1).toDouble(), yr.at(0).toDouble(), yr.at(1).toDouble() };
+        r.logY = p.chart.value(QLatin1String("log_y")).toBool();
+        const ChartAxes axes = *ChartAxes::make(r);
+        const double pt = 72.0 / p.dpi;
+        const double xTolerance = 0.012 / (border.width() * pt), yTolerance = 0.012 / (border.height() * pt);
+        for (const char *series : { "circles", "squares" }) {
+            const std::vector<QPointF> data = p.data(series);
+            const std::optional<QPointF> click = axes.pixelAt({ data[3].x(), data[3].y() });
+            ASSERT_TRUE(click);
+            const drawing::Proposal m = drawing::findMarkers(p.drawing, *click, p.everywhere());
+            ASSERT_EQ(m.points.size(), data.size()) << name << " " << series << " failure " << int(m.failure);
+            double worstX = 0, worstY = 0;
+            const double yRange = r.logY ? std::log10(r.values[3] / r.values[2]) : r.values[3] - r.values[2];
+            for (size_t i = 0; i < data.size(); ++i) {
+                const ChartValue v = axes.valueAt(m.points[i]);
+                worstX = std::max(worstX, std::abs(v.x - data[i].x()) / (r.values[1] - r.values[0]));
+                worstY = std::max(
+                    worstY, (r.logY ? std::abs(std::log10(v.y / data[i].y())) : std::abs(v.y - data[i].y())) / yRange);
+            }
+            EXPECT_LT(worstX, xTolerance) << name << " " << series << " at " << p.dpi;
+            EXPECT_LT(worstY, yTolerance) << name << " " << series << " at " << p.dpi;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, AtResolution, testing::Values(72.0, 300.0));
 
 TEST(Drawing, SpacingAndXStepFollowTheLine)

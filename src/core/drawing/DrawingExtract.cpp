@@ -163,9 +163,12 @@ long nearestPath(const PageDrawing &d, QPointF click, const std::function<bool(c
         const double slack = p.strokeWidth / 2;
         if (!p.bounds.adjusted(-slack, -slack, slack, slack).intersects(near) || !accept(p))
             continue;
-        // Inside a filled shape counts as on it; later paths lie on top.
+        // Inside a filled shape, or inside a marker's outline (an open square), counts as on it; later
+        // paths lie on top.
         double dist = distanceToPath(d, i, click) - slack;
-        if (p.filled && p.bounds.contains(click))
+        const bool shape
+            = p.filled || (isClosed(d, p) && std::max(p.bounds.width(), p.bounds.height()) <= kMaxMarkerSide);
+        if (shape && p.bounds.contains(click))
             dist = std::min(dist, 0.0);
         if (dist <= bestDistance) {
             bestDistance = dist;

@@ -6,6 +6,7 @@ with two reference points per axis (their data values and positions) to calibrat
 to click on each series.
 """
 import json
+import subprocess
 import sys
 
 import matplotlib
@@ -78,5 +79,33 @@ ax.yaxis.grid(True, color="tab:orange")
 ax.bar(bx, by, width=0.6, color="tab:orange")
 ax.axhline(0, color="black", lw=0.8)
 save(fig, ax, "bars", {"bars": (bx, by, 1)})
+
+
+
+def gnuplot(name, log, series):
+    """The same through gnuplot's pdfcairo terminal: the truth is the data and the axes' ranges, whose
+    ends lie on the plot's border."""
+    xr, yr = (0, 10), ((1, 1000) if log else (0, 100))
+    script = [f"set terminal pdfcairo size 6in,4.5in", f"set output '{out}/{name}.pdf'", "unset key",
+              f"set xrange [{xr[0]}:{xr[1]}]", f"set yrange [{yr[0]}:{yr[1]}]"]
+    if log:
+        script.append("set logscale y")
+    plots = ", ".join(f"'-' with points pt {pt} ps 1 lc rgb '{colour}'" for pt, colour, _ in series)
+    script.append("plot " + plots)
+    entry = {"file": f"{name}.pdf", "xrange": xr, "yrange": yr, "log_y": log, "series": {}}
+    for pt, colour, (key, xs, ys) in series:
+        script += [f"{x!r} {y!r}" for x, y in zip(xs, ys)] + ["e"]
+        entry["series"][key] = {"data": [[float(x), float(y)] for x, y in zip(xs, ys)]}
+    subprocess.run(["gnuplot"], input="\n".join(script) + "\n", text=True, check=True)
+    manifest[name] = entry
+
+
+gx = np.round(np.sort(rng.uniform(0.5, 9.5, 20)), 3)
+gy = np.round(rng.uniform(5, 95, 20), 3)
+hx = np.round(np.sort(rng.uniform(0.5, 9.5, 15)), 3)
+hy = np.round(rng.uniform(5, 95, 15), 3)
+gnuplot("gnuplot_linear", False, [(7, "#1f77b4", ("circles", gx, gy)), (5, "#d62728", ("squares", hx, hy))])
+ly = np.round(10 ** rng.uniform(0.2, 2.8, 20), 3)
+gnuplot("gnuplot_log", True, [(7, "#2ca02c", ("circles", gx, ly)), (4, "#9467bd", ("squares", hx, hy))])
 
 json.dump(manifest, open(f"{out}/manifest.json", "w"), indent=1)

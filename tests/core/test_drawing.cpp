@@ -246,6 +246,30 @@ TEST(Drawing, SpacingAndXStepFollowTheLine)
         EXPECT_NEAR(axes.valueAt(x.points[i]).x, 0.5 * double(i), 1e-7);
 }
 
+// A page turned by its /Rotate entry: the page's own transform carries the paths round with it.
+TEST(Drawing, ARotatedPageTurnsItsPathsWithIt)
+{
+    ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();
+    const QString turned = charts().dir.filePath(QStringLiteral("lines_turned.pdf"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"),
+                  { QStringLiteral("--rotate=+90:1"), charts().dir.filePath(QStringLiteral("lines.pdf")), turned }),
+        0);
+    Page p = page("lines", 100);
+    QString error;
+    const auto pdf = PdfFile::open(turned, &error);
+    ASSERT_TRUE(pdf) << error.toStdString();
+    const PageDrawing d = pdf->drawing(1, 100);
+    // Turned a quarter clockwise: a point x, y of the page (points, Y up) shows at y, x from the top-left.
+    const double k = 100 / 72.0;
+    std::vector<QPointF> truth;
+    for (const QJsonValue &v : p.series("blue").value(QLatin1String("truth")).toArray())
+        truth.emplace_back(v.toArray().at(1).toDouble() * k - 0.5, v.toArray().at(0).toDouble() * k - 0.5);
+    const drawing::Proposal line = drawing::traceLine(d, truth[7], p.everywhere());
+    ASSERT_EQ(line.points.size(), truth.size());
+    for (size_t i = 0; i < truth.size(); ++i)
+        EXPECT_LT(std::hypot(line.points[i].x() - truth[i].x(), line.points[i].y() - truth[i].y()), 1e-3);
+}
+
 TEST(Drawing, RegionAndStyleKeepOtherPathsOut)
 {
     ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();

@@ -363,10 +363,6 @@ geöffnet wie mit Datei, Öffnen.
         <translation>Auf einer PDF-Seite, deren Diagramm eine Zeichnung ist: die Eckpunkte der Linie selbst; aus: Punkte im Abstand</translation>
     </message>
     <message>
-        <source>%1 paths</source>
-        <translation>%1 Pfade</translation>
-    </message>
-    <message>
         <source>This page holds no vector paths (a scanned figure): its picture was searched.</source>
         <translation>Diese Seite enthält keine Vektorpfade (eine eingescannte Abbildung): Ihr Bild wurde durchsucht.</translation>
     </message>
@@ -405,6 +401,10 @@ geöffnet wie mit Datei, Öffnen.
     <message>
         <source>The matching paths of the drawing lie outside the region.</source>
         <translation>Die passenden Pfade der Zeichnung liegen außerhalb des Bereichs.</translation>
+    </message>
+    <message>
+        <source>Matched paths:</source>
+        <translation>Passende Pfade:</translation>
     </message>
 </context>
 <context>

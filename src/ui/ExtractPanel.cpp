@@ -158,7 +158,8 @@ ExtractPanel::ExtractPanel(QMainWindow *window, qln::Document *document, Picture
     m_minGap->setSpecialValueText(tr("a third of the size"));
     form->addRow(tr("Least gap between &markers:"), m_minGap);
     m_matched = new QLabel;
-    form->addRow(tr("Matched pixels:"), m_matched);
+    m_matchedLabel = new QLabel(tr("Matched pixels:"));
+    form->addRow(m_matchedLabel, m_matched);
     auto *layout = new QVBoxLayout(body);
     layout->addLayout(form);
     m_message = new QLabel;
@@ -531,6 +532,7 @@ void ExtractPanel::finished()
     }
     releaseOffThread(m_mask);
     m_mask = std::make_shared<const ColourMask>(out.mask);
+    m_matchedLabel->setText(tr("Matched pixels:"));
     m_matched->setText(QLocale().toString(out.mask.matchedPixels));
     m_failure = out.proposal.failure;
     m_points = out.proposal.points;
@@ -557,7 +559,8 @@ void ExtractPanel::takeDrawing(const Outcome &out)
         m_collected = out.collected;
         releaseOffThread(m_mask);
         m_points = out.fromDrawing.points;
-        m_matched->setText(tr("%1 paths").arg(QLocale().toString(out.fromDrawing.matchedPaths)));
+        m_matchedLabel->setText(tr("Matched paths:"));
+        m_matched->setText(QLocale().toString(out.fromDrawing.matchedPaths));
         if (out.fromDrawing.colour) {
             QPalette palette = m_swatch->palette();
             palette.setColor(QPalette::Window, QColor::fromRgba(out.fromDrawing.colour));

@@ -139,6 +139,7 @@ private:
     QSpinBox *m_minSize = nullptr;
     QSpinBox *m_maxSize = nullptr;
     QSpinBox *m_minGap = nullptr;
+    QLabel *m_matchedLabel = nullptr;
     QLabel *m_matched = nullptr;
     QLabel *m_message = nullptr;
     QProgressBar *m_bar = nullptr;

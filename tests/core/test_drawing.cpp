@@ -270,6 +270,38 @@ TEST(Drawing, ARotatedPageTurnsItsPathsWithIt)
         EXPECT_LT(std::hypot(line.points[i].x() - truth[i].x(), line.points[i].y() - truth[i].y()), 1e-3);
 }
 
+// What the plot's clip cuts away is not proposed: the line's vertices outside it, and markers cut by its
+// edge (their centres could not be told as seen); both are counted.
+TEST(Drawing, ClippedPathsGiveOnlyWhatIsSeen)
+{
+    ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();
+    const Page p = page("clipped", 150);
+    const QJsonArray xlim = p.chart.value(QLatin1String("xlim")).toArray();
+    const ChartAxes axes = p.axes();
+    const auto shown = [&](const char *series, double halfWidth) {
+        std::vector<QPointF> in;
+        const std::vector<QPointF> truth = p.truth(series), data = p.data(series);
+        for (size_t i = 0; i < truth.size(); ++i)
+            if (data[i].x() - halfWidth >= xlim.at(0).toDouble() && data[i].x() + halfWidth <= xlim.at(1).toDouble())
+                in.push_back(truth[i]);
+        return in;
+    };
+    const drawing::Proposal line = drawing::traceLine(p.drawing, p.click("line"), p.everywhere());
+    const std::vector<QPointF> vertices = shown("line", 0);
+    ASSERT_EQ(line.points.size(), vertices.size());
+    EXPECT_EQ(line.clippedPaths, 1);
+    for (size_t i = 0; i < vertices.size(); ++i)
+        EXPECT_LT(std::hypot(line.points[i].x() - vertices[i].x(), line.points[i].y() - vertices[i].y()), 1e-3);
+    // A square 5 points wide is cut when its centre lies within 2.5 points of the edge.
+    const double halfWidth = axes.valueAt(QPointF(2.5 * 150 / 72.0, 0)).x - axes.valueAt(QPointF(0, 0)).x;
+    const drawing::Proposal squares = drawing::findMarkers(p.drawing, p.click("squares"), p.everywhere());
+    const std::vector<QPointF> whole = shown("squares", halfWidth);
+    ASSERT_EQ(squares.points.size(), whole.size());
+    EXPECT_GE(squares.clippedPaths, 1);
+    for (size_t i = 0; i < whole.size(); ++i)
+        EXPECT_LT(std::hypot(squares.points[i].x() - whole[i].x(), squares.points[i].y() - whole[i].y()), 1e-3);
+}
+
 TEST(Drawing, RegionAndStyleKeepOtherPathsOut)
 {
     ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();

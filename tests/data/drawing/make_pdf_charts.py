@@ -81,6 +81,16 @@ ax.axhline(0, color="black", lw=0.8)
 save(fig, ax, "bars", {"bars": (bx, by, 1)})
 
 
+# A line and markers running past the axes' limits: the clip cuts them at the plot's edge.
+fig, ax = figure()
+cx = np.linspace(0, 10, 51)
+cy = np.cos(cx) * 2 + 5
+ax.plot(cx, cy, "-", color="tab:brown", lw=1.2)
+ax.plot(cx, cy + 1, "s", color="tab:cyan", ms=5)
+ax.set_xlim(2.02, 7.98)
+save(fig, ax, "clipped", {"line": (cx, cy, 25), "squares": (cx, cy + 1, 25)})
+manifest["clipped"]["xlim"] = [2.02, 7.98]
+
 
 def gnuplot(name, log, series):
     """The same through gnuplot's pdfcairo terminal: the truth is the data and the axes' ranges, whose

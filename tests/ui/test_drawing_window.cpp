@@ -140,14 +140,29 @@ TEST(DrawingWindow, FindMarkersRecordsTheDrawingsExactCentres)
     EXPECT_TRUE(w.panel->message().startsWith(QStringLiteral("From the drawing: 25 paths matched, 25 points")))
         << w.panel->message().toStdString();
     ASSERT_EQ(w.panel->proposal().size(), truth.size());
+    // A click on a proposed marker takes it out; a click near it again brings back its exact centre.
+    w.click(truth[10]);
+    ASSERT_EQ(w.panel->proposal().size(), truth.size() - 1);
+    w.click(truth[10] + QPointF(1.0, 0));
+    w.panel->waitForWork();
+    ASSERT_EQ(w.panel->proposal().size(), truth.size());
+    const QPointF added = w.panel->proposal().back();
+    EXPECT_LT(std::hypot(added.x() - truth[10].x(), added.y() - truth[10].y()), 1e-6);
     QTest::mouseClick(w.panel->acceptButton(), Qt::LeftButton);
+    // Recorded in the proposal's order: the one added back comes last.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < truth.size(); ++i)
+        if (i != 10)
+            order.push_back(i);
+    order.push_back(10);
     qln::Document &doc = w.h.form().document();
     ASSERT_EQ(doc.pointCount(), int(truth.size()));
     for (int i = 0; i < doc.pointCount(); ++i) {
         const QPointF at = doc.points()->at(i).fine();
-        EXPECT_LT(std::hypot(at.x() - truth[size_t(i)].x(), at.y() - truth[size_t(i)].y()), 1e-6);
+        const QPointF t = truth[order[size_t(i)]];
+        EXPECT_LT(std::hypot(at.x() - t.x(), at.y() - t.y()), 1e-6);
         // The marker at the nearest whole pixel, as every point's.
-        EXPECT_EQ(doc.points()->at(i).X, int(std::lround(truth[size_t(i)].x())));
+        EXPECT_EQ(doc.points()->at(i).X, int(std::lround(t.x())));
     }
 
     // The values file gives the data back to a millionth of the axes' range.
@@ -162,9 +177,9 @@ TEST(DrawingWindow, FindMarkersRecordsTheDrawingsExactCentres)
     const double decades = std::log10(axes.reference().values[3] / axes.reference().values[2]);
     for (int i = 0; i < data.size(); ++i) {
         const QStringList v = lines[i + 1].split(QLatin1Char(','));
-        EXPECT_LT(std::abs(v[0].toDouble() - data[i].toArray().at(0).toDouble()) / xRange, 1e-6)
-            << lines[i + 1].toStdString();
-        EXPECT_LT(std::abs(std::log10(v[1].toDouble() / data[i].toArray().at(1).toDouble())) / decades, 1e-6)
+        const QJsonArray d = data[int(order[size_t(i)])].toArray();
+        EXPECT_LT(std::abs(v[0].toDouble() - d.at(0).toDouble()) / xRange, 1e-6) << lines[i + 1].toStdString();
+        EXPECT_LT(std::abs(std::log10(v[1].toDouble() / d.at(1).toDouble())) / decades, 1e-6)
             << lines[i + 1].toStdString();
     }
 

@@ -6,12 +6,21 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace qln {
+
+// One character of a page's text and its box, in points (1/72 inch) from the page's top-left corner.
+struct PdfTextChar
+{
+    QString text;
+    QRectF box;
+};
 
 // One opened document. Not to be used from two threads at once; a second thread opens its own.
 class PdfEngineDocument
@@ -36,6 +45,8 @@ public:
     virtual bool paintPage(int index, double dpi, QImage &picture) const = 0;
     // The page's vector paths at dpi, through Qt's painter onto a recording device of ours.
     virtual PageDrawing drawing(int index, double dpi, const DrawingLimits &limits) const = 0;
+    // The page's text, character by character, as the page is shown.
+    virtual std::vector<PdfTextChar> characters(int index) const = 0;
 };
 
 class PdfEngine

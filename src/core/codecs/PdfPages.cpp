@@ -372,6 +372,17 @@ int PdfFile::largestFittingDpi(int page, const PictureLimits &limits) const
     return dpi;
 }
 
+std::vector<PdfTextChar> PdfFile::characters(int page, double dpi) const
+{
+    if (isLocked() || page < 1 || page > pageCount())
+        return {};
+    std::vector<PdfTextChar> chars = doc_->characters(page - 1);
+    const double k = dpi / 72.0;
+    for (PdfTextChar &c : chars)
+        c.box = QRectF(c.box.x() * k - 0.5, c.box.y() * k - 0.5, c.box.width() * k, c.box.height() * k);
+    return chars;
+}
+
 QImage PdfFile::thumbnail(int page, int maxSide) const
 {
     const QSizeF pts = pageSize(page);

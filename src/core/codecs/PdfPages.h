@@ -1,6 +1,7 @@
 #pragma once
 // Pages of a PDF file as pictures: drawn by Poppler (through the module that brings it), antialiased, on white,
 // straight into the 24-bit picture buffer band by band, so no 32-bit copy of the whole page ever exists.
+#include "PdfEngine.h"
 #include "PictureLoader.h"
 #include "drawing/PageDrawing.h"
 
@@ -11,10 +12,9 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace qln {
-
-class PdfEngineDocument;
 
 // The resolutions the page dialog offers and the range a typed one may take.
 constexpr int kPdfMinDpi = 36;
@@ -65,6 +65,10 @@ public:
     QString checkPage(int page, double dpi, const PictureLimits &limits = systemPictureLimits()) const;
     // The largest whole resolution at which the page fits the limits; 0 when not even 1 dpi fits.
     int largestFittingDpi(int page, const PictureLimits &limits = systemPictureLimits()) const;
+
+    // The page's text character by character, each box in the pixel frame of the page drawn at dpi
+    // (pixel centres at whole numbers), the text of a tick label exact. Pages count from 1.
+    std::vector<PdfTextChar> characters(int page, double dpi) const;
 
     // A small picture of the page, its longer side maxSide pixels; null when it cannot be drawn.
     QImage thumbnail(int page, int maxSide) const;

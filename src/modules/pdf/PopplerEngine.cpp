@@ -1,5 +1,6 @@
 // The module that brings Poppler: the engine behind qln::PdfFile.
 #include "DrawingRecorder.h"
+#include "PopplerText.h"
 #include "codecs/PdfEngine.h"
 
 #include <QPaintEngine>
@@ -241,6 +242,13 @@ public:
         if (!d.read)
             d.reason = capture.reason();
         return d;
+    }
+
+    std::vector<qln::PdfTextChar> characters(int index) const override
+    {
+        MessageCapture capture;
+        const std::unique_ptr<Poppler::Page> p = doc_->page(index);
+        return p ? popplerPageCharacters(*p) : std::vector<qln::PdfTextChar>();
     }
 
 private:

@@ -1,0 +1,79 @@
+#pragma once
+// Finds a chart's axes for the user to check: the X and Y axis lines and their tick marks from the
+// picture, the numbers at the ticks from a PDF page's own text (exact) or by OCR of the boxes beside
+// them, linear or logarithmic per axis, and the ticks chosen as reference points. It proposes; only the
+// user's OK applies anything. Nothing leaves the machine.
+#include "axesfind/AxesFindEngine.h"
+#include "calibration/AxesFit.h"
+
+#include <QLocale>
+#include <QPointF>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace qln {
+
+struct AxesFindInput
+{
+    QImage picture;
+    // A PDF page's characters in the picture's pixel frame: labels are read from them, not by OCR.
+    std::optional<std::vector<axesfind::Glyph>> pageText;
+    // The chart nearest this point is taken when the picture holds several; the middle when not finite.
+    QPointF near { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
+    // Every tick read becomes a reference (up to kMaxAxisReferences), for a least-squares fit; else the
+    // two farthest apart.
+    bool leastSquares = false;
+    // Whose decimal separator to prefer where a label's own text cannot tell ("1,500").
+    QLocale locale;
+};
+
+struct FoundAxis
+{
+    bool lineFound = false;
+    bool log = false;
+    int ticks = 0; // tick marks seen along the axis
+    int labels = 0; // ticks with a label beside them
+    int read = 0; // labels read as numbers that agree with the others
+    QStringList unread; // labels that are no number or disagree, as read ("?" when nothing was)
+    std::vector<AxisReference> references;
+    double confidence = 0; // 0..1
+    bool found() const { return references.size() >= 2; }
+};
+
+enum class AxesFindFailure {
+    None,
+    Cancelled,
+    NoPicture,
+    GeometryModule, // the module that finds lines could not be loaded
+    OcrModule, // the module that reads labels could not be loaded
+};
+
+struct AxesFindResult
+{
+    FoundAxis x, y;
+    bool fromPageText = false;
+    int charts = 0; // pairs of axes seen; the one nearest the given point was taken
+    AxesFindFailure failure = AxesFindFailure::None;
+    QString moduleError;
+    // The lower of the two axes' when both were found, else 0.
+    double confidence() const { return x.found() && y.found() ? std::min(x.confidence, y.confidence) : 0.0; }
+};
+
+AxesFindResult findAxes(const AxesFindInput &input, const axesfind::Control &control = {});
+
+// A tick label's number: main text (digits, a sign or Unicode minus, a decimal point or comma,
+// "1e3", "10^3", "10³", "10 000") and the superscript raised after it ("10" with "-2"). power says
+// whether it was written as a power of ten. Nothing when it is no number.
+std::optional<double> tickLabelValue(
+    const QString &main, const QString &superscript, bool decimalComma, bool *power = nullptr);
+
+// The modules, loaded on first use; null with the reason when one cannot be loaded.
+const axesfind::GeometryEngine *axesGeometryEngine(QString *error = nullptr);
+const axesfind::OcrEngine *ocrEngine(QString *error = nullptr);
+bool axesModulesLoaded();
+
+} // namespace qln

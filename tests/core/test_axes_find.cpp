@@ -1,0 +1,317 @@
+// Axes found on charts drawn by real plotting programs at test time (matplotlib and gnuplot), the truth
+// from the programs' own layout: the calibration the finder proposes must give the plot's corners their
+// axis limits within half a pixel's worth.
+#include "axesfind/AxesFinder.h"
+#include "codecs/PdfPages.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qln;
+
+namespace {
+
+// Each chart: its scales, the picture's kind and resolution, the label font size and style. The plot's
+// corners are written in the picture's pixel frame (pixel centres at whole numbers), with the limits.
+const char *kCharts = R"PY(import sys, json, math
+import matplotlib
+matplotlib.use("Agg")
+# Lines snapped to whole pixels would move the frame by up to half a pixel from the layout's truth.
+matplotlib.rcParams["path.snap"] = False
+import matplotlib.pyplot as plt
+from matplotlib.ticker import FuncFormatter
+from PIL import Image, ImageFilter
+out = sys.argv[1]
+specs = json.loads(sys.argv[2])
+truth = {}
+for s in specs:
+    name = s["name"]
+    plt.rcParams["font.size"] = s.get("font", 10)
+    fig = plt.figure(figsize=tuple(s.get("size", [5, 4])), dpi=s["dpi"])
+    ax = fig.add_axes([0.16, 0.14, 0.78, 0.8])
+    lx, ly = s.get("logx", False), s.get("logy", False)
+    xl, yl = s["xlim"], s["ylim"]
+    xs = [xl[0] + (xl[1] - xl[0]) * i / 20 for i in range(21)]
+    if lx:
+        xs = [10 ** (math.log10(xl[0]) + (math.log10(xl[1]) - math.log10(xl[0])) * i / 20) for i in range(21)]
+    ys = [yl[0] + (yl[1] - yl[0]) * (0.2 + 0.6 * i / 20) for i in range(21)]
+    if ly:
+        ys = [10 ** (math.log10(yl[0]) + (math.log10(yl[1]) - math.log10(yl[0])) * (0.2 + 0.6 * i / 20)) for i in range(21)]
+    ax.plot(xs, ys, "o-", color="tab:blue", markersize=3)
+    if lx: ax.set_xscale("log")
+    if ly: ax.set_yscale("log")
+    ax.set_xlim(*xl); ax.set_ylim(*yl)
+    if s.get("comma"):
+        ax.xaxis.set_major_formatter(FuncFormatter(lambda v, p: ("%.1f" % v).replace(".", ",").replace("-", "\u2212")))
+        ax.yaxis.set_major_formatter(FuncFormatter(lambda v, p: ("%.1f" % v).replace(".", ",").replace("-", "\u2212")))
+    if s.get("spaces"):
+        ax.yaxis.set_major_formatter(FuncFormatter(lambda v, p: "{:,.0f}".format(v).replace(",", " ")))
+    if s.get("nolabels"):
+        ax.set_xticklabels([]); ax.set_yticklabels([])
+    ax.set_xlabel("time"); ax.set_ylabel("signal")
+    w, h = fig.get_size_inches() * s["dpi"]
+    b = ax.get_position()
+    def px(fx, fy):
+        return [fx * w - 0.5, (1 - fy) * h - 0.5]
+    corners = [px(b.x0, b.y0), px(b.x1, b.y0), px(b.x0, b.y1), px(b.x1, b.y1)]
+    kind = s["kind"]
+    if kind == "pdf":
+        fig.savefig(out + "/" + name + ".pdf")
+    else:
+        fig.savefig(out + "/" + name + ".png", dpi=s["dpi"])
+        if kind == "jpg":
+            im = Image.open(out + "/" + name + ".png").convert("RGB")
+            a = s.get("rotate", 0)
+            im = im.rotate(a, resample=Image.BICUBIC, fillcolor="white").filter(ImageFilter.GaussianBlur(0.7))
+            im.save(out + "/" + name + ".jpg", quality=75)
+            cx, cy = im.size[0] / 2, im.size[1] / 2
+            t = math.radians(a)
+            def turn(p):
+                x, y = p[0] + 0.5 - cx, p[1] + 0.5 - cy
+                return [cx + x * math.cos(t) + y * math.sin(t) - 0.5, cy - x * math.sin(t) + y * math.cos(t) - 0.5]
+            corners = [turn(c) for c in corners]
+    plt.close(fig)
+    truth[name] = {"corners": corners, "xlim": xl, "ylim": yl, "logx": lx, "logy": ly, "dpi": s["dpi"]}
+json.dump(truth, open(out + "/truth.json", "w"))
+)PY";
+
+struct Chart
+{
+    QString name;
+    QImage picture;
+    std::optional<std::vector<axesfind::Glyph>> pageText;
+    QJsonObject truth;
+};
+
+std::vector<Chart> drawCharts(const QTemporaryDir &dir, const QJsonArray &specs)
+{
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromUtf8(kCharts), dir.path(),
+            QString::fromUtf8(QJsonDocument(specs).toJson(QJsonDocument::Compact)) });
+    const bool ran = py.waitForFinished(240000) && py.exitStatus() == QProcess::NormalExit && py.exitCode() == 0;
+    EXPECT_TRUE(ran) << "matplotlib (python3-matplotlib) could not draw the charts: "
+                     << py.readAllStandardError().toStdString();
+    QFile json(dir.filePath(QStringLiteral("truth.json")));
+    if (!ran || !json.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject truth = QJsonDocument::fromJson(json.readAll()).object();
+    std::vector<Chart> charts;
+    for (const QJsonValue &v : specs) {
+        const QJsonObject s = v.toObject();
+        Chart c;
+        c.name = s[QStringLiteral("name")].toString();
+        c.truth = truth[c.name].toObject();
+        const QString kind = s[QStringLiteral("kind")].toString();
+        if (kind == QLatin1String("pdf")) {
+            QString error;
+            const std::unique_ptr<PdfFile> pdf = PdfFile::open(dir.filePath(c.name + QStringLiteral(".pdf")), &error);
+            EXPECT_TRUE(pdf) << error.toStdString();
+            if (!pdf)
+                continue;
+            const int dpi = s[QStringLiteral("dpi")].toInt();
+            c.picture = pdf->render(1, dpi).image;
+            std::vector<axesfind::Glyph> text;
+            for (const PdfTextChar &ch : pdf->characters(1, dpi))
+                text.push_back({ ch.box, ch.text });
+            c.pageText = std::move(text);
+        } else {
+            c.picture = QImage(dir.filePath(c.name + QLatin1Char('.') + kind)).convertToFormat(QImage::Format_RGB888);
+        }
+        charts.push_back(std::move(c));
+    }
+    return charts;
+}
+
+QPointF pointOf(const QJsonValue &v)
+{
+    return QPointF(v.toArray().at(0).toDouble(), v.toArray().at(1).toDouble());
+}
+
+// How far, in pixels' worth, the worst of the four plot corners reads from its axis limits; infinite
+// when no calibration was proposed.
+double cornerError(const Chart &c, const AxesFindResult &found, std::string *why)
+{
+    if (!found.x.found() || !found.y.found()) {
+        *why = "axes not found: x refs " + std::to_string(found.x.references.size()) + " y refs "
+            + std::to_string(found.y.references.size()) + " unread x '" + found.x.unread.join(QLatin1Char('|')).toStdString()
+            + "' y '" + found.y.unread.join(QLatin1Char('|')).toStdString() + "'";
+        return INFINITY;
+    }
+    AxesFitInput in;
+    in.x = found.x.references;
+    in.y = found.y.references;
+    in.logX = found.x.log;
+    in.logY = found.y.log;
+    const std::optional<AxesFit> fit = fitChartAxes(in);
+    if (!fit) {
+        *why = "no fit";
+        return INFINITY;
+    }
+    const QJsonObject &t = c.truth;
+    const bool lx = t[QStringLiteral("logx")].toBool(), ly = t[QStringLiteral("logy")].toBool();
+    if (lx != found.x.log || ly != found.y.log) {
+        *why = "wrong scale";
+        return INFINITY;
+    }
+    const QJsonArray corners = t[QStringLiteral("corners")].toArray();
+    const QJsonArray xl = t[QStringLiteral("xlim")].toArray(), yl = t[QStringLiteral("ylim")].toArray();
+    const auto f = [](double v, bool log) { return log ? std::log10(v) : v; };
+    const double x0 = f(xl[0].toDouble(), lx), x1 = f(xl[1].toDouble(), lx);
+    const double y0 = f(yl[0].toDouble(), ly), y1 = f(yl[1].toDouble(), ly);
+    const double width = QLineF(pointOf(corners[0]), pointOf(corners[1])).length();
+    const double height = QLineF(pointOf(corners[0]), pointOf(corners[2])).length();
+    double worst = 0;
+    const double xs[4] = { x0, x1, x0, x1 }, ys[4] = { y0, y0, y1, y1 };
+    for (int i = 0; i < 4; ++i) {
+        const ChartValue v = fit->axes.valueAt(pointOf(corners[i]));
+        worst = std::max(worst, std::abs(f(v.x, lx) - xs[i]) / ((x1 - x0) / width));
+        worst = std::max(worst, std::abs(f(v.y, ly) - ys[i]) / ((y1 - y0) / height));
+    }
+    *why = "worst corner " + std::to_string(worst) + " px";
+    return worst;
+}
+
+QJsonObject spec(const char *name, const char *kind, int dpi, int font, std::initializer_list<double> xlim,
+    std::initializer_list<double> ylim, bool logx = false, bool logy = false)
+{
+    QJsonObject s;
+    s[QStringLiteral("name")] = QString::fromLatin1(name);
+    s[QStringLiteral("kind")] = QString::fromLatin1(kind);
+    s[QStringLiteral("dpi")] = dpi;
+    s[QStringLiteral("font")] = font;
+    s[QStringLiteral("xlim")] = QJsonArray { *xlim.begin(), *(xlim.begin() + 1) };
+    s[QStringLiteral("ylim")] = QJsonArray { *ylim.begin(), *(ylim.begin() + 1) };
+    s[QStringLiteral("logx")] = logx;
+    s[QStringLiteral("logy")] = logy;
+    return s;
+}
+
+QJsonObject with(QJsonObject s, const char *key, const QJsonValue &v)
+{
+    s[QString::fromLatin1(key)] = v;
+    return s;
+}
+
+// The ten raster charts: linear (negative values with matplotlib's Unicode minus), log x, log y,
+// log-log, decimal commas, "10 000" labels, at several resolutions and font sizes.
+QJsonArray rasterSpecs(const char *kind, double rotate)
+{
+    QJsonArray specs {
+        spec("linear", kind, 100, 10, { 0, 10 }, { -5, 35 }),
+        spec("linearBig", kind, 150, 12, { -40, 60 }, { 0, 1 }),
+        spec("logx", kind, 100, 11, { 1, 1000 }, { 0, 50 }, true),
+        spec("logy", kind, 150, 9, { 0, 8 }, { 0.01, 100 }, false, true),
+        spec("loglog", kind, 120, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
+        with(spec("comma", kind, 100, 10, { 0, 2.5 }, { -1.5, 1.5 }), "comma", true),
+        with(spec("spaces", kind, 110, 10, { 0, 5 }, { 0, 50000 }), "spaces", true),
+        spec("small", kind, 72, 8, { 0, 100 }, { 0, 1000 }),
+        spec("large", kind, 200, 14, { 2000, 2020 }, { -100, 100 }),
+        spec("tall", kind, 100, 10, { -1, 1 }, { 0.001, 1 }, false, true),
+    };
+    if (rotate != 0) {
+        for (qsizetype i = 0; i < specs.size(); ++i)
+            specs[i] = with(specs[i].toObject(), "rotate", rotate);
+    }
+    return specs;
+}
+
+void expectCharts(const std::vector<Chart> &charts, size_t mustPass, bool leastSquares)
+{
+    size_t passed = 0;
+    for (const Chart &c : charts) {
+        AxesFindInput in;
+        in.picture = c.picture;
+        in.pageText = c.pageText;
+        in.leastSquares = leastSquares;
+        in.locale = QLocale::c();
+        const AxesFindResult found = findAxes(in);
+        std::string why;
+        const double error = cornerError(c, found, &why);
+        const bool ok = error <= 0.5;
+        passed += ok ? 1 : 0;
+        std::cout << c.name.toStdString() << ": " << why << " (x read " << found.x.read << "/" << found.x.labels
+                  << " of " << found.x.ticks << " ticks, y read " << found.y.read << "/" << found.y.labels << " of "
+                  << found.y.ticks << ", confidence " << found.confidence() << ")" << std::endl;
+    }
+    EXPECT_GE(passed, mustPass);
+}
+
+} // namespace
+
+TEST(AxesFind, TickLabelsAsPlottingProgramsWriteThem)
+{
+    struct Row
+    {
+        const char *main, *raised;
+        bool comma;
+        double value;
+        bool power;
+    };
+    const Row rows[] = {
+        { "35", "", false, 35, false },
+        { "\u22125", "", false, -5, false },
+        { "-0.25", "", false, -0.25, false },
+        { "2,5", "", true, 2.5, false },
+        { "\u22121,5", "", true, -1.5, false },
+        { "10 000", "", false, 10000, false },
+        { "1,000", "", false, 1000, false },
+        { "1e3", "", false, 1000, true },
+        { "1E-02", "", false, 0.01, true },
+        { "2.5e+04", "", false, 25000, false },
+        { "10", "3", false, 1000, true },
+        { "10", "\u22122", false, 0.01, true },
+        { "10^{-1}", "", false, 0.1, true },
+        { "10\u00b3", "", false, 1000, true },
+        { "2\u00d710", "4", false, 20000, true },
+    };
+    for (const Row &r : rows) {
+        bool power = false;
+        const std::optional<double> v
+            = tickLabelValue(QString::fromUtf8(r.main), QString::fromUtf8(r.raised), r.comma, &power);
+        ASSERT_TRUE(v) << r.main;
+        EXPECT_NEAR(*v, r.value, std::abs(r.value) * 1e-12) << r.main;
+        EXPECT_EQ(power, r.power) << r.main;
+    }
+    for (const char *bad : { "", "abc", "1.2.3", "--5", "10^x", "e5" })
+        EXPECT_FALSE(tickLabelValue(QString::fromUtf8(bad), QString(), false)) << bad;
+    EXPECT_FALSE(tickLabelValue(QStringLiteral("10"), QStringLiteral("a"), false));
+}
+
+TEST(AxesFind, PngChartsReadByOcr)
+{
+    QTemporaryDir dir;
+    const std::vector<Chart> charts = drawCharts(dir, rasterSpecs("png", 0));
+    ASSERT_EQ(charts.size(), 10u);
+    expectCharts(charts, 9, true);
+}
+
+TEST(AxesFind, RotatedBlurredJpegChartsReadByOcr)
+{
+    QTemporaryDir dir;
+    const std::vector<Chart> charts = drawCharts(dir, rasterSpecs("jpg", 2));
+    ASSERT_EQ(charts.size(), 10u);
+    expectCharts(charts, 8, true);
+}
+
+TEST(AxesFind, PdfChartsReadFromThePageText)
+{
+    QTemporaryDir dir;
+    const QJsonArray specs {
+        spec("pdfLinear", "pdf", 150, 10, { 0, 10 }, { -5, 35 }),
+        spec("pdfLogLog", "pdf", 300, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
+        with(spec("pdfComma", "pdf", 100, 12, { 0, 2.5 }, { -1.5, 1.5 }), "comma", true),
+    };
+    const std::vector<Chart> charts = drawCharts(dir, specs);
+    ASSERT_EQ(charts.size(), 3u);
+    expectCharts(charts, 3, true);
+    // The two farthest ticks alone do it too.
+    expectCharts(charts, 3, false);
+}

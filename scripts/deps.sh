@@ -9,14 +9,14 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland
   qt6-image-formats-plugins qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libjpeg-dev libgif-dev libimagequant-dev zlib1g-dev libpoppler-qt6-dev libx11-dev libxfixes-dev
-  libopencv-imgproc-dev libzip-dev
+  libopencv-imgproc-dev libzip-dev libtesseract-dev tesseract-ocr-eng
   fonts-noto-mono fonts-dejavu-extra
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils xclip poppler-utils qpdf
-    python3-ezdxf python3-matplotlib libjpeg-turbo-progs gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    python3-ezdxf python3-matplotlib gnuplot-nox libjpeg-turbo-progs gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     desktop-file-utils appstream weston dpkg-dev file man-db util-linux clang-format
   )
 fi

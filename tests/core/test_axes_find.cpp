@@ -20,7 +20,7 @@ namespace {
 
 // Each chart: its scales, the picture's kind and resolution, the label font size and style. The plot's
 // corners are written in the picture's pixel frame (pixel centres at whole numbers), with the limits.
-const char *kCharts = R"PY(import sys, json, math
+const char *kCharts = R"PY(import sys, json, math, subprocess
 import matplotlib
 matplotlib.use("Agg")
 # Lines snapped to whole pixels would move the frame by up to half a pixel from the layout's truth.
@@ -34,8 +34,9 @@ truth = {}
 for s in specs:
     name = s["name"]
     plt.rcParams["font.size"] = s.get("font", 10)
-    fig = plt.figure(figsize=tuple(s.get("size", [5, 4])), dpi=s["dpi"])
-    ax = fig.add_axes([0.16, 0.14, 0.78, 0.8])
+    d, k = s["dpi"], s.get("k", 1)
+    fig = plt.figure(figsize=(5 * k, 3.6 * k), dpi=d)
+    ax = fig.add_axes([0.157, 0.143, 0.781, 0.797])
     lx, ly = s.get("logx", False), s.get("logy", False)
     xl, yl = s["xlim"], s["ylim"]
     xs = [xl[0] + (xl[1] - xl[0]) * i / 20 for i in range(21)]
@@ -65,7 +66,11 @@ for s in specs:
     if kind == "pdf":
         fig.savefig(out + "/" + name + ".pdf")
     else:
-        fig.savefig(out + "/" + name + ".png", dpi=s["dpi"])
+        # The raster is drawn from the program's own vector output by Cairo: matplotlib's raster back end puts
+        # tick marks on whole pixels, up to a pixel from where its layout says they are.
+        fig.savefig(out + "/" + name + "-vector.pdf")
+        subprocess.run(["pdftocairo", "-r", str(s["dpi"]), "-png", "-singlefile", out + "/" + name + "-vector.pdf",
+                        out + "/" + name], check=True)
         if kind == "jpg":
             im = Image.open(out + "/" + name + ".png").convert("RGB")
             a = s.get("rotate", 0)
@@ -141,8 +146,9 @@ double cornerError(const Chart &c, const AxesFindResult &found, std::string *why
 {
     if (!found.x.found() || !found.y.found()) {
         *why = "axes not found: x refs " + std::to_string(found.x.references.size()) + " y refs "
-            + std::to_string(found.y.references.size()) + " unread x '" + found.x.unread.join(QLatin1Char('|')).toStdString()
-            + "' y '" + found.y.unread.join(QLatin1Char('|')).toStdString() + "'";
+            + std::to_string(found.y.references.size()) + " unread x '"
+            + found.x.unread.join(QLatin1Char('|')).toStdString() + "' y '"
+            + found.y.unread.join(QLatin1Char('|')).toStdString() + "'";
         return INFINITY;
     }
     AxesFitInput in;
@@ -176,6 +182,14 @@ double cornerError(const Chart &c, const AxesFindResult &found, std::string *why
         worst = std::max(worst, std::abs(f(v.y, ly) - ys[i]) / ((y1 - y0) / height));
     }
     *why = "worst corner " + std::to_string(worst) + " px";
+    if (qEnvironmentVariableIsSet("QLN_AXES_DEBUG")) {
+        for (const AxisReference &r : in.x)
+            std::cout << "  x ref " << r.pixel.x() << "," << r.pixel.y() << " = " << r.value << std::endl;
+        for (const AxisReference &r : in.y)
+            std::cout << "  y ref " << r.pixel.x() << "," << r.pixel.y() << " = " << r.value << std::endl;
+        for (int i = 0; i < 4; ++i)
+            std::cout << "  corner " << pointOf(corners[i]).x() << "," << pointOf(corners[i]).y() << std::endl;
+    }
     return worst;
 }
 
@@ -206,14 +220,14 @@ QJsonArray rasterSpecs(const char *kind, double rotate)
 {
     QJsonArray specs {
         spec("linear", kind, 100, 10, { 0, 10 }, { -5, 35 }),
-        spec("linearBig", kind, 150, 12, { -40, 60 }, { 0, 1 }),
+        with(spec("linearBig", kind, 100, 12, { -40, 60 }, { 0, 1 }), "k", 1.6),
         spec("logx", kind, 100, 11, { 1, 1000 }, { 0, 50 }, true),
-        spec("logy", kind, 150, 9, { 0, 8 }, { 0.01, 100 }, false, true),
+        spec("logy", kind, 150, 9, { 0, 6 }, { 0.01, 100 }, false, true),
         spec("loglog", kind, 120, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
         with(spec("comma", kind, 100, 10, { 0, 2.5 }, { -1.5, 1.5 }), "comma", true),
         with(spec("spaces", kind, 110, 10, { 0, 5 }, { 0, 50000 }), "spaces", true),
         spec("small", kind, 72, 8, { 0, 100 }, { 0, 1000 }),
-        spec("large", kind, 200, 14, { 2000, 2020 }, { -100, 100 }),
+        with(spec("large", kind, 150, 14, { 2000, 2020 }, { -100, 100 }), "k", 1.4),
         spec("tall", kind, 100, 10, { -1, 1 }, { 0.001, 1 }, false, true),
     };
     if (rotate != 0) {
@@ -314,4 +328,142 @@ TEST(AxesFind, PdfChartsReadFromThePageText)
     expectCharts(charts, 3, true);
     // The two farthest ticks alone do it too.
     expectCharts(charts, 3, false);
+}
+
+namespace {
+
+// gnuplot's own look: a full border, ticks inside and mirrored, powers of ten as 10 with a raised
+// exponent. The plot's corners are set in page fractions, so the truth is exact.
+Chart drawGnuplot(const QTemporaryDir &dir, const QString &name, bool raster, int dpi)
+{
+    const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+    const QString script
+        = QStringLiteral("set terminal pdfcairo size 5in,3.6in font 'Sans,11'\n"
+                         "set output '%1'\n"
+                         "set lmargin at screen 0.15\nset rmargin at screen 0.95\nset bmargin at screen 0.15\nset "
+                         "tmargin at screen 0.95\n"
+                         "set xrange [-4:6]\nset yrange [1:10000]\nset logscale y\nset format y '10^{%L}'\n"
+                         "plot (x + 5)**3 title 'data'\n"
+                         "set print '%2'\n"
+                         "print GPVAL_TERM_XMIN, GPVAL_TERM_XMAX, GPVAL_TERM_YMIN, GPVAL_TERM_YMAX, GPVAL_TERM_YSIZE / "
+                         "GPVAL_TERM_SCALE\n")
+              .arg(pdf, dir.filePath(name + QStringLiteral(".txt")));
+    QProcess gp;
+    gp.start(QStringLiteral("gnuplot"), {});
+    gp.write(script.toUtf8());
+    gp.closeWriteChannel();
+    const bool ran = gp.waitForFinished(60000) && gp.exitStatus() == QProcess::NormalExit && gp.exitCode() == 0;
+    EXPECT_TRUE(ran) << "gnuplot could not draw the chart: " << gp.readAllStandardError().toStdString();
+    Chart c;
+    c.name = name;
+    // gnuplot says where it drew the plot, in its terminal's units: points, Y up from a height of its
+    // own, lines half a unit in (as the drawn border shows).
+    QFile bounds(dir.filePath(name + QStringLiteral(".txt")));
+    EXPECT_TRUE(bounds.open(QIODevice::ReadOnly));
+    const QList<QByteArray> b = bounds.readAll().simplified().split(' ');
+    EXPECT_EQ(b.size(), 5);
+    if (b.size() != 5)
+        return c;
+    const double x0 = b[0].toDouble(), x1 = b[1].toDouble(), y0 = b[2].toDouble(), y1 = b[3].toDouble();
+    const double top = b[4].toDouble();
+    const auto px = [dpi, top](double x, double y) {
+        return QJsonArray { (x + 0.5) * dpi / 72 - 0.5, (top - y + 0.5) * dpi / 72 - 0.5 };
+    };
+    c.truth[QStringLiteral("corners")] = QJsonArray { px(x0, y0), px(x1, y0), px(x0, y1), px(x1, y1) };
+    c.truth[QStringLiteral("xlim")] = QJsonArray { -4, 6 };
+    c.truth[QStringLiteral("ylim")] = QJsonArray { 1, 10000 };
+    c.truth[QStringLiteral("logx")] = false;
+    c.truth[QStringLiteral("logy")] = true;
+    if (!ran)
+        return c;
+    if (raster) {
+        QProcess::execute(QStringLiteral("pdftocairo"),
+            { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                dir.filePath(name) });
+        c.picture = QImage(dir.filePath(name + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGB888);
+        return c;
+    }
+    QString error;
+    const std::unique_ptr<PdfFile> file = PdfFile::open(pdf, &error);
+    EXPECT_TRUE(file) << error.toStdString();
+    if (!file)
+        return c;
+    c.picture = file->render(1, dpi).image;
+    std::vector<axesfind::Glyph> text;
+    for (const PdfTextChar &ch : file->characters(1, dpi))
+        text.push_back({ ch.box, ch.text });
+    c.pageText = std::move(text);
+    return c;
+}
+
+} // namespace
+
+TEST(AxesFind, GnuplotChartsFromItsPdfAndAsAPicture)
+{
+    QTemporaryDir dir;
+    const std::vector<Chart> charts = { drawGnuplot(dir, QStringLiteral("gnuplotPage"), false, 150),
+        drawGnuplot(dir, QStringLiteral("gnuplotPng"), true, 120) };
+    ASSERT_FALSE(charts[0].picture.isNull());
+    ASSERT_FALSE(charts[1].picture.isNull());
+    expectCharts(charts, 2, true);
+}
+
+// Nothing to read: a blank page, a photograph-like picture, and a chart whose ticks carry no numbers.
+// None may come back with references; the unlabelled chart still says it saw its axis lines.
+TEST(AxesFind, SaysWhatItCouldNotFind)
+{
+    QImage blank(800, 600, QImage::Format_RGB888);
+    blank.fill(Qt::white);
+    QImage photo(800, 600, QImage::Format_RGB888);
+    quint32 seed = 12345;
+    for (int y = 0; y < photo.height(); ++y) {
+        uchar *line = photo.scanLine(y);
+        for (int x = 0; x < photo.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 28);
+            line[3 * x] = uchar(std::clamp(90 + int(80 * std::sin(x / 37.0) * std::cos(y / 23.0)) + noise, 0, 255));
+            line[3 * x + 1] = uchar(std::clamp(120 + int(60 * std::sin((x + y) / 51.0)) + noise, 0, 255));
+            line[3 * x + 2] = uchar(std::clamp(70 + (x * y) % 97 + noise, 0, 255));
+        }
+    }
+    for (const QImage *picture : { &blank, &photo }) {
+        AxesFindInput in;
+        in.picture = *picture;
+        const AxesFindResult found = findAxes(in);
+        EXPECT_EQ(found.failure, AxesFindFailure::None);
+        EXPECT_FALSE(found.x.found());
+        EXPECT_FALSE(found.y.found());
+        EXPECT_EQ(found.confidence(), 0.0);
+    }
+
+    QTemporaryDir dir;
+    const std::vector<Chart> charts
+        = drawCharts(dir, { with(spec("bare", "png", 100, 10, { 0, 10 }, { 0, 5 }), "nolabels", true) });
+    ASSERT_EQ(charts.size(), 1u);
+    AxesFindInput in;
+    in.picture = charts[0].picture;
+    const AxesFindResult found = findAxes(in);
+    EXPECT_TRUE(found.x.lineFound);
+    EXPECT_TRUE(found.y.lineFound);
+    EXPECT_GT(found.x.ticks, 2);
+    EXPECT_FALSE(found.x.found());
+    EXPECT_FALSE(found.y.found());
+
+    AxesFindInput none;
+    EXPECT_EQ(findAxes(none).failure, AxesFindFailure::NoPicture);
+}
+
+// A cancel asked for before the work starts ends it with nothing proposed.
+TEST(AxesFind, Cancelled)
+{
+    QImage blank(400, 300, QImage::Format_RGB888);
+    blank.fill(Qt::white);
+    const std::atomic<bool> cancel { true };
+    axesfind::Control control;
+    control.cancel = &cancel;
+    AxesFindInput in;
+    in.picture = blank;
+    const AxesFindResult found = findAxes(in, control);
+    EXPECT_EQ(found.failure, AxesFindFailure::Cancelled);
+    EXPECT_FALSE(found.x.found());
 }

@@ -1,6 +1,7 @@
-// The extraction module stays out of start-up: the program does not link OpenCV, and the module (with
-// OpenCV) is mapped only once the engine is first asked for.
+// The extraction and axes modules stay out of start-up: the program does not link OpenCV or Tesseract,
+// and each module (with its library) is mapped only once it is first asked for.
 #include "ExtractModule.h"
+#include "axesfind/AxesFinder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -37,6 +38,26 @@ TEST(ExtractModule, TheProgramDoesNotLinkOpenCv)
     EXPECT_FALSE(dynamic.contains("opencv"));
     EXPECT_FALSE(dynamic.contains("quillon_extract"));
     EXPECT_FALSE(dynamic.contains("poppler"));
+    EXPECT_FALSE(dynamic.contains("tesseract"));
+    EXPECT_FALSE(dynamic.contains("lept"));
+    EXPECT_FALSE(dynamic.contains("quillon_axes"));
+    EXPECT_FALSE(dynamic.contains("quillon_ocr"));
+}
+
+// The axes finder's two modules likewise: neither they nor Tesseract are mapped before it is first asked.
+TEST(ExtractModule, AxesModulesLoadOnFirstUseOnly)
+{
+    EXPECT_FALSE(qln::axesModulesLoaded());
+    EXPECT_FALSE(mapped("libtesseract"));
+    EXPECT_FALSE(mapped("quillon_ocr"));
+    EXPECT_FALSE(mapped("quillon_axes"));
+    QString error;
+    ASSERT_NE(qln::axesGeometryEngine(&error), nullptr) << error.toStdString();
+    EXPECT_TRUE(mapped("quillon_axes"));
+    EXPECT_FALSE(mapped("libtesseract"));
+    ASSERT_NE(qln::ocrEngine(&error), nullptr) << error.toStdString();
+    EXPECT_TRUE(qln::axesModulesLoaded());
+    EXPECT_TRUE(mapped("libtesseract"));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ version=$(cache CMAKE_PROJECT_VERSION)
 
 prefix=$work/prefix
 # The program's own modules, loaded on first use from the prefix's private folder.
-modules="quillon_pdf quillon_print quillon_sound quillon_extract"
+modules="quillon_pdf quillon_print quillon_sound quillon_extract quillon_axes quillon_ocr"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
 
 # The files, exactly.

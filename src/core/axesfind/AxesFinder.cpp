@@ -3,7 +3,6 @@
 #include "modules/Modules.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -61,7 +60,8 @@ QRectF unite(const std::vector<const Glyph *> &glyphs)
 // Glyphs grouped into labels: glyphs that overlap across the reading direction and follow each other
 // closely along it (a space in "10 000" stays inside; the gap to the next label does not). Text runs
 // horizontally, which is along the X axis and across the Y axis.
-std::vector<Label> labelsBeside(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, bool yAxis)
+std::vector<Label> labelsBeside(
+    const AxisGeometry &axis, const std::vector<Glyph> &glyphs, const std::vector<TickMark> &major, bool yAxis)
 {
     const QPointF a = axis.line.p1();
     const double len = axis.line.length();
@@ -82,7 +82,8 @@ std::vector<Label> labelsBeside(const AxisGeometry &axis, const std::vector<Glyp
         return labels;
     std::vector<int> parent(near.size());
     std::iota(parent.begin(), parent.end(), 0);
-    const std::function<int(int)> root = [&](int i) { return parent[size_t(i)] == i ? i : parent[size_t(i)] = root(parent[size_t(i)]); };
+    const std::function<int(int)> root
+        = [&](int i) { return parent[size_t(i)] == i ? i : parent[size_t(i)] = root(parent[size_t(i)]); };
     for (size_t i = 0; i < near.size(); ++i) {
         for (size_t j = i + 1; j < near.size(); ++j) {
             const QRectF &p = near[i]->box, &q = near[j]->box;
@@ -91,14 +92,47 @@ std::vector<Label> labelsBeside(const AxisGeometry &axis, const std::vector<Glyp
             const bool overlap = std::min(p.bottom(), q.bottom()) - std::max(p.top(), q.top()) > -0.05 * h;
             const double gap = std::max(p.left(), q.left()) - std::min(p.right(), q.right());
             // An exponent sits up and to the right, close to its base.
-            const bool raised = std::min(p.bottom(), q.bottom()) - std::max(p.top(), q.top()) > -0.35 * h && gap < 0.2 * h;
+            const bool raised
+                = std::min(p.bottom(), q.bottom()) - std::max(p.top(), q.top()) > -0.35 * h && gap < 0.2 * h;
             if ((overlap && gap < 0.7 * h) || raised)
                 parent[size_t(root(int(i)))] = root(int(j));
         }
     }
-    std::vector<std::vector<const Glyph *>> groups(near.size());
+    std::vector<std::vector<const Glyph *>> joined(near.size());
     for (size_t i = 0; i < near.size(); ++i)
-        groups[size_t(root(int(i)))].push_back(near[i]);
+        joined[size_t(root(int(i)))].push_back(near[i]);
+    // Labels along the X axis can stand closer than a space's width: a group over several major ticks
+    // is split between them, each glyph to the tick it is nearest.
+    std::vector<std::vector<const Glyph *>> groups;
+    for (std::vector<const Glyph *> &g : joined) {
+        if (g.empty())
+            continue;
+        std::vector<size_t> under;
+        if (!yAxis) {
+            const QRectF box = unite(g);
+            for (size_t t = 0; t < major.size(); ++t) {
+                const double x = major[t].at.x();
+                if (x > box.left() && x < box.right())
+                    under.push_back(t);
+            }
+        }
+        if (under.size() < 2) {
+            groups.push_back(std::move(g));
+            continue;
+        }
+        std::vector<std::vector<const Glyph *>> parts(under.size());
+        for (const Glyph *x : g) {
+            size_t best = 0;
+            for (size_t k = 1; k < under.size(); ++k) {
+                if (std::abs(major[under[k]].at.x() - x->box.center().x())
+                    < std::abs(major[under[best]].at.x() - x->box.center().x()))
+                    best = k;
+            }
+            parts[best].push_back(x);
+        }
+        for (std::vector<const Glyph *> &part : parts)
+            groups.push_back(std::move(part));
+    }
     for (std::vector<const Glyph *> &g : groups) {
         if (g.empty())
             continue;
@@ -109,9 +143,15 @@ std::vector<Label> labelsBeside(const AxisGeometry &axis, const std::vector<Glyp
             tallest = std::max(tallest, x->box.height());
         // On the baseline: digits, points and commas. Raised after them: an exponent. A dash at the
         // start of either is its minus sign, told by its shape (OCR misses a lone dash too often).
+        // The baseline is where the tall glyphs end: a comma reaches below it.
+        double baseline = -1e300;
+        for (const Glyph *x : g) {
+            if (x->box.height() >= 0.5 * tallest)
+                baseline = std::max(baseline, x->box.bottom());
+        }
         std::vector<const Glyph *> onLine, rest;
         for (const Glyph *x : g)
-            (x->box.bottom() >= all.bottom() - 0.15 * tallest ? onLine : rest).push_back(x);
+            (x->box.bottom() >= baseline - 0.15 * tallest ? onLine : rest).push_back(x);
         double baseTop = 1e300;
         const Glyph *first = nullptr;
         for (const Glyph *x : onLine) {
@@ -123,9 +163,13 @@ std::vector<Label> labelsBeside(const AxisGeometry &axis, const std::vector<Glyp
         }
         if (!first)
             continue;
-        const double baseHeight = all.bottom() - baseTop;
+        const double baseHeight = baseline - baseTop;
         for (const Glyph *x : rest) {
-            const bool raised = x->box.top() < baseTop - 0.15 * baseHeight && x->box.center().x() > first->box.center().x();
+            const QRectF &b = x->box;
+            const bool dash = b.width() >= 1.5 * b.height() && b.height() <= 0.3 * baseHeight;
+            // An exponent's minus sits about level with the base's top, after the digits.
+            const bool raised = (b.top() < baseTop - 0.15 * baseHeight && b.center().x() > first->box.center().x())
+                || (dash && b.left() > first->box.right() && b.center().y() < baseTop + 0.35 * baseHeight);
             (raised ? l.raised : onLine).push_back(x);
         }
         l.base = onLine;
@@ -153,7 +197,6 @@ std::vector<Label> labelsBeside(const AxisGeometry &axis, const std::vector<Glyp
         for (const QPointF &c : { all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight() })
             nearest = std::min(nearest, dot(c - a, axis.outward));
         l.distance = nearest;
-        (void)yAxis;
         labels.push_back(std::move(l));
     }
     return labels;
@@ -162,9 +205,19 @@ std::vector<Label> labelsBeside(const AxisGeometry &axis, const std::vector<Glyp
 // The major ticks: when some ticks are clearly shorter (minor ticks of a log axis), the long ones.
 std::vector<TickMark> majorTicks(const std::vector<TickMark> &ticks)
 {
-    double longest = 0;
+    // The longest length at least two ticks reach: one stray mark (a curve's end, a grid line's stub)
+    // does not make every real tick minor.
+    std::vector<double> lengths;
     for (const TickMark &t : ticks)
-        longest = std::max(longest, t.length);
+        lengths.push_back(t.length);
+    std::sort(lengths.begin(), lengths.end(), std::greater<double>());
+    double longest = lengths.empty() ? 0 : lengths[0];
+    for (size_t i = 0; i + 1 < lengths.size(); ++i) {
+        if (lengths[i + 1] >= 0.9 * lengths[i]) {
+            longest = lengths[i];
+            break;
+        }
+    }
     std::vector<TickMark> major;
     for (const TickMark &t : ticks) {
         if (t.length >= 0.75 * longest)
@@ -175,7 +228,8 @@ std::vector<TickMark> majorTicks(const std::vector<TickMark> &ticks)
 
 QString glyphText(std::vector<const Glyph *> glyphs, double height)
 {
-    std::sort(glyphs.begin(), glyphs.end(), [](const Glyph *p, const Glyph *q) { return p->box.left() < q->box.left(); });
+    std::sort(
+        glyphs.begin(), glyphs.end(), [](const Glyph *p, const Glyph *q) { return p->box.left() < q->box.left(); });
     QString text;
     double right = -1e300;
     for (const Glyph *g : glyphs) {
@@ -322,7 +376,7 @@ FoundAxis readAxis(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, c
     const std::vector<TickMark> major = majorTicks(axis.ticks);
     if (major.empty())
         return found;
-    const std::vector<Label> labels = labelsBeside(axis, glyphs, yAxis);
+    const std::vector<Label> labels = labelsBeside(axis, glyphs, major, yAxis);
 
     // Each major tick takes the label centred nearest to it, the one nearest the axis when several are.
     std::vector<Reading> readings;
@@ -330,12 +384,14 @@ FoundAxis readAxis(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, c
     for (size_t i = 0; i < major.size(); ++i) {
         const double before = i > 0 ? major[i].along - major[i - 1].along : 1e300;
         const double after = i + 1 < major.size() ? major[i + 1].along - major[i].along : 1e300;
-        const double reach = std::min(before, after) < 1e300 ? 0.45 * std::min(before, after) : 0.05 * axis.line.length();
+        const double reach
+            = std::min(before, after) < 1e300 ? 0.45 * std::min(before, after) : 0.05 * axis.line.length();
         const Label *best = nullptr;
         for (const Label &l : labels) {
             // A Y label is centred on its tick; an X label too. Half its height is the most it may be off.
             const double off = std::abs(l.along - major[i].along);
-            if (off > std::max(reach * 0.8, 1.0) || off > std::max(0.6 * l.height, 0.25 * (yAxis ? l.box.height() : l.box.width())) + 2)
+            if (off > std::max(reach * 0.8, 1.0)
+                || off > std::max(0.6 * l.height, 0.25 * (yAxis ? l.box.height() : l.box.width())) + 2)
                 continue;
             if (!best || l.distance < best->distance)
                 best = &l;
@@ -365,8 +421,6 @@ FoundAxis readAxis(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, c
         main = signed_(best->minus, main);
         raised = signed_(best->raisedMinus, raised);
         r.text = raised.isEmpty() ? main : main + QLatin1Char('^') + raised;
-        if (qEnvironmentVariableIsSet("QLN_AXES_DEBUG"))
-            qDebug() << yAxis << major[i].along << r.text << best->base.size() << best->raised.size() << best->box;
         readings.push_back(r);
     }
     found.labels = int(readings.size());
@@ -412,8 +466,32 @@ FoundAxis readAxis(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, c
     } else {
         take = { order.front(), order.back() };
     }
-    for (size_t i : take)
-        found.references.push_back({ readings[i].pixel, *readings[i].value, 0.5 });
+    if (input.leastSquares) {
+        for (size_t i : take)
+            found.references.push_back({ readings[i].pixel, *readings[i].value, 0.5 });
+    } else {
+        // Two references, each where the line through every tick read puts its value: the others' worth
+        // of placement goes into the two the map is made from.
+        double n = 0, sw = 0, ss = 0, sww = 0, sws = 0;
+        const auto w = [&](size_t i) { return found.log ? std::log10(*readings[i].value) : *readings[i].value; };
+        for (size_t i : order) {
+            n += 1;
+            sw += w(i);
+            ss += readings[i].along;
+            sww += w(i) * w(i);
+            sws += w(i) * readings[i].along;
+        }
+        const double det = n * sww - sw * sw;
+        const QPointF u = (axis.line.p2() - axis.line.p1()) / axis.line.length();
+        for (size_t i : take) {
+            QPointF pixel = readings[i].pixel;
+            if (n > 2 && std::abs(det) > 0) {
+                const double b = (n * sws - sw * ss) / det, a = (ss - b * sw) / n;
+                pixel = axis.line.p1() + u * (a + b * w(i));
+            }
+            found.references.push_back({ pixel, *readings[i].value, 0.5 });
+        }
+    }
     // How sure: the share of labelled ticks that agree, how well they agree, and more than two of them.
     const double share = double(found.read) / std::max(1, found.labels);
     found.confidence = share * std::exp(-model.rms / 1.0) * (found.read >= 3 ? 1.0 : 0.6);
@@ -451,7 +529,8 @@ bool axesModulesLoaded()
     return g_loaded.load();
 }
 
-std::optional<double> tickLabelValue(const QString &mainText, const QString &superscript, bool decimalComma, bool *power)
+std::optional<double> tickLabelValue(
+    const QString &mainText, const QString &superscript, bool decimalComma, bool *power)
 {
     if (power)
         *power = false;
@@ -485,7 +564,8 @@ std::optional<double> tickLabelValue(const QString &mainText, const QString &sup
     main = normal(main);
     raised = normal(raised);
     static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
-    static const QRegularExpression caret(QStringLiteral("^([-+]?(?:\\d+\\.?\\d*|\\.\\d+)[x×·])?10\\^\\{?([-+]?\\d+)\\}?$"));
+    static const QRegularExpression caret(
+        QStringLiteral("^([-+]?(?:\\d+\\.?\\d*|\\.\\d+)[x×·])?10\\^\\{?([-+]?\\d+)\\}?$"));
     static const QRegularExpression integer(QStringLiteral("^[-+]?\\d+$"));
     if (!raised.isEmpty()) {
         // "10" raised to n, or "2×10" raised to n.

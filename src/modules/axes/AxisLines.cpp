@@ -25,8 +25,10 @@ cv::Mat grayOf(const QImage &picture)
             size_t(picture.bytesPerLine()))
             .clone();
     }
-    const QImage rgb = picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
-    const cv::Mat src(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar *>(rgb.constBits()), size_t(rgb.bytesPerLine()));
+    const QImage rgb
+        = picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
+    const cv::Mat src(
+        rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar *>(rgb.constBits()), size_t(rgb.bytesPerLine()));
     cv::Mat gray;
     cv::cvtColor(src, gray, cv::COLOR_RGB2GRAY);
     return gray;
@@ -94,27 +96,37 @@ std::vector<Line> longLines(const cv::Mat &mask, double minLength)
         std::vector<Piece> &ps = pieces[h];
         std::sort(ps.begin(), ps.end(), [](const Piece &l, const Piece &r) { return (l.b1 - l.b0) > (r.b1 - r.b0); });
         std::vector<bool> taken(ps.size(), false);
+
         for (size_t i = 0; i < ps.size(); ++i) {
             if (taken[i])
                 continue;
             const Piece &lead = ps[i];
             double lo = lead.b0, hi = lead.b1;
             std::vector<std::pair<double, double>> spans { { lead.b0, lead.b1 } };
-            for (size_t j = i + 1; j < ps.size(); ++j) {
-                if (taken[j])
-                    continue;
-                const Piece &o = ps[j];
-                const double mid = (o.b0 + o.b1) / 2;
-                const double at = lead.offset + lead.angle * mid;
-                const double oat = o.offset + o.angle * mid;
-                if (std::abs(at - oat) > 3 || std::abs(lead.angle - o.angle) > 0.02)
-                    continue;
-                if (o.b0 > hi + minLength / 4 || o.b1 < lo - minLength / 4)
-                    continue;
-                taken[j] = true;
-                lo = std::min(lo, o.b0);
-                hi = std::max(hi, o.b1);
-                spans.push_back({ o.b0, o.b1 });
+            // Pieces join in order of length, so passes repeat until none is added: a short piece beyond a
+            // gap joins once the pieces between have.
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (size_t j = i + 1; j < ps.size(); ++j) {
+                    if (taken[j])
+                        continue;
+                    const Piece &o = ps[j];
+                    // A thin tilted line comes as a staircase of pieces whose own angles differ: a piece belongs
+                    // to the line when its middle lies on it.
+                    const double reach = std::max({ 0.0, lo - o.b1, o.b0 - hi });
+                    const double slack = 4.0 + 0.01 * reach;
+                    const double mid = (o.b0 + o.b1) / 2;
+                    if (std::abs(o.offset + o.angle * mid - (lead.offset + lead.angle * mid)) > slack
+                        || std::abs(o.angle - lead.angle) > 0.06)
+                        continue;
+                    if (o.b0 > hi + minLength / 2 || o.b1 < lo - minLength / 2)
+                        continue;
+                    taken[j] = true;
+                    grew = true;
+                    lo = std::min(lo, o.b0);
+                    hi = std::max(hi, o.b1);
+                    spans.push_back({ o.b0, o.b1 });
+                }
             }
             std::sort(spans.begin(), spans.end());
             double covered = 0, reach = -1e300;
@@ -344,8 +356,8 @@ std::vector<Glyph> glyphsBeyond(const cv::Mat &mask, const AxisGeometry &axis, d
         x1 = std::max(x1, c.x());
         y1 = std::max(y1, c.y());
     }
-    const cv::Rect roi = cv::Rect(int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1 - x0)) + 1,
-        int(std::ceil(y1 - y0)) + 1)
+    const cv::Rect roi
+        = cv::Rect(int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1 - x0)) + 1, int(std::ceil(y1 - y0)) + 1)
         & cv::Rect(0, 0, mask.cols, mask.rows);
     std::vector<Glyph> glyphs;
     if (roi.area() <= 0)
@@ -443,16 +455,15 @@ private:
                 const double tv = dot(c - v.p, v.u);
                 const double dh = std::min(std::abs(th), std::abs(th - h.length));
                 const double dv = std::min(std::abs(tv), std::abs(tv - v.length));
-                if (dh > tolerance || dv > tolerance)
+                // The search copy may lose a line's last stretch to the staircase of a slight tilt.
+                const double meet = std::max(tolerance, 0.3 * std::min(h.length, v.length));
+                if (dh > meet || dv > meet)
                     continue;
                 if (std::min(h.covered, v.covered) < 0.25 * std::max(h.covered, v.covered))
                     continue;
                 Pair p { &h, &v, c, h.covered + v.covered, {} };
-                // The left and bottom edges carry the labels of a framed plot.
                 const bool left = std::abs(th) < std::abs(th - h.length);
                 const bool bottom = std::abs(tv) > std::abs(tv - v.length);
-                if (left && bottom)
-                    p.score *= 1.25;
                 const QPointF alongH = h.u * (left ? 1.0 : -1.0) * h.length;
                 const QPointF alongV = v.u * (bottom ? -1.0 : 1.0) * v.length;
                 p.centre = c + (alongH + alongV) / 2;
@@ -473,21 +484,27 @@ private:
                 strong.push_back(&p);
         }
         std::vector<QPointF> centres;
-        const Pair *chosen = nullptr;
-        double chosenDistance = 1e300;
+        const Pair *nearest = nullptr;
+        double nearestDistance = 1e300;
         for (const Pair *p : strong) {
             bool seen = false;
             for (const QPointF &c : centres)
                 seen = seen || std::hypot(c.x() - p->centre.x(), c.y() - p->centre.y()) < 0.2 * p->h->length;
             if (!seen)
                 centres.push_back(p->centre);
-            // Among the pairs of one plot the labelled corner, else the nearest plot.
-            const double d = std::hypot(p->centre.x() - near.x(), p->centre.y() - near.y()) - p->score * 1e-3;
-            if (!chosen || d < chosenDistance - 0.2 * p->h->length
-                || (std::abs(d - chosenDistance) <= 0.2 * p->h->length && p->score > chosen->score)) {
-                chosen = p;
-                chosenDistance = d;
+            const double d = std::hypot(p->centre.x() - near.x(), p->centre.y() - near.y());
+            if (d < nearestDistance) {
+                nearest = p;
+                nearestDistance = d;
             }
+        }
+        // Of that plot's corners (a framed plot has four), the lowest left one carries the labels.
+        const Pair *chosen = nearest;
+        for (const Pair *p : strong) {
+            const bool samePlot = std::hypot(p->centre.x() - nearest->centre.x(), p->centre.y() - nearest->centre.y())
+                < 0.2 * nearest->h->length;
+            if (samePlot && p->corner.y() - p->corner.x() > chosen->corner.y() - chosen->corner.x())
+                chosen = p;
         }
         result.charts = int(centres.size());
 

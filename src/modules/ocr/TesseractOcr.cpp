@@ -61,7 +61,8 @@ public:
         tesseract::TessBaseAPI *api = reader();
         if (!api || line.isNull())
             return QString();
-        const QImage gray = line.format() == QImage::Format_Grayscale8 ? line : line.convertToFormat(QImage::Format_Grayscale8);
+        const QImage gray
+            = line.format() == QImage::Format_Grayscale8 ? line : line.convertToFormat(QImage::Format_Grayscale8);
         api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
         api->SetSourceResolution(300);
         const std::unique_ptr<char[]> text(api->GetUTF8Text());

@@ -1738,6 +1738,13 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     </message>
 </context>
 <context>
+    <name>qln::AxesFind</name>
+    <message>
+        <source>The module %1 could not be loaded: %2</source>
+        <translation>Das Modul %1 konnte nicht geladen werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>qln::AxesFit</name>
     <message>
         <source>Each axis needs at least two reference points.</source>

@@ -33,6 +33,16 @@ template <typename Fn> Fn loadEntry(const char *module, const char *symbol, std:
 
 std::atomic<bool> g_loaded { false };
 
+// Debian's Tesseract and OpenCV run on OpenMP, whose threads spin while they wait: on small label boxes
+// that costs far more than it gains, and on a busy or one-core machine it took a minute for what one
+// thread reads in a tenth of a second. OpenMP reads the limit once, when it is first loaded, which is
+// with the first of the two modules.
+void limitOpenMp()
+{
+    if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT"))
+        qputenv("OMP_THREAD_LIMIT", "1");
+}
+
 double dot(QPointF a, QPointF b)
 {
     return a.x() * b.x() + a.y() * b.y();
@@ -506,6 +516,7 @@ const axesfind::GeometryEngine *axesGeometryEngine(QString *error)
     static const axesfind::GeometryEngine *engine = nullptr;
     std::lock_guard<std::mutex> guard(lock);
     if (!engine) {
+        limitOpenMp();
         if (const auto entry = loadEntry<QlnAxesGeometryFn>("quillon_axes", QLN_AXES_ENTRY, g_loaded, error))
             engine = entry();
     }
@@ -518,6 +529,7 @@ const axesfind::OcrEngine *ocrEngine(QString *error)
     static const axesfind::OcrEngine *engine = nullptr;
     std::lock_guard<std::mutex> guard(lock);
     if (!engine) {
+        limitOpenMp();
         if (const auto entry = loadEntry<QlnOcrEngineFn>("quillon_ocr", QLN_OCR_ENTRY, g_loaded, error))
             engine = entry();
     }

@@ -1,5 +1,6 @@
 #include "AxesFinder.h"
 
+#include "codecs/PdfPages.h"
 #include "modules/Modules.h"
 
 #include <QCoreApplication>
@@ -663,6 +664,26 @@ AxesFindResult findAxes(const AxesFindInput &input, const axesfind::Control &con
     }
     control.report(100);
     return result;
+}
+
+AxesFindResult findAxes(const AxesFindRequest &request, const axesfind::Control &control)
+{
+    AxesFindInput input;
+    input.picture = request.picture;
+    input.near = request.near;
+    input.leastSquares = request.leastSquares;
+    input.locale = request.locale;
+    if (!request.pdfPath.isEmpty()) {
+        QString error;
+        const std::unique_ptr<PdfFile> pdf = PdfFile::open(request.pdfPath, &error);
+        if (pdf && !pdf->isLocked() && pdf->pixelSize(request.pdfPage, request.pdfDpi) == request.picture.size()) {
+            std::vector<axesfind::Glyph> text;
+            for (const PdfTextChar &c : pdf->characters(request.pdfPage, request.pdfDpi))
+                text.push_back({ c.box, c.text });
+            input.pageText = std::move(text);
+        }
+    }
+    return findAxes(input, control);
 }
 
 } // namespace qln

@@ -65,6 +65,22 @@ struct AxesFindResult
 
 AxesFindResult findAxes(const AxesFindInput &input, const axesfind::Control &control = {});
 
+// What the window hands over: the picture (a shared copy) and, when it is a PDF page, where it came from.
+struct AxesFindRequest
+{
+    QImage picture;
+    QString pdfPath; // empty unless the picture is a page of this PDF file
+    int pdfPage = 0; // 1-based
+    int pdfDpi = 0;
+    QPointF near { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
+    bool leastSquares = false;
+    QLocale locale;
+};
+
+// The same for a request, on the calling thread (a worker): a PDF page's labels from its own text, when
+// the file still opens without a password and draws the picture's size; otherwise by OCR.
+AxesFindResult findAxes(const AxesFindRequest &request, const axesfind::Control &control = {});
+
 // A tick label's number: main text (digits, a sign or Unicode minus, a decimal point or comma,
 // "1e3", "10^3", "10³", "10 000") and the superscript raised after it ("10" with "-2"). power says
 // whether it was written as a power of ten. Nothing when it is no number.

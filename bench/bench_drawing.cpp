@@ -122,6 +122,17 @@ QLN_BENCH("drawing: collecting a PDF page's paths next to rendering it at 300 dp
     const auto s = qln::PdfFile::open(scatter, &error);
     if (!s)
         return;
+    // What starting a collection costs the GUI thread: the file opened once more for the worker.
+    {
+        std::vector<double> ms;
+        for (int i = 0; i < 5; ++i) {
+            const double t0 = bench::nowMs();
+            const auto copy = s->reopen();
+            ms.push_back(bench::nowMs() - t0);
+        }
+        std::printf("  starting a collection (the file reopened for the worker, on the GUI thread): %.2f ms\n",
+            bench::median(ms));
+    }
     const qln::PageDrawing d = s->drawing(1, 300);
     const QPointF click = qln::drawing::markerCentre(d, d.paths[1]);
     double t0 = bench::nowMs();

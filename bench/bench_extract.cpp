@@ -6,6 +6,7 @@
 #include "ExtractPanel.h"
 #include "PictureView.h"
 #include "TForm1Access.h"
+#include "UserDialogs.h"
 #include "codecs/PngEncoder.h"
 #include "unit1.h"
 
@@ -166,6 +167,17 @@ QLN_BENCH("extract: colour selection, trace and markers on 12000 x 12000")
         added / 1048576.0, double(added) / pixels, (2.0 * pixels + 64 * 1048576.0) / 1048576.0);
 }
 
+// Closing the window asks whether to keep the pasted picture: it is not kept.
+class KeepNothing : public qln::UserDialogs
+{
+public:
+    QMessageBox::StandardButton ask(
+        QWidget *, const QString &, const QString &, QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        return QMessageBox::No;
+    }
+};
+
 // A press and release on the picture at a picture pixel (the view at 100 %), as the mouse sends them.
 void clickPicture(QWidget *view, QPoint at)
 {
@@ -185,6 +197,12 @@ QLN_BENCH("extract window: the longest stall of the window during each extractio
         mime->setData(QStringLiteral("image/png"), png.bytes);
         QGuiApplication::clipboard()->setMimeData(mime);
     }
+    KeepNothing dialogs;
+    struct Installed
+    {
+        explicit Installed(qln::UserDialogs *d) { qln::setUserDialogs(d); }
+        ~Installed() { qln::setUserDialogs(nullptr); }
+    } installed(&dialogs);
     qln::AppWindows windows;
     TForm1 &f = *windows.form;
     f.resize(1200, 800);

@@ -87,6 +87,86 @@
         <source>The references not picked are the last points recorded, in the order X1, X2, Y1, Y2. Type the value of each.</source>
         <translation>Die nicht gewählten Bezugspunkte sind die zuletzt erfassten Punkte, in der Reihenfolge X1, X2, Y1, Y2. Geben Sie zu jedem den Wert ein.</translation>
     </message>
+    <message>
+        <source>&amp;Find Axes</source>
+        <translation>Achsen &amp;finden</translation>
+    </message>
+    <message>
+        <source>Find the axes, their ticks and the numbers at them on the picture</source>
+        <translation>Die Achsen, ihre Teilstriche und die Zahlen daran im Bild finden</translation>
+    </message>
+    <message>
+        <source>logarithmic</source>
+        <translation>logarithmisch</translation>
+    </message>
+    <message>
+        <source>linear</source>
+        <translation>linear</translation>
+    </message>
+    <message>
+        <source>%1 axis %2, %3 of %4 labelled ticks read.</source>
+        <translation>%1-Achse %2, %3 von %4 beschrifteten Teilstrichen gelesen.</translation>
+    </message>
+    <message>
+        <source>%1 axis not found.</source>
+        <translation>%1-Achse nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 axis found, but no numbers at its %2 ticks.</source>
+        <translation>%1-Achse gefunden, aber keine Zahlen an ihren %2 Teilstrichen.</translation>
+    </message>
+    <message>
+        <source>%1 axis found, but too few of its numbers agree.</source>
+        <translation>%1-Achse gefunden, aber zu wenige ihrer Zahlen passen zusammen.</translation>
+    </message>
+    <message>
+        <source>Find Axes was stopped.</source>
+        <translation>Die Achsensuche wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>There is no picture to find axes on.</source>
+        <translation>Es gibt kein Bild, in dem Achsen zu finden wären.</translation>
+    </message>
+    <message>
+        <source>Stop &amp;Finding</source>
+        <translation>Suche an&amp;halten</translation>
+    </message>
+    <message>
+        <source>Finding the axes...</source>
+        <translation>Die Achsen werden gesucht …</translation>
+    </message>
+    <message>
+        <source>Finding the axes... %1 %</source>
+        <translation>Die Achsen werden gesucht … %1 %</translation>
+    </message>
+    <message>
+        <source>Found no axes; the fields are left for you.</source>
+        <translation>Keine Achsen gefunden; die Felder bleiben Ihnen überlassen.</translation>
+    </message>
+    <message>
+        <source>Could not read: %1.</source>
+        <translation>Nicht lesbar: %1.</translation>
+    </message>
+    <message>
+        <source>%1 charts on the picture; took the one nearest the pointer&apos;s last place.</source>
+        <translation>%1 Diagramme im Bild; genommen wurde das der letzten Zeigerposition nächste.</translation>
+    </message>
+    <message>
+        <source>Numbers from the page&apos;s text.</source>
+        <translation>Zahlen aus dem Text der Seite.</translation>
+    </message>
+    <message>
+        <source>Numbers read by OCR.</source>
+        <translation>Zahlen per Texterkennung (OCR) gelesen.</translation>
+    </message>
+    <message>
+        <source>Confidence %1 %. Check the references, then click OK.</source>
+        <translation>Sicherheit %1 %. Prüfen Sie die Bezugspunkte und klicken Sie dann auf OK.</translation>
+    </message>
+    <message>
+        <source>Fill in the axis not found, then click OK.</source>
+        <translation>Ergänzen Sie die nicht gefundene Achse und klicken Sie dann auf OK.</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPicture</name>

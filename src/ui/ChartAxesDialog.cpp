@@ -30,7 +30,7 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
     setModal(false);
-    setFixedSize(420, 300);
+    setFixedSize(420, 392);
 
     InstructionLabel = new QLabel(this);
     InstructionLabel->setGeometry(12, 8, 396, 48);
@@ -69,14 +69,25 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
     LogYCheck->setGeometry(312, 172, 100, 24);
     LogYCheck->setAccessibleName(tr("Logarithmic Y axis"));
 
+    FindAxesButton = new QPushButton(tr("&Find Axes"), this);
+    FindAxesButton->setGeometry(12, 222, 96, 24);
+    FindAxesButton->setAutoDefault(false);
+    FindAxesButton->setToolTip(tr("Find the axes, their ticks and the numbers at them on the picture"));
+    connect(FindAxesButton, &QPushButton::clicked, this, &ChartAxesDialog::FindAxesButtonClick);
+    FindLabel = new QLabel(this);
+    FindLabel->setGeometry(12, 250, 396, 66);
+    FindLabel->setWordWrap(true);
+    FindLabel->setTextFormat(Qt::PlainText);
+    FindLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     ReasonLabel = new QLabel(this);
-    ReasonLabel->setGeometry(12, 222, 396, 36);
+    ReasonLabel->setGeometry(12, 318, 396, 36);
     ReasonLabel->setWordWrap(true);
     ReasonLabel->setTextFormat(Qt::PlainText);
 
     auto button = [this](const QString &text, int x) {
         auto *b = new QPushButton(text, this);
-        b->setGeometry(x, 266, 80, 24);
+        b->setGeometry(x, 358, 80, 24);
         b->setAutoDefault(false);
         return b;
     };
@@ -99,6 +110,7 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
     setTabOrder(RemoveButton, PickButtons[0]);
     for (size_t i = 1; i < 4; ++i)
         setTabOrder(PickButtons[i - 1], PickButtons[i]);
+    setTabOrder(PickButtons[3], FindAxesButton);
 
     connect(OKButton, &QPushButton::clicked, this, &ChartAxesDialog::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &ChartAxesDialog::CancelButtonClick);
@@ -124,6 +136,8 @@ void ChartAxesDialog::showDialog()
         LogYCheck->setChecked(axes->reference().logY);
     }
     ReasonLabel->clear();
+    if (!findingAxes())
+        FindLabel->clear();
     refresh();
     show();
     raise();
@@ -216,6 +230,7 @@ void ChartAxesDialog::stopPicking()
 void ChartAxesDialog::hideEvent(QHideEvent *event)
 {
     stopPicking();
+    stopFinding();
     QDialog::hideEvent(event);
 }
 

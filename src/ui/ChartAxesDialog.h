@@ -4,10 +4,13 @@
 // the calibrated axes to its host.
 #include "ChartAxes.h"
 #include "Points.h"
+#include "axesfind/AxesFinder.h"
 
 #include <QDialog>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,6 +36,9 @@ public:
     // record nothing; -1: no longer.
     virtual void pickReference(int which) = 0;
     virtual void removeChartAxes() = 0;
+    // What Find Axes works on: the picture as it is now (a shared copy), where it came from, and the
+    // pointer's last place on it. No picture: nothing to find.
+    virtual qln::AxesFindRequest axesFindRequest() const { return {}; }
 };
 
 class ChartAxesDialog : public QDialog
@@ -59,11 +65,15 @@ public:
     QPushButton *OKButton = nullptr;
     QPushButton *CancelButton = nullptr;
     QPushButton *RemoveButton = nullptr;
+    QPushButton *FindAxesButton = nullptr; // finds the axes and fills the references; again: stops
+    QLabel *FindLabel = nullptr; // what Find Axes did
 
     void OKButtonClick();
     void CancelButtonClick();
     void RemoveButtonClick();
     void PickButtonClick(int which);
+    void FindAxesButtonClick();
+    bool findingAxes() const { return m_findCancel != nullptr; }
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -73,8 +83,12 @@ private:
     // The row of the recorded point each reference is, -1 for a picked one.
     std::array<int, 4> referenceRows() const;
     void stopPicking();
+    void stopFinding();
+    void findAxesDone(const qln::AxesFindResult &result);
 
     ChartAxesHost &m_host;
     std::array<std::optional<QPointF>, 4> m_picked {};
     int m_picking = -1;
+    // Set while Find Axes runs; the work polls it.
+    std::shared_ptr<std::atomic<bool>> m_findCancel;
 };

@@ -33,10 +33,11 @@ namespace {
 class DocumentAxesHost : public QObject, public ChartAxesHost
 {
 public:
-    DocumentAxesHost(qln::Document &document, TForm1 &form)
+    DocumentAxesHost(qln::Document &document, TForm1 &form, std::function<QPoint()> pointerPixel)
         : QObject(&form)
         , m_document(document)
         , m_form(form)
+        , m_pointerPixel(std::move(pointerPixel))
     {
     }
     int pictureHeight() const override { return m_document.height(); }
@@ -54,10 +55,27 @@ public:
         if (m_document.chartAxes())
             m_document.applyChartAxes(std::nullopt);
     }
+    qln::AxesFindRequest axesFindRequest() const override
+    {
+        qln::AxesFindRequest request;
+        request.picture = m_document.picture();
+        const qln::PictureSource &source = m_document.source();
+        if (source.kind == qln::PictureSource::Kind::PdfPage) {
+            request.pdfPath = source.path;
+            request.pdfPage = source.page;
+            request.pdfDpi = source.dpi;
+        }
+        // Of several charts, the one the user last pointed at.
+        const QPoint pointer = m_pointerPixel();
+        if (request.picture.rect().contains(pointer) && pointer != QPoint(0, 0))
+            request.near = pointer;
+        return request;
+    }
 
 private:
     qln::Document &m_document;
     TForm1 &m_form;
+    std::function<QPoint()> m_pointerPixel;
 };
 
 void insertAfter(QMenu *menu, QAction *after, QAction *action)
@@ -229,7 +247,8 @@ void TForm1::paintReferences(QPainter &painter, const QRect &exposed) const
 void TForm1::OptionsChartAxesExecute()
 {
     if (!ChartAxesForm)
-        ChartAxesForm = new ChartAxesDialog(*new DocumentAxesHost(*m_document, *this), this);
+        ChartAxesForm = new ChartAxesDialog(
+            *new DocumentAxesHost(*m_document, *this, [this] { return Precision->pointerPixel(); }), this);
     ChartAxesForm->showDialog();
 }
 

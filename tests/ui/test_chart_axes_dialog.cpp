@@ -142,9 +142,9 @@ TEST_F(ChartAxesDialogTest, TabGoesThroughTheValuesThenTheAxisKindsThenTheButton
     d.showDialog(); // with axes applied, so Remove takes part too
     QApplication::setActiveWindow(&d);
     ASSERT_TRUE(QTest::qWaitFor([this] { return d.ValueEdits[0]->hasFocus(); }, 2000));
-    const std::vector<QWidget *> expected
-        = { d.ValueEdits[1], d.ValueEdits[2], d.ValueEdits[3], d.LogXCheck, d.LogYCheck, d.OKButton, d.CancelButton,
-              d.RemoveButton, d.PickButtons[0], d.PickButtons[1], d.PickButtons[2], d.PickButtons[3], d.ValueEdits[0] };
+    const std::vector<QWidget *> expected = { d.ValueEdits[1], d.ValueEdits[2], d.ValueEdits[3], d.LogXCheck,
+        d.LogYCheck, d.OKButton, d.CancelButton, d.RemoveButton, d.PickButtons[0], d.PickButtons[1], d.PickButtons[2],
+        d.PickButtons[3], d.FindAxesButton, d.ValueEdits[0] };
     std::vector<QWidget *> visited;
     for (size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

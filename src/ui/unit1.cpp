@@ -575,13 +575,14 @@ void TForm1::FormPaint()
     ReadIniFile();
     StringGrid1->setFocus();
     FileNew1Execute();
-    OfferRecovery();
     // A picture named on the command line comes after the blank page, so a file that fails to open
-    // leaves the program as a plain start would.
-    // Restored points are asked about first, as before any open.
-    if (!CommandLineFile.isEmpty())
-        OpenPictureFileAsked(CommandLineFile);
-    showStartupTipsIfOn();
+    // leaves the program as a plain start would. Restored points are asked about first, as before any
+    // open, and a restore's picture is whole before the command line's file is opened.
+    OfferRecovery([this] {
+        if (!CommandLineFile.isEmpty())
+            OpenPictureFileAsked(CommandLineFile);
+        showStartupTipsIfOn();
+    });
 }
 
 void TForm1::FileNew1Execute()

@@ -26,6 +26,7 @@
 class QAction;
 class QActionGroup;
 namespace qln {
+struct RecoveredPicture;
 class PdfFile;
 class PointListModel;
 class RecoveryKeeper;
@@ -125,8 +126,9 @@ public:
     // ---- Recovery of unsaved points after Quillon was ended from outside ----
     qln::RecoveryKeeper &recovery() { return *m_recoveryKeeper; }
     qln::RecoveryStore &recoveryStore() { return *m_recoveryStore; }
-    // At start: offers the points of copies that were ended with points unsaved.
-    void OfferRecovery();
+    // At start: offers the points of copies that were ended with points unsaved. A restore's picture
+    // decodes off this thread; then() follows once every offer is answered.
+    void OfferRecovery(std::function<void()> then = {});
 
     // ---- Help ----
     // Shaped like a help-request hook, for whoever routes help requests: command 0 with data 0 opens the
@@ -502,6 +504,11 @@ private:
         const QString &projectPath, const qln::ProjectData &data, QImage picture, const QString &picturePath);
     // Asks for a locked PDF's password; false (refuse told why) when it stays locked.
     bool unlockPdf(qln::PdfFile &pdf, const QString &path, const std::function<void(const QString &)> &refuse);
+    // ---- Recovery at start, one offer after the other ----
+    struct RecoveryOffers;
+    void offerNextRecovery(std::shared_ptr<RecoveryOffers> state);
+    // False when no offer is to follow (a document was restored, or the question went unanswered).
+    bool recoveredPictureReady(const std::shared_ptr<RecoveryOffers> &state, qln::RecoveredPicture picture);
     bool m_projectEmbeds = false; // the project in use keeps its picture's pixels
     bool m_closeApproved = false; // the save the close question started completed
 };

@@ -2,6 +2,7 @@
 
 #include "PictureView.h"
 #include "UserDialogs.h"
+#include "progress.h"
 #include "recovery/Recovery.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryStore.h"
@@ -39,22 +40,6 @@ QString kindText(qln::PathKind kind)
     return TForm1::tr("not a file Quillon made");
 }
 
-struct Offer
-{
-    qln::RecoveryStore::Orphan orphan;
-    qln::RecoveryData data;
-    // A damaged file was moved aside and the user told where: it is never deleted after that.
-    bool keep = false;
-
-    void letGo()
-    {
-        if (keep)
-            orphan.lock.reset();
-        else
-            orphan.discard();
-    }
-};
-
 // Neither button: the box was closed by the program ending (a termination signal ends every event
 // loop), so nothing is decided and every file stays.
 bool answered(QMessageBox::StandardButton b)
@@ -64,12 +49,36 @@ bool answered(QMessageBox::StandardButton b)
 
 } // namespace
 
-void TForm1::OfferRecovery()
+// The offers of one start, taken one after the other; a restore's picture decodes on the pool between.
+struct TForm1::RecoveryOffers
+{
+    struct Offer
+    {
+        qln::RecoveryStore::Orphan orphan;
+        qln::RecoveryData data;
+        // A damaged file was moved aside and the user told where: it is never deleted after that.
+        bool keep = false;
+
+        void letGo()
+        {
+            if (keep)
+                orphan.lock.reset();
+            else
+                orphan.discard();
+        }
+    };
+
+    std::vector<Offer> offers;
+    size_t next = 0;
+    std::function<void()> then;
+};
+
+void TForm1::OfferRecovery(std::function<void()> then)
 {
     qln::RecoveryStore::Scan found = m_recoveryStore->scan();
     // Everything that cannot be offered is told in one message, before the questions.
     QStringList notices;
-    std::vector<Offer> offers;
+    std::vector<RecoveryOffers::Offer> offers;
     for (qln::RecoveryStore::Orphan &o : found.orphans) {
         std::optional<qln::RecoveryData> d = qln::decodeRecovery(o.bytes);
         if (d && !d->damaged) {
@@ -112,69 +121,110 @@ void TForm1::OfferRecovery()
         qln::userDialogs().inform(
             this, QMessageBox::Warning, QStringLiteral("Quillon"), notices.join(QStringLiteral("\n\n")));
 
-    for (Offer &offer : offers) {
+    auto state = std::make_shared<RecoveryOffers>();
+    state->offers = std::move(offers);
+    state->then = std::move(then);
+    offerNextRecovery(std::move(state));
+}
+
+void TForm1::offerNextRecovery(std::shared_ptr<RecoveryOffers> state)
+{
+    const auto finish = [state] {
+        if (state->then)
+            state->then();
+    };
+    while (state->next < state->offers.size()) {
+        RecoveryOffers::Offer &offer = state->offers[state->next];
         const qln::RecoveryData &d = offer.data;
         const int inside = d.pointsInside();
-        const int outside = int(d.points.size()) - inside;
-        qln::RecoveredPicture picture;
-        if (inside > 0) {
-            QString question = tr("Restore the %1 recorded on %2 when Quillon was ended?")
-                                   .arg(pointsText(size_t(inside)), d.pictureName());
-            if (outside > 0)
-                question += QLatin1Char(' ')
-                    + (outside == 1
-                            ? tr("1 more point lies outside the picture and cannot be put back.")
-                            : tr("%1 more points lie outside the picture and cannot be put back.").arg(outside));
-            const auto answer = qln::userDialogs().ask(
-                this, tr("Confirm"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-            if (!answered(answer))
-                return;
-            if (answer != QMessageBox::Yes) {
-                offer.letGo();
-                continue;
-            }
-            picture = qln::recoverPicture(
-                d, offer.orphan.pixelsPath, m_recoveryLimits.value_or(qln::systemPictureLimits()));
-        } else {
-            picture.whyNot = tr("None of the points lies on the picture of %1 x %2 pixels")
-                                 .arg(QLocale().toString(d.width), QLocale().toString(d.height));
-        }
-        if (!picture.image.isNull()) {
-            // The document's start shows it as every new document; the points follow as recorded ones do.
-            qln::restoreDocument(*m_document, std::move(picture.image), d);
-            // This copy's own file holds the points from here on; only then does the old one go.
-            m_recoveryKeeper->writeNow();
-            offer.letGo();
-            return;
-        }
-        // The points alone can still be kept, as a coordinate file.
-        const QString points = pointsText(d.points.size());
-        const QString question = picture.tooLarge
-            ? tr("%1, so the points cannot be put back on it now. Their recovery file is kept and offered again "
-                 "at the next start. Do you want to save the %2 as a coordinate file meanwhile?")
-                  .arg(picture.whyNot, points)
-            : tr("%1, so the points cannot be put back on it. Do you want to save the %2 as a coordinate file?")
-                  .arg(picture.whyNot, points);
-        const auto save = qln::userDialogs().ask(
-            this, tr("Confirm"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (!answered(save))
-            return;
-        if (save != QMessageBox::Yes) {
-            if (!picture.tooLarge)
-                offer.letGo();
+        if (inside == 0) {
+            qln::RecoveredPicture none;
+            none.whyNot = tr("None of the points lies on the picture of %1 x %2 pixels")
+                              .arg(QLocale().toString(d.width), QLocale().toString(d.height));
+            if (!recoveredPictureReady(state, std::move(none)))
+                return finish();
             continue;
         }
-        qln::PointListModel list;
-        for (const qln::RecoveredPoint &p : d.points) {
-            qln::TPointData t;
-            t.X = p.x;
-            t.Y = p.y;
-            t.xText = p.xText;
-            t.yText = p.yText;
-            list.append(t);
-        }
-        // Cancelled, or a picture that may fit later: the file stays and is offered again at the next start.
-        if (SaveCoordinatesOf(list) && !picture.tooLarge)
+        const int outside = int(d.points.size()) - inside;
+        QString question = tr("Restore the %1 recorded on %2 when Quillon was ended?")
+                               .arg(pointsText(size_t(inside)), d.pictureName());
+        if (outside > 0)
+            question += QLatin1Char(' ')
+                + (outside == 1 ? tr("1 more point lies outside the picture and cannot be put back.")
+                                : tr("%1 more points lie outside the picture and cannot be put back.").arg(outside));
+        const auto answer = qln::userDialogs().ask(
+            this, tr("Confirm"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (!answered(answer))
+            return finish();
+        if (answer != QMessageBox::Yes) {
             offer.letGo();
+            ++state->next;
+            continue;
+        }
+        // Decoded on the pool from copies of its own; the blank page stays until the picture is whole.
+        const bool started = startJob(
+            TProgressForm::loadingTitle(),
+            [data = d, pixels = offer.orphan.pixelsPath,
+                limits = m_recoveryLimits.value_or(qln::systemPictureLimits())](
+                const qln::ProgressFn &) { return qln::recoverPicture(data, pixels, limits); },
+            [this, state](qln::RecoveredPicture picture) {
+                if (recoveredPictureReady(state, std::move(picture)))
+                    offerNextRecovery(state);
+                else if (state->then)
+                    state->then();
+            });
+        if (started)
+            return;
+        // Another piece of work holds the pool's slot (never at start): decoded here instead.
+        if (!recoveredPictureReady(state,
+                qln::recoverPicture(d, offer.orphan.pixelsPath, m_recoveryLimits.value_or(qln::systemPictureLimits()))))
+            return finish();
     }
+    finish();
+}
+
+bool TForm1::recoveredPictureReady(const std::shared_ptr<RecoveryOffers> &state, qln::RecoveredPicture picture)
+{
+    RecoveryOffers::Offer &offer = state->offers[state->next];
+    const qln::RecoveryData &d = offer.data;
+    ++state->next;
+    if (!picture.image.isNull()) {
+        // The document's start shows it as every new document; the points follow as recorded ones do.
+        qln::restoreDocument(*m_document, std::move(picture.image), d);
+        // This copy's own file holds the points from here on; only then does the old one go.
+        m_recoveryKeeper->writeNow();
+        offer.letGo();
+        state->next = state->offers.size(); // one document is restored, the rest wait for the next start
+        return false;
+    }
+    // The points alone can still be kept, as a coordinate file.
+    const QString points = pointsText(d.points.size());
+    const QString question = picture.tooLarge
+        ? tr("%1, so the points cannot be put back on it now. Their recovery file is kept and offered again "
+             "at the next start. Do you want to save the %2 as a coordinate file meanwhile?")
+              .arg(picture.whyNot, points)
+        : tr("%1, so the points cannot be put back on it. Do you want to save the %2 as a coordinate file?")
+              .arg(picture.whyNot, points);
+    const auto save
+        = qln::userDialogs().ask(this, tr("Confirm"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (!answered(save))
+        return false;
+    if (save != QMessageBox::Yes) {
+        if (!picture.tooLarge)
+            offer.letGo();
+        return true;
+    }
+    qln::PointListModel list;
+    for (const qln::RecoveredPoint &p : d.points) {
+        qln::TPointData t;
+        t.X = p.x;
+        t.Y = p.y;
+        t.xText = p.xText;
+        t.yText = p.yText;
+        list.append(t);
+    }
+    // Cancelled, or a picture that may fit later: the file stays and is offered again at the next start.
+    if (SaveCoordinatesOf(list) && !picture.tooLarge)
+        offer.letGo();
+    return true;
 }

@@ -362,6 +362,7 @@ TEST(RecoveryWindow, APictureOverTheBudgetKeepsItsFile)
     b.dialogs.answers = { QMessageBox::Yes, QMessageBox::Yes };
     b.dialogs.savePaths = { saved };
     b.form().OfferRecovery();
+    b.waitIdle();
     ASSERT_EQ(b.dialogs.asked.size(), 2);
     EXPECT_EQ(b.dialogs.asked[1],
         QStringLiteral("The picture kept with the points is 60 x 40 pixels and needs about 1 MB of memory, more than "
@@ -377,6 +378,10 @@ TEST(RecoveryWindow, APictureOverTheBudgetKeepsItsFile)
     b.dialogs.asked.clear();
     b.dialogs.answers = { QMessageBox::Yes };
     b.form().OfferRecovery();
+    // The kept pixels decode on the pool: the answer returns at once, the blank page stays until then.
+    EXPECT_TRUE(b.form().busy());
+    EXPECT_EQ(b.form().document().pointCount(), 0);
+    b.waitIdle();
     EXPECT_EQ(b.dialogs.asked.size(), 1);
     EXPECT_EQ(b.form().document().pointCount(), 4);
     EXPECT_FALSE(QFile::exists(copied));

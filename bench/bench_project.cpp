@@ -1,4 +1,9 @@
 #include "Bench.h"
+#include "BenchWindow.h"
+
+#include "AppWindows.h"
+#include "TForm1Access.h"
+#include "unit1.h"
 
 #include "Document.h"
 #include "codecs/PictureLoader.h"
@@ -78,7 +83,35 @@ QLN_BENCH("project open and save")
             referenceMs.push_back(bench::nowMs() - t0);
         }
     }
+    // The same project through File Open in the window: read and picture on the pool, the points replayed
+    // with the list and status line following.
+    std::vector<double> windowMs;
+    {
+        struct OpenThis : bench::LetPointsGo
+        {
+            QString path;
+            QString openPicture(QWidget *, const QString &, const QStringList &) override { return path; }
+        } dialogs;
+        dialogs.path = projectPath;
+        const bench::DialogsInstalled installed(dialogs);
+        qln::AppWindows windows;
+        TForm1 &f = *windows.form;
+        f.resize(1200, 800);
+        f.show();
+        (void)QTest::qWaitFor([&] { return !ui(f).FirstPaint; }, 5000);
+        for (int round = 0; round < 3; ++round) {
+            ui(f).FileNew1->trigger();
+            const double t0 = bench::nowMs();
+            ui(f).FileOpen1->trigger();
+            bench::waitIdle(f);
+            windowMs.push_back(bench::nowMs() - t0);
+            if (f.document().pointCount() != 100000)
+                std::printf("  the window opened %d points\n", f.document().pointCount());
+        }
+    }
     const double open = bench::median(openMs), reference = bench::median(referenceMs);
+    std::printf("  in the window (File Open to the list shown): %.0f ms (%.2f x picture + replay)\n",
+        bench::median(windowMs), bench::median(windowMs) / reference);
     std::printf("  12000 x 12000 picture file, 100000 points: open %.0f ms, picture + replay alone %.0f ms "
                 "(%.2f x); save %.1f ms (project.json %lld bytes)\n",
         open, reference, open / reference, bench::median(saveMs), static_cast<long long>(jsonBytes));

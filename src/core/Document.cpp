@@ -272,6 +272,30 @@ QRect Document::replayPoint(TPointData point)
     return appendRecord(std::move(point));
 }
 
+QRect Document::replayPoints(std::vector<TPointData> points)
+{
+    finishDrag();
+    forgetHistory();
+    QRect touched;
+    m_points->reserve(size_t(pointCount()) + points.size());
+    for (TPointData &point : points) {
+        if (m_points->seriesIndex(point.series) < 0)
+            point.series = m_currentSeries;
+        point.precision = usablePrecision(point.precision);
+        if (!(std::fabs(point.offsetX) <= 0.5) || !(std::fabs(point.offsetY) <= 0.5))
+            point.offsetX = point.offsetY = 0.0;
+        touched |= drawRecord(point);
+        m_points->append(std::move(point));
+    }
+    if (points.empty())
+        return QRect();
+    measured();
+    emit pointsChanged();
+    if (!touched.isEmpty())
+        emit pictureChanged(touched);
+    return touched;
+}
+
 QRect Document::undo()
 {
     finishDrag();

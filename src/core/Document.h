@@ -123,6 +123,8 @@ public:
     // series (the current one when its own is gone); the pixels under it are saved afresh. Ends the
     // history, as the points before it were not made by it. Returns the changed rectangle.
     QRect replayPoint(TPointData point);
+    // The same for many points in order, telling of the change once (a project opened).
+    QRect replayPoints(std::vector<TPointData> points);
     // Deletes the points of the given rows (any order; rows without a point are ignored). Every other
     // point keeps its marker, texts, style and colour, and the picture becomes what recording the
     // remaining points alone would have made of it. One step of the history. Returns the changed

@@ -738,6 +738,8 @@ void restoreProject(Document &doc, QImage picture, const ProjectData &d, const Q
     source.dpi = d.dpi;
     doc.start(std::move(picture), source);
     doc.setSeriesList(d.series, d.currentSeries);
+    std::vector<TPointData> points;
+    points.reserve(d.points.size());
     for (const ProjectPoint &p : d.points) {
         TPointData t;
         t.X = p.x;
@@ -751,8 +753,9 @@ void restoreProject(Document &doc, QImage picture, const ProjectData &d, const Q
         t.style = p.style;
         t.color = p.color;
         t.series = p.series;
-        doc.replayPoint(std::move(t));
+        points.push_back(std::move(t));
     }
+    doc.replayPoints(std::move(points));
     doc.setScale(d.scale);
     doc.setScaleSet(d.scaleSet);
     if (d.axes) {

@@ -167,6 +167,174 @@
         <source>Fill in the axis not found, then click OK.</source>
         <translation>Ergänzen Sie die nicht gefundene Achse und klicken Sie dann auf OK.</translation>
     </message>
+    <message>
+        <source>%1 x value</source>
+        <translation>%1 x-Wert</translation>
+    </message>
+    <message>
+        <source>%1 y value</source>
+        <translation>%1 y-Wert</translation>
+    </message>
+    <message>
+        <source>&amp;Kind:</source>
+        <translation>&amp;Art:</translation>
+    </message>
+    <message>
+        <source>Points on the axes</source>
+        <translation>Punkte auf den Achsen</translation>
+    </message>
+    <message>
+        <source>Four corners (perspective)</source>
+        <translation>Vier Ecken (perspektivisch)</translation>
+    </message>
+    <message>
+        <source>Polar</source>
+        <translation>Polar</translation>
+    </message>
+    <message>
+        <source>Kind of calibration</source>
+        <translation>Art der Kalibrierung</translation>
+    </message>
+    <message>
+        <source>&amp;Points on each axis:</source>
+        <translation>&amp;Punkte je Achse:</translation>
+    </message>
+    <message>
+        <source>Points on each axis</source>
+        <translation>Punkte je Achse</translation>
+    </message>
+    <message>
+        <source>Residual</source>
+        <translation>Abweichung</translation>
+    </message>
+    <message>
+        <source>x value</source>
+        <translation>x-Wert</translation>
+    </message>
+    <message>
+        <source>y value</source>
+        <translation>y-Wert</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Mittelpunkt</translation>
+    </message>
+    <message>
+        <source>Centre (radius)</source>
+        <translation>Mittelpunkt (Radius)</translation>
+    </message>
+    <message>
+        <source>Zero ray</source>
+        <translation>Nullstrahl</translation>
+    </message>
+    <message>
+        <source>Zero ray (radius)</source>
+        <translation>Nullstrahl (Radius)</translation>
+    </message>
+    <message>
+        <source>Angle point</source>
+        <translation>Winkelpunkt</translation>
+    </message>
+    <message>
+        <source>Angle point (angle)</source>
+        <translation>Winkelpunkt (Winkel)</translation>
+    </message>
+    <message>
+        <source>Degrees</source>
+        <translation>Grad</translation>
+    </message>
+    <message>
+        <source>Radians</source>
+        <translation>Bogenmaß</translation>
+    </message>
+    <message>
+        <source>Angle unit</source>
+        <translation>Winkeleinheit</translation>
+    </message>
+    <message>
+        <source>Counter-clockwise</source>
+        <translation>Gegen den Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>Clockwise</source>
+        <translation>Im Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>Direction of the angles</source>
+        <translation>Richtung der Winkel</translation>
+    </message>
+    <message>
+        <source>Logarithmic radius</source>
+        <translation>Logarithmischer Radius</translation>
+    </message>
+    <message>
+        <source>Record %1 more point%2 first: four points anywhere on the chart (P1 to P4), for example the corners of the plot, no three of them on a line.</source>
+        <translation>Erfassen Sie zuerst noch %1 Punkt%2: vier beliebige Punkte im Diagramm (P1 bis P4), zum Beispiel die Ecken der Diagrammfläche, keine drei davon auf einer Linie.</translation>
+    </message>
+    <message>
+        <source>Record %1 more point%2 first: the centre, a point on the ray where the angle is zero, then a point at a known angle.</source>
+        <translation>Erfassen Sie zuerst noch %1 Punkt%2: den Mittelpunkt, einen Punkt auf dem Strahl mit dem Winkel null, dann einen Punkt bei einem bekannten Winkel.</translation>
+    </message>
+    <message>
+        <source>Record %1 more point%2 first: %3 on the X axis (X1 to X%3), then %4 on the Y axis (Y1 to Y%4), for example at labelled tick marks.</source>
+        <translation>Erfassen Sie zuerst noch %1 Punkt%2: %3 auf der X-Achse (X1 bis X%3), dann %4 auf der Y-Achse (Y1 bis Y%4), zum Beispiel an beschrifteten Teilstrichen.</translation>
+    </message>
+    <message>
+        <source>The references were picked on the picture. Type the x and y value of each.</source>
+        <translation>Die Bezugspunkte wurden im Bild gewählt. Geben Sie zu jedem den x- und den y-Wert ein.</translation>
+    </message>
+    <message>
+        <source>The last four points recorded are P1 to P4. Type the x and y value of each.</source>
+        <translation>Die zuletzt erfassten vier Punkte sind P1 bis P4. Geben Sie zu jedem den x- und den y-Wert ein.</translation>
+    </message>
+    <message>
+        <source>The references not picked are the last points recorded, in the order P1 to P4. Type the x and y value of each.</source>
+        <translation>Die nicht gewählten Bezugspunkte sind die zuletzt erfassten Punkte, in der Reihenfolge P1 bis P4. Geben Sie zu jedem den x- und den y-Wert ein.</translation>
+    </message>
+    <message>
+        <source>The last three points recorded are the centre, a point on the zero-angle ray and a point at a known angle. Type the radius at the first two and the angle at the third.</source>
+        <translation>Die zuletzt erfassten drei Punkte sind der Mittelpunkt, ein Punkt auf dem Nullstrahl und ein Punkt bei einem bekannten Winkel. Geben Sie bei den ersten beiden den Radius und beim dritten den Winkel ein.</translation>
+    </message>
+    <message>
+        <source>The references not picked are the last points recorded, in the order centre, zero ray, angle point. Type the radius at the first two and the angle at the third.</source>
+        <translation>Die nicht gewählten Bezugspunkte sind die zuletzt erfassten Punkte, in der Reihenfolge Mittelpunkt, Nullstrahl, Winkelpunkt. Geben Sie bei den ersten beiden den Radius und beim dritten den Winkel ein.</translation>
+    </message>
+    <message>
+        <source>The last %1 points recorded are X1 to X%2 on the X axis, then Y1 to Y%3 on the Y axis. Type the value of each.</source>
+        <translation>Die zuletzt erfassten %1 Punkte sind X1 bis X%2 auf der X-Achse, dann Y1 bis Y%3 auf der Y-Achse. Geben Sie zu jedem Punkt seinen Wert ein.</translation>
+    </message>
+    <message>
+        <source>The references not picked are the last points recorded, in the order X1 to X%1, then Y1 to Y%2. Type the value of each.</source>
+        <translation>Die nicht gewählten Bezugspunkte sind die zuletzt erfassten Punkte, in der Reihenfolge X1 bis X%1, dann Y1 bis Y%2. Geben Sie zu jedem den Wert ein.</translation>
+    </message>
+    <message>
+        <source>Type a number as the value of %1, or a date or time such as 2024-03-01 or 14:30.</source>
+        <translation>Geben Sie als Wert von %1 eine Zahl ein oder ein Datum oder eine Uhrzeit wie 2024-03-01 oder 14:30.</translation>
+    </message>
+    <message>
+        <source>Type every value of the %1 axis as a date or time, or every one as a number.</source>
+        <translation>Geben Sie jeden Wert der %1-Achse als Datum oder Uhrzeit ein oder jeden als Zahl.</translation>
+    </message>
+    <message>
+        <source>The values of the %1 axis mix dates with times of day.</source>
+        <translation>Die Werte der %1-Achse mischen Daten mit Uhrzeiten.</translation>
+    </message>
+    <message>
+        <source>%1 x</source>
+        <translation>%1 x</translation>
+    </message>
+    <message>
+        <source>%1 y</source>
+        <translation>%1 y</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>More than a pixel off: check the value and the click</source>
+        <translation>Mehr als ein Pixel daneben: Prüfen Sie den Wert und den Klick</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPicture</name>
@@ -1464,6 +1632,10 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
     <message>
         <source>Saving Project</source>
         <translation>Projekt wird gespeichert</translation>
+    </message>
+    <message>
+        <source>angle: %1  radius: %2</source>
+        <translation>Winkel: %1  Radius: %2</translation>
     </message>
 </context>
 <context>

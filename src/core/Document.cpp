@@ -58,7 +58,7 @@ struct Document::StepDetail
     Series series; // SeriesDeletion: the series deleted
     int seriesAt = 0; // ... its place among the series
     SeriesId currentBefore = 0; // ... the current series before
-    std::optional<ChartAxes> axesBefore, axesAfter; // Axes
+    std::optional<Calibration> axesBefore, axesAfter; // Axes
 };
 
 Document::Step::Step() = default;
@@ -72,7 +72,7 @@ Document::Document(QObject *parent)
 {
     // The list's value columns come and go with the axes, before anyone else hears of the change.
     connect(this, &Document::calibrationChanged, this, [this] {
-        m_points->setChartAxes(chartAxes());
+        m_points->setCalibration(calibration());
         setModified(true);
     });
     connect(this, &Document::pointsChanged, this, [this] { setModified(true); });
@@ -126,8 +126,8 @@ void Document::start(QImage picture, const PictureSource &source)
         m_pictureLoaded = true;
     m_scale = ScaleCalibration();
     m_scaleSet = false;
-    m_axes.reset();
-    m_points->setChartAxes(nullptr);
+    m_calibration.reset();
+    m_points->setCalibration(nullptr);
     const bool wasModified = m_modified;
     m_modified = false;
     // Listeners set themselves up from the whole new state at once; no earlier signal shows them a half.
@@ -353,7 +353,7 @@ QRect Document::undo()
         StepDetail &d = *step.detail;
         touched = putRowsBack(d.rows, std::move(d.points));
         if (d.axesBefore)
-            setChartAxes(*d.axesBefore);
+            setCalibration(*d.axesBefore);
         else
             removeChartAxes();
         break;
@@ -414,7 +414,7 @@ QRect Document::redo()
         StepDetail &d = *step.detail;
         touched = takeRows(d.rows, &d.points);
         if (d.axesAfter)
-            setChartAxes(*d.axesAfter);
+            setCalibration(*d.axesAfter);
         else
             removeChartAxes();
         break;
@@ -862,6 +862,17 @@ bool Document::setSeriesList(std::vector<Series> list, SeriesId current)
 
 QRect Document::applyChartAxes(const std::optional<ChartAxes> &axes, std::vector<int> referenceRows)
 {
+    std::optional<Calibration> c;
+    if (axes) {
+        c = Calibration::fromChartAxes(*axes);
+        if (!c)
+            return QRect();
+    }
+    return applyCalibration(c, std::move(referenceRows));
+}
+
+QRect Document::applyCalibration(const std::optional<Calibration> &axes, std::vector<int> referenceRows)
+{
     finishDrag();
     std::sort(referenceRows.begin(), referenceRows.end());
     referenceRows.erase(std::unique(referenceRows.begin(), referenceRows.end()), referenceRows.end());
@@ -872,14 +883,13 @@ QRect Document::applyChartAxes(const std::optional<ChartAxes> &axes, std::vector
     step.kind = Step::Kind::Axes;
     step.detail = std::make_unique<StepDetail>();
     StepDetail &d = *step.detail;
-    if (m_axes)
-        d.axesBefore = *m_axes;
+    d.axesBefore = m_calibration;
     d.axesAfter = axes;
     d.rows = std::move(referenceRows);
     pushStep(std::move(step));
     const QRect touched = takeRows(d.rows, &d.points);
     if (axes)
-        setChartAxes(*axes);
+        setCalibration(*axes);
     else
         removeChartAxes();
     return touched;
@@ -891,27 +901,33 @@ void Document::setScale(const ScaleCalibration &scale)
     emit calibrationChanged();
 }
 
+void Document::setCalibration(const Calibration &calibration)
+{
+    m_calibration = calibration;
+    emit calibrationChanged();
+}
+
 void Document::setChartAxes(const ChartAxes &axes)
 {
-    m_axes = axes;
-    emit calibrationChanged();
+    if (std::optional<Calibration> c = Calibration::fromChartAxes(axes))
+        setCalibration(*c);
 }
 
 void Document::removeChartAxes()
 {
-    if (!m_axes)
+    if (!m_calibration)
         return;
-    m_axes.reset();
+    m_calibration.reset();
     emit calibrationChanged();
 }
 
 void Document::resetCalibrations()
 {
-    if (!m_scaleSet && !m_axes && m_scale.factor == 1.0L && m_scale.unit == QLatin1String("Pixels"))
+    if (!m_scaleSet && !m_calibration && m_scale.factor == 1.0L && m_scale.unit == QLatin1String("Pixels"))
         return;
     m_scale = ScaleCalibration();
     m_scaleSet = false;
-    m_axes.reset();
+    m_calibration.reset();
     emit calibrationChanged();
 }
 

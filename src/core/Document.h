@@ -4,6 +4,7 @@
 // down); the windows convert view positions before they ask, and show what the document says.
 #include "ChartAxes.h"
 #include "Points.h"
+#include "calibration/Calibration.h"
 #include "series/Series.h"
 
 #include <QImage>
@@ -193,15 +194,19 @@ public:
     bool scaleSet() const { return m_scaleSet; }
     void setScaleSet(bool set) { m_scaleSet = set; }
     void setScale(const ScaleCalibration &scale);
-    // The chart axes applied now, or nullptr.
-    const ChartAxes *chartAxes() const { return m_axes ? &*m_axes : nullptr; }
-    // Sets or removes the axes outside the history (a document read back, tests).
+    // The chart's calibration applied now (fitted axes, perspective or polar), or nullptr.
+    const Calibration *calibration() const { return m_calibration ? &*m_calibration : nullptr; }
+    // The fitted axes' affine map while the calibration is one, else nullptr.
+    const ChartAxes *chartAxes() const { return m_calibration ? m_calibration->axes() : nullptr; }
+    // Sets or removes the calibration outside the history (a document read back, tests).
+    void setCalibration(const Calibration &calibration);
     void setChartAxes(const ChartAxes &axes);
     void removeChartAxes();
-    // The Chart Axes dialog's OK and Remove: axes (or none) applied as one step of the history, the
-    // rows of the recorded points that served as references taken out of the data as a deletion
-    // does; their positions live on in the axes' references. Undo puts the points and the axes before
-    // back.
+    // The Chart Axes dialog's OK and Remove: a calibration (or none) applied as one step of the history,
+    // the rows of the recorded points that served as references taken out of the data as a deletion
+    // does; their positions live on in the calibration's references. Undo puts the points and the
+    // calibration before back.
+    QRect applyCalibration(const std::optional<Calibration> &calibration, std::vector<int> referenceRows = {});
     QRect applyChartAxes(const std::optional<ChartAxes> &axes, std::vector<int> referenceRows = {});
     // Scale back to pixels, axes removed, scale-set flag cleared.
     void resetCalibrations();
@@ -302,7 +307,7 @@ private:
     PointListModel *m_points = nullptr;
     ScaleCalibration m_scale;
     bool m_scaleSet = false;
-    std::optional<ChartAxes> m_axes;
+    std::optional<Calibration> m_calibration;
     long double m_lastDistance = 1.0L;
     bool m_modified = false;
 };

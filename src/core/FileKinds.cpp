@@ -11,14 +11,13 @@ namespace qln {
 namespace {
 
 template <CoordinateFormat F>
-QString savePixels(const PointListModel &points, const ChartAxes *, const QString &path, const AxesUncertainty *)
+QString savePixels(const PointListModel &points, const Calibration *, const QString &path, bool)
 {
     return saveCoordinateFile(points, path, F);
 }
 
 template <ChartValueFormat F>
-QString saveValues(
-    const PointListModel &points, const ChartAxes *axes, const QString &path, const AxesUncertainty *uncertainty)
+QString saveValues(const PointListModel &points, const Calibration *axes, const QString &path, bool uncertainty)
 {
     if (!axes)
         return QCoreApplication::translate("qln::FileKinds", "No chart axes are applied.");

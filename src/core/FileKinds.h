@@ -13,9 +13,7 @@
 
 namespace qln {
 
-class AxesUncertainty;
-
-class ChartAxes;
+class Calibration;
 class PointListModel;
 
 // ---- Coordinate files, in the order of the coordinate save dialog ----
@@ -26,9 +24,8 @@ struct CoordinateFileKind
     bool needsAxes; // offered only while chart axes are applied
     // Writes the points (with their values by axes, for the kinds that need them) to path; the empty
     // text on success, else the reason.
-    // uncertainty: chart values carry their x_err and y_err (nullptr: not).
-    QString (*save)(
-        const PointListModel &points, const ChartAxes *axes, const QString &path, const AxesUncertainty *uncertainty);
+    // uncertainty: chart values carry their x_err and y_err.
+    QString (*save)(const PointListModel &points, const Calibration *axes, const QString &path, bool uncertainty);
     // A name typed with this extension picks this kind when the chosen kind's own is another, so a
     // file's name never lies about its content; nullptr: no extension picks it.
     const char *claims;

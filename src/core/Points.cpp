@@ -1,6 +1,7 @@
 #include "Points.h"
 
 #include "ChartAxes.h"
+#include "calibration/Calibration.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -68,7 +69,7 @@ int PointListModel::columnCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return 2 + (m_axes ? 2 : 0) + (m_series.size() > 1 ? 1 : 0);
+    return 2 + (m_calibration ? 2 : 0) + (m_series.size() > 1 ? 1 : 0);
 }
 
 PointListModel::Column PointListModel::columnKind(int column) const
@@ -79,7 +80,7 @@ PointListModel::Column PointListModel::columnKind(int column) const
     case 1:
         return Column::Y;
     case 2:
-        return m_axes ? Column::ValueX : Column::Series;
+        return m_calibration ? Column::ValueX : Column::Series;
     case 3:
         return Column::ValueY;
     default:
@@ -95,11 +96,11 @@ int PointListModel::columnOf(Column kind) const
     case Column::Y:
         return 1;
     case Column::ValueX:
-        return m_axes ? 2 : -1;
+        return m_calibration ? 2 : -1;
     case Column::ValueY:
-        return m_axes ? 3 : -1;
+        return m_calibration ? 3 : -1;
     case Column::Series:
-        return m_series.size() > 1 ? (m_axes ? 4 : 2) : -1;
+        return m_series.size() > 1 ? (m_calibration ? 4 : 2) : -1;
     }
     return -1;
 }
@@ -120,9 +121,7 @@ QString PointListModel::cellText(int row, int column) const
     case Column::ValueY:
         break;
     }
-    const ChartValue v = m_axes->valueAt(p.fine());
-    return column == 2 ? m_axes->xText(v.x, QLocale(), ChartAxes::kScreenDigits, p.precision)
-                       : m_axes->yText(v.y, QLocale(), ChartAxes::kScreenDigits, p.precision);
+    return m_calibration->pointTexts(p.fine(), p.precision, QLocale())[column == 2 ? 0 : 1];
 }
 
 QVariant PointListModel::data(const QModelIndex &index, int role) const
@@ -222,21 +221,35 @@ void PointListModel::editRow(int row, const std::function<void(TPointData &)> &e
 
 void PointListModel::setChartAxes(const ChartAxes *axes)
 {
-    if (!axes && !m_axes)
+    std::shared_ptr<const Calibration> own;
+    if (axes)
+        if (std::optional<Calibration> c = Calibration::fromChartAxes(*axes))
+            own = std::make_shared<const Calibration>(std::move(*c));
+    setCalibration(own.get());
+    m_ownCalibration = std::move(own);
+}
+
+void PointListModel::setCalibration(const Calibration *axes)
+{
+    // One the list kept stays alive until the columns no longer show it.
+    std::shared_ptr<const Calibration> previous;
+    if (axes != m_ownCalibration.get())
+        previous = std::move(m_ownCalibration);
+    if (!axes && !m_calibration)
         return;
-    if (axes && m_axes) {
+    if (axes && m_calibration) {
         // Other axes, same columns: every value changes.
-        m_axes = axes;
+        m_calibration = axes;
         emit dataChanged(index(0, 2), index(rowCount() - 1, 3));
         return;
     }
     if (axes) {
         beginInsertColumns(QModelIndex(), 2, 3);
-        m_axes = axes;
+        m_calibration = axes;
         endInsertColumns();
     } else {
         beginRemoveColumns(QModelIndex(), 2, 3);
-        m_axes = nullptr;
+        m_calibration = nullptr;
         endRemoveColumns();
     }
     emit headerDataChanged(Qt::Horizontal, 0, lastColumn());

@@ -8,11 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace qln {
 
 class ChartAxes;
+class Calibration;
 
 inline ColorValue colorAt(const QImage &img, int x, int y)
 {
@@ -106,7 +108,7 @@ public:
     Column columnKind(int column) const;
     int columnOf(Column kind) const;
     // The list names its columns in a header row once it has more than the two pixel columns.
-    bool showsHeader() const { return m_axes || m_series.size() > 1; }
+    bool showsHeader() const { return m_calibration || m_series.size() > 1; }
 
     void append(TPointData point);
     TPointData takeLast();
@@ -120,8 +122,10 @@ public:
 
     // With chart axes the list has two more columns, each point's x and y value, worked out when a row
     // is shown; nullptr takes them away. The axes must outlive their use here.
+    void setCalibration(const Calibration *calibration);
+    const Calibration *calibration() const { return m_calibration; }
+    // The same for four-point axes, kept by the list itself.
     void setChartAxes(const ChartAxes *axes);
-    const ChartAxes *chartAxes() const { return m_axes; }
 
     // The series, in their order; the document keeps them here so that every reader of the points
     // (the list, the writers, printing) sees the same names.
@@ -139,7 +143,8 @@ private:
     int lastColumn() const { return columnCount() - 1; }
 
     std::vector<TPointData> m_points;
-    const ChartAxes *m_axes = nullptr;
+    const Calibration *m_calibration = nullptr;
+    std::shared_ptr<const Calibration> m_ownCalibration;
     std::vector<Series> m_series;
 };
 

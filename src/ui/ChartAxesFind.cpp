@@ -108,19 +108,20 @@ void ChartAxesDialog::findAxesDone(const qln::AxesFindResult &result)
     }
     // Each axis found gives its two references, picked on the picture, with their values; an axis not
     // found keeps what the fields held.
-    const auto fill = [this](const qln::FoundAxis &axis, int first, QCheckBox *log) {
-        if (!axis.found())
-            return;
-        const qln::AxisReference &a = axis.references.front();
-        const qln::AxisReference &b = axis.references.back();
-        m_picked[size_t(first)] = a.pixel;
-        m_picked[size_t(first + 1)] = b.pixel;
-        ValueEdits[size_t(first)]->setText(numberText(a.value));
-        ValueEdits[size_t(first + 1)]->setText(numberText(b.value));
-        log->setChecked(axis.log);
-    };
-    fill(result.x, 0, LogXCheck);
-    fill(result.y, 2, LogYCheck);
+    // An axis not found keeps what its fields held.
+    setKind(Kind::Axes);
+    std::array<std::vector<Reference>, 2> refs;
+    for (int axis = 0; axis < 2; ++axis) {
+        const qln::FoundAxis &found = axis == 0 ? result.x : result.y;
+        if (!found.found())
+            continue;
+        for (const qln::AxisReference &a : found.references)
+            refs[size_t(axis)].push_back(
+                Reference { a.pixel, numberText(a.value), qln::PlacementSigma { a.sigma, a.sigma } });
+        (axis == 0 ? LogXCheck : LogYCheck)->setChecked(found.log);
+    }
+    if (!refs[0].empty() || !refs[1].empty())
+        setAxisReferences(refs[0], refs[1]);
 
     QStringList lines;
     if (!result.x.found() && !result.y.found() && !result.x.lineFound && !result.y.lineFound) {

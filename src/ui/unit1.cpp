@@ -786,7 +786,7 @@ void TForm1::updateActions()
     ViewZoomIn1->setEnabled(Image1->canZoomIn());
     ViewZoomOut1->setEnabled(Image1->canZoomOut());
     if (ViewCalibrationGrid)
-        ViewCalibrationGrid->setEnabled(m_document->chartAxes() != nullptr);
+        ViewCalibrationGrid->setEnabled(m_document->calibration() != nullptr);
     OptionsPoint[size_t(std::clamp(PointStyle, 0, qln::kMarkerStyleCount - 1))]->setChecked(true);
     OptionsCursor[size_t(m_shownCursorStyle)]->setChecked(true);
     OptionsStartupTips->setChecked(ShowTips);

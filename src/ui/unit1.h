@@ -145,14 +145,14 @@ public:
     qln::PointPosition clickPosition(QPoint pixel) const;
     // The placement uncertainty of a click on pixel: the centroid's when it snaps, half a pixel if not.
     qln::PlacementSigma clickSigma(QPoint pixel) const;
-    // While Uncertainty in Values is on and axes are applied: what gives the values' x_err and y_err.
-    const qln::AxesUncertainty *valueUncertainty() const;
+    // Uncertainty in Values is on and a calibration is applied: the values carry their x_err and y_err.
+    bool valuesWithUncertainty() const;
     // Where a click on pixel would snap to, while Snap to Centre is on and there is something to snap to.
     std::optional<QPointF> snappedAt(QPoint pixel) const;
     // Where a click on pixel snaps to in a PDF page's own drawing, when it has one and something is near.
     std::optional<QPointF> drawingSnap(QPoint pixel) const;
-    // The next click on the picture places reference which (0..3: X1, X2, Y1, Y2) of the Chart Axes
-    // dialog and records nothing; -1 stops waiting for it.
+    // The next click on the picture places reference which (in the order the Chart Axes dialog shows
+    // them: X1, X2, Y1, Y2 for two points per axis) of that dialog and records nothing; -1 stops waiting.
     void pickReference(int which);
     int pickingReference() const { return m_pickingReference; }
 
@@ -365,13 +365,11 @@ private:
     QAction *ViewCalibrationGrid = nullptr; // checkable
     QAction *OptionsUncertainty = nullptr; // checkable, kept in the settings file
     QAction *OptionsSnapToCentre = nullptr; // checkable, kept in the settings file
-    // The applied axes as a calibration that also knows its uncertainty.
-    std::optional<qln::Calibration> m_calibration;
     QLabel *ChartValuePanel = nullptr; // StatusPanels[ChartValues]
     ChartAxesDialog *ChartAxesForm = nullptr; // made when first opened, then kept
     QAction *ViewShowReferences1 = nullptr;
     int m_pickingReference = -1;
-    void pickedReference(QPointF at);
+    void pickedReference(const qln::PointPosition &at);
     int m_shownPointCount = 0; // the count the list was last scrolled for
     QAction *EditNewSeries1 = nullptr;
     QAction *EditRenameSeries1 = nullptr;

@@ -44,16 +44,16 @@ public:
     void pickReference(int which) override { m_form.pickReference(which); }
     int pointCount() const override { return m_document.pointCount(); }
     const qln::TPointData &pointAt(int index) const override { return m_document.point(index); }
-    const qln::ChartAxes *chartAxes() const override { return m_document.chartAxes(); }
+    const qln::Calibration *calibration() const override { return m_document.calibration(); }
     // Each a step of the history, so Undo straight after OK takes the axes back.
-    void applyChartAxes(const qln::ChartAxes &axes, const std::vector<int> &referenceRows) override
+    void applyCalibration(const qln::Calibration &calibration, const std::vector<int> &referenceRows) override
     {
-        m_document.applyChartAxes(axes, referenceRows);
+        m_document.applyCalibration(calibration, referenceRows);
     }
     void removeChartAxes() override
     {
-        if (m_document.chartAxes())
-            m_document.applyChartAxes(std::nullopt);
+        if (m_document.calibration())
+            m_document.applyCalibration(std::nullopt);
     }
     qln::AxesFindRequest axesFindRequest() const override
     {
@@ -98,6 +98,28 @@ void resizeListKeepingPicture(QSplitter &splitter, QScrollArea &pane, const QLis
     splitter.setSizes(sizes);
     QScrollBar *bar = pane.horizontalScrollBar();
     bar->setValue(bar->value() + pane.viewport()->mapTo(window, QPoint()).x() - leftBefore);
+}
+
+// The references' names as the Chart Axes dialog shows them.
+QStringList referenceNames(const qln::Calibration &calibration)
+{
+    QStringList names;
+    switch (calibration.kind()) {
+    case qln::Calibration::Kind::Axes:
+        for (int axis = 0; axis < 2; ++axis) {
+            const auto &refs = axis == 0 ? calibration.axesInput()->x : calibration.axesInput()->y;
+            for (size_t i = 0; i < refs.size(); ++i)
+                names += QStringLiteral("%1%2").arg(axis == 0 ? QLatin1Char('X') : QLatin1Char('Y')).arg(i + 1);
+        }
+        break;
+    case qln::Calibration::Kind::Perspective:
+        names = { QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4") };
+        break;
+    case qln::Calibration::Kind::Polar:
+        names = { ChartAxesDialog::tr("Centre"), ChartAxesDialog::tr("Zero ray"), ChartAxesDialog::tr("Angle point") };
+        break;
+    }
+    return names;
 }
 
 } // namespace
@@ -186,12 +208,16 @@ void TForm1::pickReference(int which)
         setPanelText(StatusPanel::Hint, tr("Click the picture where the reference lies"));
 }
 
-void TForm1::pickedReference(QPointF at)
+void TForm1::pickedReference(const qln::PointPosition &at)
 {
     const int which = m_pickingReference;
     m_pickingReference = -1;
+    // A snapped reference counts its centre's standard error, a plain click half a pixel.
+    const qln::PlacementSigma sigma = at.sigma.x() >= 0 && at.sigma.y() >= 0
+        ? qln::PlacementSigma { at.sigma.x(), at.sigma.y() }
+        : qln::PlacementSigma { 0.5 * at.precision, 0.5 * at.precision };
     if (ChartAxesForm)
-        ChartAxesForm->setPickedReference(which, at);
+        ChartAxesForm->setPickedReference(which, at.at, sigma);
 }
 
 void TForm1::ViewShowReferences1Execute()
@@ -201,19 +227,21 @@ void TForm1::ViewShowReferences1Execute()
 
 void TForm1::paintReferences(QPainter &painter, const QRect &exposed) const
 {
-    const qln::ChartAxes *axes = m_document->chartAxes();
-    if (!axes || !ViewShowReferences1->isChecked())
+    const qln::Calibration *calibration = m_document->calibration();
+    if (!calibration || !ViewShowReferences1->isChecked())
         return;
     // One cross per place: where X1 and Y1 are the same corner, one cross says both.
-    static const char *const names[4] = { "X1", "X2", "Y1", "Y2" };
+    const std::vector<QPointF> pixels = calibration->referencePixels();
+    const QStringList names = referenceNames(*calibration);
     std::vector<std::pair<QPointF, QString>> marks;
-    for (size_t i = 0; i < 4; ++i) {
-        const QPointF at = axes->reference().pixels[i];
+    for (size_t i = 0; i < pixels.size() && i < size_t(names.size()); ++i) {
+        const QPointF at = pixels[i];
+        const QString &name = names[qsizetype(i)];
         const auto same = std::find_if(marks.begin(), marks.end(), [&](const auto &m) { return m.first == at; });
         if (same != marks.end())
-            same->second += QStringLiteral(" ") + QLatin1String(names[i]);
+            same->second += QStringLiteral(" ") + name;
         else
-            marks.emplace_back(at, QLatin1String(names[i]));
+            marks.emplace_back(at, name);
     }
     const double scale = double(Image1->zoom()) / qln::kZoomWhole;
     painter.save();
@@ -254,17 +282,20 @@ void TForm1::OptionsChartAxesExecute()
 
 QString TForm1::chartValueText(QPoint pixel) const
 {
-    const qln::ChartAxes *axes = m_document->chartAxes();
-    if (!axes)
+    const qln::Calibration *calibration = m_document->calibration();
+    if (!calibration)
         return QString();
-    const qln::ChartValue v = axes->valueAt(QPointF(pixel));
-    const QLocale locale;
-    return tr("x: %1  y: %2").arg(axes->xText(v.x, locale), axes->yText(v.y, locale));
+    const std::array<QString, 2> v = calibration->pointTexts(QPointF(pixel), 1.0, QLocale());
+    if (v[0].isEmpty())
+        return QString();
+    if (calibration->kind() == qln::Calibration::Kind::Polar)
+        return tr("angle: %1  radius: %2").arg(v[0], v[1]);
+    return tr("x: %1  y: %2").arg(v[0], v[1]);
 }
 
 void TForm1::showChartValues(QPoint pixel)
 {
-    if (!ChartValuePanel || !m_document->chartAxes())
+    if (!ChartValuePanel || !m_document->calibration())
         return;
     const QString text = chartValueText(pixel);
     // The panel grows to the widest text it has shown, so the status line does not jitter.
@@ -281,14 +312,14 @@ void TForm1::OptionsUncertaintyExecute()
 
 QString TForm1::magnifierValueText(QPoint pixel) const
 {
-    if (OptionsUncertainty->isChecked() && m_calibration)
-        return m_calibration->valueWithSigmaText(clickPosition(pixel).at, clickSigma(pixel), QLocale());
+    if (const qln::Calibration *calibration = m_document->calibration(); calibration && OptionsUncertainty->isChecked())
+        return calibration->valueWithSigmaText(clickPosition(pixel).at, clickSigma(pixel), QLocale());
     return chartValueText(pixel);
 }
 
-const qln::AxesUncertainty *TForm1::valueUncertainty() const
+bool TForm1::valuesWithUncertainty() const
 {
-    return OptionsUncertainty->isChecked() && m_calibration ? m_calibration->axesUncertainty() : nullptr;
+    return OptionsUncertainty->isChecked() && m_document->calibration();
 }
 
 std::optional<QPointF> TForm1::snappedAt(QPoint pixel) const
@@ -336,14 +367,14 @@ void TForm1::ViewCalibrationGridExecute()
 
 void TForm1::refreshCalibrationGrid()
 {
-    const qln::ChartAxes *axes = m_document->chartAxes();
+    const qln::Calibration *calibration = m_document->calibration();
     std::vector<PictureView::PictureLine> lines;
-    if (axes && ViewCalibrationGrid->isChecked()) {
+    if (calibration && ViewCalibrationGrid->isChecked()) {
         // The picture's edges in the frame of clicks: pixel centres at whole numbers.
         const QRectF picture(-0.5, -0.5, m_document->width(), m_document->height());
         // Magenta stands out on the black, grey and primary colours charts are drawn in.
         const QColor colour(255, 0, 255);
-        for (const qln::GridLine &g : qln::calibrationGrid(qln::gridMapOf(*axes), picture))
+        for (const qln::GridLine &g : qln::calibrationGrid(calibration->gridMap(), picture))
             lines.push_back(
                 { g.path, colour, g.kind == qln::GridLine::Kind::Reference ? Qt::DashLine : Qt::SolidLine });
     }
@@ -352,18 +383,7 @@ void TForm1::refreshCalibrationGrid()
 
 void TForm1::chartAxesChanged()
 {
-    const qln::ChartAxes *axes = m_document->chartAxes();
-    m_calibration.reset();
-    if (axes) {
-        // The four reference points were clicks: half a pixel each.
-        const qln::ChartAxesReference &r = axes->reference();
-        qln::AxesFitInput input;
-        input.x = { { r.pixels[0], r.values[0] }, { r.pixels[1], r.values[1] } };
-        input.y = { { r.pixels[2], r.values[2] }, { r.pixels[3], r.values[3] } };
-        input.logX = r.logX;
-        input.logY = r.logY;
-        m_calibration = qln::Calibration::fromAxes(input);
-    }
+    const qln::Calibration *axes = m_document->calibration();
     refreshCalibrationGrid();
     updateActions();
     if (ChartAxesForm && ChartAxesForm->isVisible())
@@ -388,9 +408,8 @@ void TForm1::chartAxesChanged()
     int widest = 0;
     for (const QPoint corner : { QPoint(0, 0), QPoint(m_document->width() - 1, 0), QPoint(0, m_document->height() - 1),
              QPoint(m_document->width() - 1, m_document->height() - 1) }) {
-        const qln::ChartValue v = axes->valueAt(QPointF(corner));
-        widest = std::max({ widest, metrics.horizontalAdvance(axes->xText(v.x, locale)),
-            metrics.horizontalAdvance(axes->yText(v.y, locale)) });
+        const std::array<QString, 2> v = axes->pointTexts(QPointF(corner), 1.0, locale);
+        widest = std::max({ widest, metrics.horizontalAdvance(v[0]), metrics.horizontalAdvance(v[1]) });
     }
     const int valueWidth = std::max(38, widest + 8);
     auto *grid = static_cast<CoordinateGrid *>(StringGrid1);
@@ -409,5 +428,5 @@ void TForm1::EditCopyList1Execute()
 {
     const qln::Document &doc = *m_document;
     QGuiApplication::clipboard()->setText(
-        qln::copyListText(*doc.points(), doc.chartAxes(), QLocale(), valueUncertainty()));
+        qln::copyListText(*doc.points(), doc.calibration(), QLocale(), valuesWithUncertainty()));
 }

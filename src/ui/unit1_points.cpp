@@ -27,7 +27,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     if (m_pickingReference >= 0) {
         // The Chart Axes dialog's Pick: the click places a reference (snapped as a point would be),
         // never a point.
-        pickedReference(clickPosition(QPoint(x, y)).at);
+        pickedReference(clickPosition(QPoint(x, y)));
         return;
     }
     // While points move, a click (or Space) away from the markers records nothing.

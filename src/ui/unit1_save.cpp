@@ -87,7 +87,7 @@ QString proposedFolder(TForm1 &form, bool ownPoints)
 // file names stay as they are then.
 void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListModel *other = nullptr)
 {
-    const qln::ChartAxes *axes = other ? nullptr : form.document().chartAxes();
+    const qln::Calibration *axes = other ? nullptr : form.document().calibration();
     const std::vector<const qln::CoordinateFileKind *> kinds = qln::offeredCoordinateKinds(axes != nullptr);
     QStringList filters;
     for (const qln::CoordinateFileKind *kind : kinds)
@@ -128,7 +128,7 @@ void saveCoordinates(TForm1 &form, SaveOutcome &outcome, const qln::PointListMod
         start = typed; // back to the dialog with the name kept
     }
     const QString error
-        = kind->save(other ? *other : *form.document().points(), axes, path, other ? nullptr : form.valueUncertainty());
+        = kind->save(other ? *other : *form.document().points(), axes, path, !other && form.valuesWithUncertainty());
     if (!error.isEmpty()) {
         outcome.failed = true;
         reportFailure(form, path, error);

@@ -57,7 +57,7 @@ TEST(FileKinds, EachCoordinateKindWritesWhatItsFilterPromisesUnderItsExtension)
         const QString filter = QString::fromLatin1(kind.filter);
         EXPECT_TRUE(filter.endsWith(QStringLiteral("(*.%1)").arg(QLatin1String(kind.suffix)))) << kind.filter;
         const QString path = dir.filePath(QStringLiteral("out.") + QLatin1String(kind.suffix));
-        ASSERT_EQ(kind.save(*doc.points(), doc.chartAxes(), path, nullptr), QString()) << kind.filter;
+        ASSERT_EQ(kind.save(*doc.points(), doc.calibration(), path, false), QString()) << kind.filter;
         const QByteArray bytes = fileBytes(path);
         const auto expected = firstLine.find(kind.filter);
         ASSERT_NE(expected, firstLine.end()) << kind.filter;

@@ -436,7 +436,8 @@ TEST_F(SeriesHistoryTest, FilesAndTheListNameTheSeriesWhenThereAreSeveral)
         "Series\tX\tY\tx\ty\nplain\t2\t21\t1\t1\nplain\t6\t25\t5\t5\nwith, comma\t3\t22\t2\t2\nwith, "
         "comma\t5\t24\t4\t4\n"
         "\"say \"\"hi\"\"\nthere\"\t4\t23\t3\t3\n");
-    EXPECT_EQ(copyListText(list, nullptr).toStdString().substr(0, 29), "Series\tX\tY\nplain\t2\t21\nplain\t6");
+    EXPECT_EQ(copyListText(list, static_cast<const Calibration *>(nullptr)).toStdString().substr(0, 29),
+        "Series\tX\tY\nplain\t2\t21\nplain\t6");
 
     // DXF: a layer per series, named after it as far as DXF allows; pixel text files stay as they are.
     const std::string dxf = coordinateFileBytes(list, CoordinateFormat::Dxf).toStdString();

@@ -46,13 +46,13 @@ class FindHost : public ChartAxesHost
 {
 public:
     QImage picture;
-    std::optional<qln::ChartAxes> axes;
+    std::optional<qln::Calibration> axes;
     std::vector<int> referenceRows;
     int applied = 0;
     int pointCount() const override { return 0; }
     const qln::TPointData &pointAt(int) const override { return none; }
-    const qln::ChartAxes *chartAxes() const override { return axes ? &*axes : nullptr; }
-    void applyChartAxes(const qln::ChartAxes &a, const std::vector<int> &rows) override
+    const qln::Calibration *calibration() const override { return axes ? &*axes : nullptr; }
+    void applyCalibration(const qln::Calibration &a, const std::vector<int> &rows) override
     {
         axes = a;
         referenceRows = rows;
@@ -104,7 +104,7 @@ TEST_F(ChartAxesFindTest, FillsTheReferencesForOkToApply)
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
     ASSERT_EQ(host.applied, 1) << d.ReasonLabel->text().toStdString();
     EXPECT_TRUE(host.referenceRows.empty()) << "found references are the calibration's, never recorded points";
-    const qln::ChartValue mid = host.axes->valueAt(QPointF(320, 190));
+    const qln::ChartValue mid = *host.axes->valueAt(QPointF(320, 190));
     EXPECT_NEAR(mid.x, 50, 0.1);
     EXPECT_NEAR(mid.y, 25, 0.1);
 }

@@ -95,6 +95,49 @@ std::optional<Calibration> Calibration::fromPolar(
     return c;
 }
 
+std::optional<Calibration> Calibration::fromChartAxes(const ChartAxes &axes)
+{
+    const ChartAxesReference &r = axes.reference();
+    AxesFitInput input;
+    input.x = { { r.pixels[ChartAxesReference::X1], r.values[ChartAxesReference::X1] },
+        { r.pixels[ChartAxesReference::X2], r.values[ChartAxesReference::X2] } };
+    input.y = { { r.pixels[ChartAxesReference::Y1], r.values[ChartAxesReference::Y1] },
+        { r.pixels[ChartAxesReference::Y2], r.values[ChartAxesReference::Y2] } };
+    input.logX = r.logX;
+    input.logY = r.logY;
+    return fromAxes(input);
+}
+
+bool Calibration::isFourPointAxes() const
+{
+    if (m_kind != Kind::Axes || m_time[0] || m_time[1] || m_input.x.size() != 2 || m_input.y.size() != 2)
+        return false;
+    for (const auto *list : { &m_input.x, &m_input.y })
+        for (const AxisReference &r : *list)
+            if (r.sigma != 0.5)
+                return false;
+    return true;
+}
+
+std::array<QString, 2> Calibration::pointTexts(
+    QPointF pixel, double precision, const QLocale &locale, int maxDigits) const
+{
+    if (m_kind == Kind::Axes) {
+        const ChartAxes &a = m_fit->axes;
+        const ChartValue v = a.valueAt(pixel);
+        return { m_time[0] ? formatTimeValue(v.x, a.xPerPixel(v.x) * precision, *m_time[0])
+                           : a.xText(v.x, locale, maxDigits, precision),
+            m_time[1] ? formatTimeValue(v.y, a.yPerPixel(v.y) * precision, *m_time[1])
+                      : a.yText(v.y, locale, maxDigits, precision) };
+    }
+    const std::optional<ChartValue> v = valueAt(pixel);
+    if (!v)
+        return {};
+    const ChartValue step = perPixelAt(pixel);
+    return { valueText(0, v->x, step.x * precision, locale, maxDigits),
+        valueText(1, v->y, step.y * precision, locale, maxDigits) };
+}
+
 std::optional<ChartValue> Calibration::valueAt(QPointF pixel) const
 {
     switch (m_kind) {

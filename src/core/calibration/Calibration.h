@@ -44,6 +44,8 @@ public:
         const std::array<std::optional<TimeAxisFormat>, 2> &time = {}, QString *reason = nullptr);
     static std::optional<Calibration> fromPolar(const PolarReference &reference,
         const std::array<double, 3> &sigmas = { 0.5, 0.5, 0.5 }, QString *reason = nullptr);
+    // The four-point axes as they were applied before there were other kinds: clicks of half a pixel.
+    static std::optional<Calibration> fromChartAxes(const ChartAxes &axes);
 
     Kind kind() const { return m_kind; }
     // The fitted axes map (Axes); nullptr for the others.
@@ -53,6 +55,11 @@ public:
     const PolarMap *polar() const { return m_polar ? &*m_polar : nullptr; }
     const AxesUncertainty *axesUncertainty() const { return m_axesSigma ? &*m_axesSigma : nullptr; }
     const std::optional<TimeAxisFormat> &timeAxis(int axis) const { return m_time[size_t(axis)]; }
+    const std::array<double, 4> &perspectiveSigmas() const { return m_perspectiveSigmas; }
+    const std::array<double, 3> &polarSigmas() const { return m_polarSigmas; }
+    // Two plain clicks per axis, numbers on both: what the four-point axes alone could say, and so what
+    // the files written before the other kinds hold.
+    bool isFourPointAxes() const;
 
     // The value at a pixel (x, y; for a polar map angle, radius); nothing beyond a photograph's horizon.
     std::optional<ChartValue> valueAt(QPointF pixel) const;
@@ -67,6 +74,11 @@ public:
     QString valueText(
         int axis, double value, double perPixel, const QLocale &locale, int maxDigits = ChartAxes::kScreenDigits) const;
     QString sigmaText(int axis, double sigma, const QLocale &locale) const;
+    // The texts of a point's two values at pixel, with the digits its precision (in pixels) needs, at
+    // most maxDigits significant: for fitted axes exactly the axes' own texts. Empty where the map has no
+    // value.
+    std::array<QString, 2> pointTexts(
+        QPointF pixel, double precision, const QLocale &locale, int maxDigits = ChartAxes::kScreenDigits) const;
     // "x ± dx, y ± dy" at a pixel, as the magnifier shows it.
     QString valueWithSigmaText(QPointF pixel, PlacementSigma placement, const QLocale &locale) const;
 

@@ -2,6 +2,8 @@
 
 #include "io/SafeSaveFile.h"
 
+#include "calibration/Calibration.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 
@@ -11,9 +13,33 @@ namespace qln {
 
 namespace {
 
-ChartValue valueOf(const ChartAxes &axes, const TPointData &p)
+// The map and, where asked for, each value's uncertainty; fixed: an uncertainty worked out elsewhere for
+// the same axes.
+struct Values
 {
-    return axes.valueAt(p.fine());
+    const Calibration &calibration;
+    bool uncertainty = false;
+    const AxesUncertainty *fixed = nullptr;
+
+    std::optional<ChartValue> sigma(const TPointData &p) const
+    {
+        if (fixed)
+            return fixed->valueSigma(p.fine(), placementOf(p));
+        return calibration.sigmaAt(p.fine(), placementOf(p));
+    }
+    QString sigmaTexts(const TPointData &p, QChar separator, const QLocale &locale) const
+    {
+        const std::optional<ChartValue> e = sigma(p);
+        if (!e)
+            return separator + QString() + separator;
+        return separator + calibration.sigmaText(0, e->x, locale) + separator + calibration.sigmaText(1, e->y, locale);
+    }
+};
+
+// Four-point axes as a calibration; the callers that still hand those over keep their files.
+Calibration calibrationOf(const ChartAxes &axes)
+{
+    return *Calibration::fromChartAxes(axes);
 }
 
 // A click's value needs no more digits than one pixel resolves; a finer position up to the screen's.
@@ -43,9 +69,10 @@ Layout layoutOf(const PointListModel &points)
     return layout;
 }
 
-bool writeValues(QIODevice &device, const ChartAxes &axes, const Layout &layout, ChartValueFormat format,
-    const QLocale &locale, const AxesUncertainty *uncertainty = nullptr)
+bool writeValues(
+    QIODevice &device, const Values &values, const Layout &layout, ChartValueFormat format, const QLocale &locale)
 {
+    const bool uncertainty = values.uncertainty;
     const bool csv = format == ChartValueFormat::Csv;
     const QLocale numbers = csv ? QLocale::c() : locale;
     const QChar separator = csv ? QLatin1Char(',') : QLatin1Char('\t');
@@ -75,14 +102,12 @@ bool writeValues(QIODevice &device, const ChartAxes &axes, const Layout &layout,
             const int s = layout.model->seriesIndex(p.series);
             block += s < 0 ? QString(separator) : names[size_t(s)];
         }
-        const ChartValue v = valueOf(axes, p);
-        block += axes.xText(v.x, numbers, fileDigits(p), p.precision);
+        const std::array<QString, 2> v = values.calibration.pointTexts(p.fine(), p.precision, numbers, fileDigits(p));
+        block += v[0];
         block += separator;
-        block += axes.yText(v.y, numbers, fileDigits(p), p.precision);
-        if (uncertainty) {
-            const ChartValue e = uncertainty->valueSigma(p.fine(), placementOf(p));
-            block += separator + uncertaintyText(e.x, numbers) + separator + uncertaintyText(e.y, numbers);
-        }
+        block += v[1];
+        if (uncertainty)
+            block += values.sigmaTexts(p, separator, numbers);
         block += QLatin1Char('\n');
         if (block.size() >= (1 << 16) && !flush())
             return false;
@@ -90,11 +115,9 @@ bool writeValues(QIODevice &device, const ChartAxes &axes, const Layout &layout,
     return flush();
 }
 
-QString listText(
-    const Layout &layout, const ChartAxes *axes, const QLocale &locale, const AxesUncertainty *uncertainty = nullptr)
+QString listText(const Layout &layout, const Values *axes, const QLocale &locale)
 {
-    if (!axes)
-        uncertainty = nullptr;
+    const bool uncertainty = axes && axes->uncertainty;
     const QChar tab = QLatin1Char('\t');
     QString text = layout.model ? QCoreApplication::translate("qln::PointListModel", "Series") + tab : QString();
     text += axes ? (uncertainty ? QStringLiteral("X\tY\tx\ty\tx_err\ty_err\n") : QStringLiteral("X\tY\tx\ty\n"))
@@ -115,15 +138,13 @@ QString listText(
         text += tab;
         text += QString::number(p.yText);
         if (axes) {
-            const ChartValue v = valueOf(*axes, p);
+            const std::array<QString, 2> v = axes->calibration.pointTexts(p.fine(), p.precision, locale);
             text += tab;
-            text += axes->xText(v.x, locale, ChartAxes::kScreenDigits, p.precision);
+            text += v[0];
             text += tab;
-            text += axes->yText(v.y, locale, ChartAxes::kScreenDigits, p.precision);
-            if (uncertainty) {
-                const ChartValue e = uncertainty->valueSigma(p.fine(), placementOf(p));
-                text += tab + uncertaintyText(e.x, locale) + tab + uncertaintyText(e.y, locale);
-            }
+            text += v[1];
+            if (uncertainty)
+                text += axes->sigmaTexts(p, tab, locale);
         }
         text += QLatin1Char('\n');
     }
@@ -164,13 +185,20 @@ template <typename Write> QString saveThrough(const QString &path, const Write &
 bool writeChartValues(QIODevice &device, const ChartAxes &axes, int count, const PointSource &point,
     ChartValueFormat format, const QLocale &locale)
 {
-    return writeValues(device, axes, plainLayout(count, point), format, locale);
+    return writeValues(device, Values { calibrationOf(axes) }, plainLayout(count, point), format, locale);
 }
 
 bool writeChartValues(QIODevice &device, const ChartAxes &axes, const PointListModel &points, ChartValueFormat format,
     const QLocale &locale, const AxesUncertainty *uncertainty)
 {
-    return writeValues(device, axes, layoutOf(points), format, locale, uncertainty);
+    const Calibration c = calibrationOf(axes);
+    return writeValues(device, Values { c, uncertainty != nullptr, uncertainty }, layoutOf(points), format, locale);
+}
+
+bool writeChartValues(QIODevice &device, const Calibration &calibration, const PointListModel &points,
+    ChartValueFormat format, const QLocale &locale, bool uncertainty)
+{
+    return writeValues(device, Values { calibration, uncertainty }, layoutOf(points), format, locale);
 }
 
 QByteArray chartValueFileBytes(
@@ -185,6 +213,12 @@ QByteArray chartValueFileBytes(const ChartAxes &axes, const PointListModel &poin
     return bytesOf([&](QIODevice &d) { writeChartValues(d, axes, points, format, locale, uncertainty); });
 }
 
+QByteArray chartValueFileBytes(const Calibration &calibration, const PointListModel &points, ChartValueFormat format,
+    const QLocale &locale, bool uncertainty)
+{
+    return bytesOf([&](QIODevice &d) { writeChartValues(d, calibration, points, format, locale, uncertainty); });
+}
+
 QString saveChartValueFile(const ChartAxes &axes, int count, const PointSource &point, const QString &path,
     ChartValueFormat format, const QLocale &locale)
 {
@@ -197,15 +231,38 @@ QString saveChartValueFile(const ChartAxes &axes, const PointListModel &points, 
     return saveThrough(path, [&](QIODevice &d) { writeChartValues(d, axes, points, format, locale, uncertainty); });
 }
 
+QString saveChartValueFile(const Calibration &calibration, const PointListModel &points, const QString &path,
+    ChartValueFormat format, const QLocale &locale, bool uncertainty)
+{
+    return saveThrough(
+        path, [&](QIODevice &d) { writeChartValues(d, calibration, points, format, locale, uncertainty); });
+}
+
 QString copyListText(int count, const PointSource &point, const ChartAxes *axes, const QLocale &locale)
 {
-    return listText(plainLayout(count, point), axes, locale);
+    if (!axes)
+        return listText(plainLayout(count, point), nullptr, locale);
+    const Values values { calibrationOf(*axes) };
+    return listText(plainLayout(count, point), &values, locale);
 }
 
 QString copyListText(
     const PointListModel &points, const ChartAxes *axes, const QLocale &locale, const AxesUncertainty *uncertainty)
 {
-    return listText(layoutOf(points), axes, locale, uncertainty);
+    if (!axes)
+        return listText(layoutOf(points), nullptr, locale);
+    const Calibration c = calibrationOf(*axes);
+    const Values values { c, uncertainty != nullptr, uncertainty };
+    return listText(layoutOf(points), &values, locale);
+}
+
+QString copyListText(
+    const PointListModel &points, const Calibration *calibration, const QLocale &locale, bool uncertainty)
+{
+    if (!calibration)
+        return listText(layoutOf(points), nullptr, locale);
+    const Values values { *calibration, uncertainty };
+    return listText(layoutOf(points), &values, locale);
 }
 
 } // namespace qln

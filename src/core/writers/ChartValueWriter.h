@@ -2,6 +2,7 @@
 // The chart values of the recorded points, as files and as the list's clipboard text.
 #include "ChartAxes.h"
 #include "Points.h"
+#include "calibration/Calibration.h"
 #include "calibration/Uncertainty.h"
 
 #include <QByteArray>
@@ -53,6 +54,17 @@ QString saveChartValueFile(const ChartAxes &axes, const PointListModel &points, 
     ChartValueFormat format, const QLocale &locale = QLocale(), const AxesUncertainty *uncertainty = nullptr);
 QString copyListText(const PointListModel &points, const ChartAxes *axes, const QLocale &locale = QLocale(),
     const AxesUncertainty *uncertainty = nullptr);
+
+// The same for any calibration: a time axis' values in ISO 8601, a polar chart's angle and radius;
+// uncertainty from each point's placement and the calibration's references.
+bool writeChartValues(QIODevice &device, const Calibration &calibration, const PointListModel &points,
+    ChartValueFormat format, const QLocale &locale = QLocale(), bool uncertainty = false);
+QByteArray chartValueFileBytes(const Calibration &calibration, const PointListModel &points, ChartValueFormat format,
+    const QLocale &locale = QLocale(), bool uncertainty = false);
+QString saveChartValueFile(const Calibration &calibration, const PointListModel &points, const QString &path,
+    ChartValueFormat format, const QLocale &locale = QLocale(), bool uncertainty = false);
+QString copyListText(const PointListModel &points, const Calibration *calibration, const QLocale &locale = QLocale(),
+    bool uncertainty = false);
 
 // A list model as a PointSource.
 inline PointSource pointsOf(const PointListModel &points)

@@ -24,8 +24,9 @@ namespace {
 
 using bench::StallMeter;
 
-// File Open: one path; File Save: no coordinate file, the marked picture as GIF to one path.
-class SaveAsGif : public qln::UserDialogs
+// File Open: one path; File Save: no coordinate file, the marked picture as GIF to one path; closing lets
+// the points go.
+class SaveAsGif : public bench::LetPointsGo
 {
 public:
     QString jpeg;

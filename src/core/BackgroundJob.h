@@ -36,6 +36,14 @@ template <typename Work, typename Done> void runInBackground(QObject *owner, Wor
     runInBackground(QThreadPool::globalInstance(), owner, std::move(work), std::move(done));
 }
 
+// Gives a big value back to the system on the pool: unmapping a picture of hundreds of megabytes takes
+// the GUI thread 100 ms and more. Whatever still shares it keeps it; value is empty afterwards.
+template <typename T> void releaseInBackground(T &value)
+{
+    QThreadPool::globalInstance()->start([last = std::move(value)]() mutable { last = T(); });
+    value = T();
+}
+
 // A progress callback for work on another thread: each notice is posted to receiver's thread and handed
 // to onReceiverThread there, in order; notices after receiver is gone are dropped.
 inline ProgressFn postedProgress(QObject *receiver, ProgressFn onReceiverThread)

@@ -1,5 +1,7 @@
 #include "Document.h"
 
+#include "BackgroundJob.h"
+
 #include "Common.h"
 
 #include <QLocale>
@@ -101,8 +103,9 @@ void Document::start(QImage picture, const PictureSource &source)
 {
     if (picture.format() != QImage::Format_RGB888)
         picture = picture.convertToFormat(QImage::Format_RGB888);
-    // The old picture goes first, so that two full-size pictures never live at once.
-    m_picture = QImage();
+    // The old picture goes first, so that two full-size pictures never live at once, and on the pool,
+    // where giving it back to the system does not hold the window up.
+    releaseInBackground(m_picture);
     m_drag.reset();
     m_points->clear();
     forgetHistory();
@@ -148,7 +151,7 @@ void Document::setNotes(const ProjectNotes &notes)
 
 void Document::startBlank()
 {
-    m_picture = QImage();
+    releaseInBackground(m_picture);
     QImage page(m_blankPageSize, QImage::Format_RGB888);
     page.fill(Qt::white);
     start(std::move(page), PictureSource());

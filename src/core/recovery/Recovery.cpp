@@ -121,13 +121,29 @@ int RecoveryData::pointsInside() const
         [this](const RecoveredPoint &p) { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }));
 }
 
-QImage recoveryBasePicture(const Document &doc)
+RecoveryBase recoveryBaseOf(const Document &doc)
+{
+    RecoveryBase base;
+    base.picture = doc.picture();
+    base.points.reserve(size_t(doc.pointCount()));
+    for (int i = 0; i < doc.pointCount(); ++i)
+        base.points.push_back(doc.point(i));
+    return base;
+}
+
+QImage recoveryBasePicture(RecoveryBase base)
 {
     // The picture before its markers: every point's saved pixels put back, last point first.
-    QImage base = doc.picture().copy();
-    for (int i = doc.pointCount() - 1; i >= 0; --i)
-        restorePointPixels(base, doc.point(i));
-    return base;
+    QImage picture = base.picture.copy();
+    base.picture = QImage();
+    for (auto p = base.points.rbegin(); p != base.points.rend(); ++p)
+        restorePointPixels(picture, *p);
+    return picture;
+}
+
+QImage recoveryBasePicture(const Document &doc)
+{
+    return recoveryBasePicture(recoveryBaseOf(doc));
 }
 
 RecoveryPixels makeRecoveryPixels(const QImage &base)

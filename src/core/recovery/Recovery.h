@@ -84,6 +84,15 @@ struct RecoveryPixels
 // The document's picture without its markers (a copy), and its pixels compressed; the second may run
 // on any thread.
 QImage recoveryBasePicture(const Document &document);
+// What that picture is made from, taken in a moment on the document's thread: the picture itself (shared,
+// not copied) and each point's saved pixels. The copy and the putting back may then run on any thread.
+struct RecoveryBase
+{
+    QImage picture;
+    std::vector<TPointData> points;
+};
+RecoveryBase recoveryBaseOf(const Document &document);
+QImage recoveryBasePicture(RecoveryBase base);
 RecoveryPixels makeRecoveryPixels(const QImage &base);
 
 // The document as it stands. pixels caches the picture's own pixels for a source without a file: pass

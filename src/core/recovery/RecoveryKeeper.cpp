@@ -87,8 +87,11 @@ void RecoveryKeeper::writeSoon()
         return; // under way: its end writes
     m_compressing = true;
     m_compressingGeneration = m_generation;
-    m_compressor.setFuture(
-        QtConcurrent::run([base = recoveryBasePicture(m_document)] { return makeRecoveryPixels(base); }));
+    // Only the points are copied here: the copy of the whole picture is the pool's, or a picture of
+    // 12000 x 12000 holds the window up for a quarter of a second.
+    m_compressor.setFuture(QtConcurrent::run([base = recoveryBaseOf(m_document)]() mutable {
+        return makeRecoveryPixels(recoveryBasePicture(std::move(base)));
+    }));
 }
 
 void RecoveryKeeper::compressed()

@@ -42,12 +42,6 @@ public:
                 *selectedFilter = f;
         return gif;
     }
-    // Closing: the pasted picture is not kept.
-    QMessageBox::StandardButton ask(
-        QWidget *, const QString &, const QString &, QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        return QMessageBox::No;
-    }
 };
 
 // Runs start() and lets the event loop turn until the window's work is done.

@@ -3,9 +3,21 @@
 // fail the test command's short run.
 #include "codecs/PdfPages.h"
 
+#include <QGuiApplication>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // The page's drawing is read through Poppler's painter back-end, whose text needs fonts, and fonts need
+    // the application object, kept to the end of the process.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication *app = new QGuiApplication(*argc, *argv);
+    (void)app;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -370,6 +370,60 @@ TEST(Drawing, AScannedPageHasNoPathsButItsPicture)
     EXPECT_GE(d.images, 1);
 }
 
+// A PDF whose objects are given, with a correct cross-reference table.
+QByteArray pdfOf(const QList<QByteArray> &objects)
+{
+    QByteArray out("%PDF-1.4\n");
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// Poppler's painter back-end draws text in a font it could not load through a null pointer; such a page
+// gives an unread drawing, never a crash, and its picture is still drawn.
+TEST(Drawing, TextInAFontThatCannotBeLoadedLeavesTheDrawingUnread)
+{
+    const QByteArray content = "BT /F1 24 Tf 20 100 Td (12.5) Tj ET 10 10 m 200 150 l S";
+    const QByteArray stream
+        = "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Font << /F1 5 "
+                            "0 R >> >> /Contents 4 0 R >>";
+    const struct
+    {
+        const char *name;
+        QByteArray font;
+    } cases[] = {
+        { "no font name", "<< /Type /Font /Subtype /Type1 >>" },
+        { "embedded font file that is not a stream",
+            "<< /Type /Font /Subtype /TrueType /BaseFont /Broken /FirstChar 32 /LastChar 57 /FontDescriptor 6 0 R >>" },
+    };
+    const QByteArray descriptor = "<< /Type /FontDescriptor /FontName /Broken /Flags 32 /FontBBox [0 0 500 700] "
+                                  "/ItalicAngle 0 /Ascent 700 /Descent 0 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = pdfOf({ "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page, stream, c.font, descriptor, "42" });
+        QString error;
+        const auto pdf = PdfFile::fromData(bytes, &error);
+        ASSERT_TRUE(pdf) << error.toStdString();
+        const PageDrawing d = pdf->drawing(1, 72);
+        EXPECT_FALSE(d.read);
+        EXPECT_FALSE(d.hasPaths());
+        const LoadResult r = pdf->render(1, 72);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_EQ(r.image.size(), QSize(300, 200));
+    }
+}
+
 TEST(Drawing, ABusyPageIsCappedNotKeptWhole)
 {
     ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();

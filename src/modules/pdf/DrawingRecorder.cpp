@@ -2,6 +2,7 @@
 
 #include "drawing/PathGeometry.h"
 
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -227,6 +228,10 @@ PageDrawing recordDrawing(const Poppler::Page &page, double dpi, const DrawingLi
 {
     PageDrawing drawing;
     drawing.dpi = dpi;
+    // Poppler's painter back-end loads the page's fonts through Qt's font database, which exists only with
+    // a GUI application object; without one it dereferences null on the first text, so read nothing.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return drawing;
     const QSizeF pts = page.pageSizeF();
     const double k = dpi / 72.0;
     const QSize size(

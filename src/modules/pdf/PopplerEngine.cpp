@@ -226,6 +226,22 @@ public:
         return drawn;
     }
 
+    // Every font the page uses can be loaded: one on this system, or embedded data that can be read.
+    bool fontsUsable(int index) const
+    {
+        const std::unique_ptr<Poppler::FontIterator> it = doc_->newFontIterator(index);
+        if (!it || !it->hasNext())
+            return true;
+        const QList<Poppler::FontInfo> fonts = it->next();
+        for (const Poppler::FontInfo &f : fonts) {
+            if (f.type() == Poppler::FontInfo::Type3)
+                continue; // drawn from the page's own glyph procedures, no font file
+            if (f.isEmbedded() ? doc_->fontData(f).isEmpty() : f.file().isEmpty())
+                return false;
+        }
+        return true;
+    }
+
     qln::PageDrawing drawing(int index, double dpi, const qln::DrawingLimits &limits) const override
     {
         MessageCapture capture;
@@ -233,6 +249,15 @@ public:
         if (!p) {
             qln::PageDrawing none;
             none.reason = capture.reason();
+            return none;
+        }
+        if (!fontsUsable(index)) {
+            // Poppler's painter back-end draws text with a font it could not load through a null pointer (a
+            // crash found by fuzzing a damaged font entry), so such a page's drawing is not read; its picture
+            // still is, by the other back-end, which copes.
+            qln::PageDrawing none;
+            none.page = index + 1;
+            none.dpi = dpi;
             return none;
         }
         doc_->setRenderBackend(Poppler::Document::QPainterBackend);

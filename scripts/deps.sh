@@ -14,7 +14,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(
-    libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev lld
     xvfb xauth openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils xclip poppler-utils qpdf
     python3-ezdxf python3-matplotlib gnuplot-nox libjpeg-turbo-progs gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     desktop-file-utils appstream weston dpkg-dev file man-db util-linux clang-format

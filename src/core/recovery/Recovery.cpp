@@ -48,7 +48,9 @@ void putExtended(QDataStream &out, long double v)
 {
     int exponent = 0;
     const long double m = std::frexp(std::fabs(v), &exponent);
-    const quint64 mantissa = quint64(std::ldexp(m, 64)); // m < 1, so it fits
+    // m < 1, so it fits. Infinity and NaN have none: they go out as a zero mantissa, which the reader
+    // refuses as it refuses zero (converting them would be undefined).
+    const quint64 mantissa = std::isfinite(m) ? quint64(std::ldexp(m, 64)) : 0;
     out << quint8(std::signbit(v) ? 1 : 0) << qint32(exponent) << mantissa;
 }
 

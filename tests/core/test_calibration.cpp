@@ -637,7 +637,8 @@ TEST(TimeAxis, DatesAcrossAYearEndAndALeapDay)
         // Ten days over 1000 pixels: a pixel is 864 s, so minutes show.
         const auto [axes, format] = axisThrough("2023-12-27", 100, "2024-01-06", 1100);
         EXPECT_FALSE(format.zoneTyped);
-        auto at = [&](double px) {
+        // Named captures: clang before 16 cannot capture a structured binding.
+        auto at = [&axes = axes, &format = format](double px) {
             const double x = axes.valueAt(QPointF(px, 300)).x;
             return formatTimeValue(x, axes.xPerPixel(x), format);
         };
@@ -651,7 +652,7 @@ TEST(TimeAxis, DatesAcrossAYearEndAndALeapDay)
         // A leap year's February: 2024-02-28 to 2024-03-02 is three days.
         const auto [axes, format] = axisThrough("2024-02-28 00:00+02:00", 0, "2024-03-02 00:00+02:00", 300);
         EXPECT_TRUE(format.zoneTyped);
-        auto at = [&](double px) {
+        auto at = [&axes = axes, &format = format](double px) {
             const double x = axes.valueAt(QPointF(px, 300)).x;
             return formatTimeValue(x, axes.xPerPixel(x), format);
         };

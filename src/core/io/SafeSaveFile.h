@@ -48,6 +48,9 @@ protected:
     qint64 writeData(const char *data, qint64 len) override;
 
 private:
+    // The device's own open(mode) would write past the temporary file: only open() above opens.
+    using QIODevice::open;
+
     void fail(const QString &reason);
     void putOldBytesBack();
 

@@ -70,8 +70,7 @@ class DrawingCensus : public QPaintDevice
 {
 public:
     explicit DrawingCensus(QSize size)
-        : engine_(this)
-        , size_(size)
+        : size_(size)
     {
     }
     QPaintEngine *paintEngine() const override { return &engine_; }
@@ -111,9 +110,8 @@ private:
     class Engine : public QPaintEngine
     {
     public:
-        explicit Engine(DrawingCensus *device)
+        Engine()
             : QPaintEngine(AllFeatures)
-            , device_(device)
         {
         }
         bool begin(QPaintDevice *) override { return true; }
@@ -138,9 +136,6 @@ private:
 
         int images = 0;
         bool other = false;
-
-    private:
-        DrawingCensus *device_;
     };
 
     mutable Engine engine_;

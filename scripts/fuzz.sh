@@ -29,8 +29,12 @@ targets=()
 for h in "${harnesses[@]}"; do targets+=("fuzz_$h"); done
 
 echo "== building fuzz harnesses in $build: ${targets[*]}"
+# Line tables (-g1) are all a crash report needs; lld and the precompiled headers keep the build short.
+linker=()
+for kind in EXE SHARED MODULE; do linker+=("-DCMAKE_${kind}_LINKER_FLAGS=-fuse-ld=lld"); done
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DQLN_FUZZ=ON -DQLN_BUILD_TESTS=OFF -DQLN_BUILD_BENCH=OFF >/dev/null || exit 1
+  -DQLN_FUZZ=ON -DQLN_PCH=ALL -DQLN_BUILD_TESTS=OFF -DQLN_BUILD_BENCH=OFF "${linker[@]}" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null || exit 1
 cmake --build "$build" --target "${targets[@]}" || exit 1
 
 work=$(mktemp -d /tmp/qln-fuzz.XXXXXX)

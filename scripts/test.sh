@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Quillon and runs every test: the normal build, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzz harness. Starts its own X display and
+# Builds Quillon and runs every test: the normal build (GCC), the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), and a short run of each fuzz harness. Starts its own X display and
 # PulseAudio server (with a null sink) so the window, pointer and sound tests have real services.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,14 +30,19 @@ linker=()
 for kind in EXE SHARED MODULE; do linker+=("-DCMAKE_${kind}_LINKER_FLAGS=-fuse-ld=lld"); done
 
 echo "== build and test (RelWithDebInfo)"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLN_WERROR=ON "${linker[@]}" \
+# The tests' common headers are precompiled (QLN_PCH=TESTS); the program and its libraries compile file by
+# file, as users build them.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLN_WERROR=ON -DQLN_PCH=TESTS "${linker[@]}" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
-echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQLN_SANITIZE=ON -DQLN_BUILD_BENCH=OFF -DQLN_WERROR=ON \
-  "${linker[@]}" -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
+echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
+# Clang builds this one: its own warnings and sanitizer checks join GCC's, and with every target's common
+# headers precompiled (QLN_PCH=ALL) it compiles in about a third of GCC's time.
+cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DQLN_SANITIZE=ON -DQLN_PCH=ALL -DQLN_BUILD_BENCH=OFF -DQLN_WERROR=ON "${linker[@]}" \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # A copy everyone can read: some tests run the program as another user, and the checkout may sit in a

@@ -75,7 +75,8 @@ private:
     static constexpr double kCell = 16.0;
     std::vector<QPointF> m_points; // sorted by cell
     std::vector<std::pair<qint64, quint32>> m_cells; // cell key, first index
-    qint64 key(int cx, int cy) const { return (qint64(cy) << 32) ^ quint32(cx); }
+    // cy in the high half, cx in the low: a product, as shifting a negative cy left is undefined.
+    qint64 key(int cx, int cy) const { return qint64(cy) * (qint64(1) << 32) + quint32(cx); }
 };
 
 } // namespace qln::drawing

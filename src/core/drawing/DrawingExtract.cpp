@@ -199,7 +199,9 @@ std::vector<Piece> chainFrom(std::vector<Piece> pieces, size_t start)
 {
     constexpr double kJoin = 0.01; // pixels
     const auto cell = [](QPointF p) {
-        return (qint64(std::llround(p.x() / kJoin)) << 32) ^ qint64(std::llround(p.y() / kJoin) & 0xffffffff);
+        // Unsigned: shifting a negative x left is undefined.
+        return qint64(
+            (quint64(std::llround(p.x() / kJoin)) << 32) ^ (quint64(std::llround(p.y() / kJoin)) & 0xffffffffu));
     };
     std::unordered_multimap<qint64, size_t> ends;
     for (size_t i = 0; i < pieces.size(); ++i) {

@@ -140,7 +140,7 @@ ChartAxesDialog::ChartAxesDialog(ChartAxesHost &host, QWidget *parent)
     InstructionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     outer->addWidget(InstructionLabel);
 
-    auto headers = [this](QGridLayout *grid, QWidget *page, const QStringList &texts) {
+    auto headers = [](QGridLayout *grid, QWidget *page, const QStringList &texts) {
         const int columns[] = { 0, 1, 3, 4, 5 };
         for (int i = 0; i < texts.size(); ++i)
             grid->addWidget(new QLabel(texts[i], page), 0, columns[i]);

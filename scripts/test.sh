@@ -14,7 +14,10 @@ if [ -z "${QLN_SERVICES_UP:-}" ]; then
   exec env QLN_SERVICES_UP=1 bash scripts/with-services.sh bash "$0" "$@"
 fi
 
-echo "== every C++ file in the project's clang-format style"
+# Each step says how long the command has run, so a slow machine shows where its time goes.
+step() { echo "== $1 ($SECONDS s so far)"; }
+
+step "every C++ file in the project's clang-format style"
 # The tracked files of a checkout; without git, every C++ file outside the build folders.
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t sources < <(git -C "$root" ls-files '*.cpp' '*.h' '*.c' '*.cc')
@@ -29,7 +32,7 @@ export QLN_REQUIRE_SOUND=1
 linker=()
 for kind in EXE SHARED MODULE; do linker+=("-DCMAKE_${kind}_LINKER_FLAGS=-fuse-ld=lld"); done
 
-echo "== build and test (RelWithDebInfo)"
+step "build and test (RelWithDebInfo)"
 # The tests' common headers are precompiled (QLN_PCH=TESTS); the program and its libraries compile file by
 # file, as users build them.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLN_WERROR=ON -DQLN_PCH=TESTS "${linker[@]}" \
@@ -37,7 +40,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLN_WERROR
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
-echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
+step "build and test under AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
 # Clang builds this one: its own warnings and sanitizer checks join GCC's, and with every target's common
 # headers precompiled (QLN_PCH=ALL) it compiles in about a third of GCC's time.
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
@@ -56,7 +59,7 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 if [ -f fuzz/CMakeLists.txt ]; then
-  echo "== fuzz smoke run"
+  step "fuzz smoke run"
   # Half the cores run harnesses; with two cores each gets 15 s, so the whole command stays well within its
   # time on a small machine.
   fuzz_jobs=$((jobs / 2 > 2 ? jobs / 2 : 2))
@@ -64,4 +67,4 @@ if [ -f fuzz/CMakeLists.txt ]; then
   [ "$jobs" -ge 4 ] || fuzz_seconds=15
   QLN_FUZZ_JOBS=${QLN_FUZZ_JOBS:-$fuzz_jobs} bash scripts/fuzz.sh "${QLN_FUZZ_SECONDS:-$fuzz_seconds}"
 fi
-echo "== all tests passed"
+step "all tests passed"

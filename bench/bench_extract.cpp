@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 
 using namespace qln::extract;
 
@@ -82,6 +83,31 @@ QImage scan(int size)
     for (int x = 700, i = 0; x + 80 < size - 400; x += 500, ++i)
         painter.drawRect(QRectF(x, barBase - barHeight(i), 80, barHeight(i)));
     return img;
+}
+
+// The blue curve's length as drawn (the polyline of scan()), for the points a whole trace gives.
+double blueCurveLength(int size)
+{
+    double length = 0;
+    for (int x = 4; x <= size; x += 4) {
+        const double y0 = size * 0.35 * std::sin((x - 4) * 6.0 / size), y1 = size * 0.35 * std::sin(x * 6.0 / size);
+        length += std::hypot(4.0, y1 - y0);
+    }
+    return length;
+}
+
+// How much of the blue curve a trace covers, beside the whole of it.
+std::string coverage(const std::vector<QPointF> &points, int size, double spacing)
+{
+    if (points.empty())
+        return "no points";
+    const auto [lo, hi]
+        = std::minmax_element(points.begin(), points.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    char text[200];
+    std::snprintf(text, sizeof text,
+        "%zu points over x %.0f to %.0f (the whole curve: about %.0f points over x 0 to %d)", points.size(), lo->x(),
+        hi->x(), blueCurveLength(size) / spacing + 1, size - 1);
+    return text;
 }
 
 QLN_BENCH("extract: colour selection, trace and markers on 12000 x 12000")
@@ -143,18 +169,19 @@ QLN_BENCH("extract: colour selection, trace and markers on 12000 x 12000")
     const ColourMask mask = engine->selectColour(picture, picture.rect(), blue, tolerance, {});
     TraceParams params;
     params.spacing = 20;
+    params.picture = &picture;
     const QPoint onCurve(size / 4, int(std::lround(size / 2 + size * 0.35 * std::sin(size / 4 * 6.0 / size))));
     std::vector<double> traces;
-    size_t traced = 0;
+    std::vector<QPointF> traced;
     for (int i = 0; i < 3; ++i) {
         const double t0 = bench::nowMs();
         const Proposal p = engine->traceLine(mask, onCurve, params, {});
         traces.push_back(bench::nowMs() - t0);
-        traced = p.points.size();
+        traced = p.points;
     }
-    std::printf("  trace of a curve crossing the picture (through a crossing curve and the grid): %.1f ms, %zu "
-                "points (target at most 1000 ms)\n",
-        bench::median(traces), traced);
+    std::printf("  trace of a curve crossing the picture (through a crossing curve and the grid): %.1f ms (target at "
+                "most 1000 ms), %s\n",
+        bench::median(traces), coverage(traced, size, params.spacing).c_str());
 
     const double t0 = bench::nowMs();
     const Proposal markers = engine->findMarkers(mask, QPoint(600, int(size * 0.12)), {}, {});
@@ -251,6 +278,9 @@ QLN_BENCH("extract window: the longest stall of the window during each extractio
             },
             &pickStall);
         const size_t proposed = panel->proposal().size();
+        const std::string traced = m.action == panel->TraceLine1
+            ? coverage(panel->proposal(), size, panel->findChild<QDoubleSpinBox *>(QStringLiteral("spacing"))->value())
+            : std::string();
         const double change = step([&] { QTest::keyClick(tolerance, Qt::Key_Up); }, &toleranceStall);
         // Off the proposal and back: a click on a proposed point takes it out, a click there again adds
         // the one the method finds there.
@@ -266,6 +296,8 @@ QLN_BENCH("extract window: the longest stall of the window during each extractio
                     "%.0f ms (%d left)\n",
             m.name, pick, pickStall, proposed, change, toleranceStall, remove, removeStall, add, addStall, points,
             accept, acceptStall, recorded, undo, undoStall, f.document().pointCount());
+        if (!traced.empty())
+            std::printf("  %-12s traced %s\n", "", traced.c_str());
     }
     f.close();
 }

@@ -435,6 +435,8 @@ void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
         control.progress = [progress](int percent) { progress->store(percent); };
         MarkerParams markers = markerParams;
         markers.picture = &picture;
+        TraceParams line = trace;
+        line.picture = &picture;
         Outcome out;
         out.request = request;
         out.addition = addAt.has_value();
@@ -476,7 +478,7 @@ void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
         }
         switch (method) {
         case Method::TraceLine:
-            out.proposal = engine->traceLine(out.mask, click, trace, control);
+            out.proposal = engine->traceLine(out.mask, click, line, control);
             break;
         case Method::FindMarkers:
             out.proposal = engine->findMarkers(out.mask, click, markers, control);

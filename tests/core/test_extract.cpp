@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,7 +124,8 @@ class TraceLine : public Extract, public testing::WithParamInterface<TraceCase>
 };
 
 // Along the whole curve, on its centre, in path order: through a crossing line of another colour drawn
-// on top, through dashes, through a crossing of its own colour, round a loop.
+// on top (thin, or thick enough to leave a gap wider than between dashes), through dashes, through a
+// crossing of its own colour, round a loop.
 TEST_P(TraceLine, FollowsTheTrueCurveEndToEnd)
 {
     const TraceCase c = GetParam();
@@ -137,6 +139,7 @@ TEST_P(TraceLine, FollowsTheTrueCurveEndToEnd)
     ASSERT_EQ(mask.failure, Failure::None);
     TraceParams params;
     params.spacing = 4;
+    params.picture = &picture;
     const Proposal p = engine().traceLine(mask, click, params, {});
     ASSERT_EQ(p.failure, Failure::None);
     ASSERT_GT(p.points.size(), 20u);
@@ -182,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Charts, TraceLine,
         TraceCase { "cross_same", 0, 0.5, 1.5 }, TraceCase { "cross_same", 1, 0.5, 1.5 },
         TraceCase { "loop", 0, 0.5, 1.5 }, TraceCase { "cross_colours_rot", 0, 1.0, 3.0 },
         TraceCase { "cross_colours_rot", 1, 1.0, 3.0 }, TraceCase { "cross_same_rot", 0, 1.0, 3.0 },
-        TraceCase { "cross_same_rot", 1, 1.0, 3.0 }, TraceCase { "loop_rot", 0, 1.0, 3.0 }),
+        TraceCase { "cross_same_rot", 1, 1.0, 3.0 }, TraceCase { "loop_rot", 0, 1.0, 3.0 },
+        TraceCase { "cross_thick", 0, 0.5, 1.5 }, TraceCase { "cross_thick_rot", 0, 1.0, 3.0 }),
     [](const testing::TestParamInfo<TraceCase> &i) {
         return std::string(i.param.chart) + "_" + std::to_string(i.param.series);
     });
@@ -254,6 +258,61 @@ TEST_P(FindBars, PutsAPointOnEveryBarsEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, FindBars, testing::Values("bars", "hbars"));
+
+struct EndCase
+{
+    const char *name;
+    int width; // of the traced line
+    std::vector<std::pair<int, int>> pieces; // its stretches along y = 100, from x to x
+    QLineF band; // a red line drawn over it, 20 px wide (none when null)
+    bool picture; // whether the tracer sees the picture
+    double lastX; // where the trace must end
+};
+
+// The line goes on across a gap up to the longest bridged, and under a line of another colour drawn on top
+// however wide (given the picture); it ends where it ends, not at the next piece of its colour beyond a
+// longer gap on the paper, also when it ends under a line drawn on top.
+TEST_F(Extract, TraceLineEndsWhereTheLineEnds)
+{
+    const EndCase cases[] = {
+        { "gap within reach", 2, { { 20, 190 }, { 200, 380 } }, {}, true, 380 },
+        { "gap beyond reach", 2, { { 20, 180 }, { 200, 380 } }, {}, true, 180 },
+        { "under a wide band", 2, { { 20, 380 } }, QLineF(200, 40, 200, 160), true, 380 },
+        { "under a slanted band", 2, { { 20, 380 } }, QLineF(170, 40, 230, 160), true, 380 },
+        { "thick, under a slanted band", 12, { { 20, 380 } }, QLineF(170, 20, 230, 180), true, 380 },
+        { "under a wide band, picture unknown", 2, { { 20, 380 } }, QLineF(200, 40, 200, 160), false, 190 },
+        { "ends under a band", 2, { { 20, 200 }, { 240, 380 } }, QLineF(200, 40, 200, 160), true, 190 },
+    };
+    for (const EndCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(400, 200, QImage::Format_RGB888);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            // Pixel centres lie on whole positions of the picture's frame, half way in the painter's.
+            painter.translate(0.5, 0.5);
+            painter.setPen(QPen(QColor(31, 119, 180), c.width, Qt::SolidLine, Qt::FlatCap));
+            for (const auto &[from, to] : c.pieces)
+                painter.drawLine(QPointF(from, 100), QPointF(to, 100));
+            if (!c.band.isNull()) {
+                painter.setPen(QPen(QColor(214, 39, 40), 20, Qt::SolidLine, Qt::FlatCap));
+                painter.drawLine(c.band);
+            }
+        }
+        const QPoint click(60, 100);
+        TraceParams params;
+        params.spacing = 2;
+        params.maxGap = 12;
+        params.picture = c.picture ? &picture : nullptr;
+        const Proposal p = engine().traceLine(maskAt(picture, click), click, params, {});
+        ASSERT_TRUE(p.ok());
+        EXPECT_NEAR(p.points.front().x(), 20, 2);
+        EXPECT_NEAR(p.points.back().x(), c.lastX, c.lastX == 380 ? 2 : 12);
+        for (const QPointF &q : p.points)
+            EXPECT_NEAR(q.y(), 100, 1.0) << "at " << q.x();
+    }
+}
 
 // A click on a place adds the point the method would find there.
 TEST_F(Extract, OnePointAtAClickIsFoundTheMethodsWay)

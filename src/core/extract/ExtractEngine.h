@@ -75,6 +75,10 @@ struct TraceParams
     std::function<double(QPointF)> xValue;
     double xStep = 0;
     double maxGap = 12; // the longest gap (dashes, dots, a crossing line on top) bridged, in pixels
+    // The picture the mask was made from (read only during the call): with it, a gap that lies under ink
+    // of another colour (a thicker line drawn on top, crossing at a slant) is told from a gap on the paper
+    // and bridged beyond maxGap; without, every gap counts against maxGap.
+    const QImage *picture = nullptr;
 };
 
 struct MarkerParams

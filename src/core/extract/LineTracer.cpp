@@ -198,11 +198,58 @@ private:
     std::unordered_map<long long, std::vector<int>> m_cells;
 };
 
+// Whether a picture pixel is ink of another colour than the line's: neither matched nor paper. The paper is
+// the colour most of the unmatched pixels around the start have.
+class InkReader
+{
+public:
+    InkReader(const QImage *picture, const ColourMask &mask, QPointF around)
+    {
+        if (!picture || picture->format() != QImage::Format_RGB888 || !picture->rect().contains(mask.region))
+            return;
+        const QRect wide
+            = QRect(QPoint(int(around.x()), int(around.y())) - QPoint(30, 30), QSize(61, 61)).intersected(mask.region);
+        std::vector<int> rs, gs, bs;
+        for (int y = wide.top(); y <= wide.bottom(); ++y)
+            for (int x = wide.left(); x <= wide.right(); ++x) {
+                if (mask.isSet(QPoint(x, y)))
+                    continue;
+                const uchar *c = picture->constScanLine(y) + 3 * x;
+                rs.push_back(c[0]);
+                gs.push_back(c[1]);
+                bs.push_back(c[2]);
+            }
+        if (rs.size() < 100)
+            return;
+        auto median = [](std::vector<int> &v) {
+            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+            return v[v.size() / 2];
+        };
+        m_paper = toLab(median(rs), median(gs), median(bs));
+        m_picture = picture;
+    }
+    bool isInk(QPointF q, const MaskReader &mask) const
+    {
+        const int x = int(std::lround(q.x())), y = int(std::lround(q.y()));
+        if (!m_picture || !mask.region().contains(x, y) || mask.at(x, y))
+            return false;
+        const uchar *c = m_picture->constScanLine(y) + 3 * x;
+        // Well clear of the paper's noise and of a JPEG's ringing.
+        constexpr double paperSpread = 15;
+        return deltaE2(toLab(c[0], c[1], c[2]), m_paper) > paperSpread * paperSpread;
+    }
+
+private:
+    const QImage *m_picture = nullptr;
+    Lab m_paper {};
+};
+
 struct TraceState
 {
     const MaskReader &mask;
     const Start &start;
     double maxGap;
+    const InkReader &ink;
     const Control &control;
     std::vector<Node> nodes; // every node of both runs (for the self-overlap test)
     PathIndex index;
@@ -219,12 +266,15 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
     const double halfWidth = std::clamp(st.start.extent / 2 + 2.5, 3.0, 40.0);
     const double expected = st.start.perLength * (2 * halfLength + 1);
     const double wideLimit = st.start.extent + 1.75;
+    // A thick line seen narrower than this is cut (a thin one's width varies too much to tell).
+    const double cutBelow = st.start.extent >= 5 ? st.start.extent - std::max(1.5, 0.2 * st.start.extent) : 0;
     std::vector<Node> out;
     QPointF p = st.start.p, d = d0;
     std::vector<QPointF> recentDirections { d0 };
     enum class Mode { Locked, Gap, Crossing } mode = Mode::Locked;
     int anchor = -1; // the last trusted node before coasting (-1: the start)
     double coasted = 0;
+    double underInk = 0; // of the coasted length, how much lay under ink of another colour
     int relocks = 0;
     bool crossed = false;
     double travelled = 0;
@@ -295,6 +345,24 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
             if (std::abs(edge) <= 0.75)
                 centre = edge;
         }
+        // Where something drawn on top covers part of a thick line (a line of another colour crossing at a
+        // slant), the middle of what is left slides to one side: the edge that stays where the line's edge
+        // was tells the centre. Across a narrower remnant with neither edge there the line is lost.
+        if (centre && cutBelow > 0 && s.count < 0.9 * expected) {
+            const double fromLow = s.low + st.start.extent / 2, fromHigh = s.high - st.start.extent / 2;
+            const bool lowStays = std::abs(fromLow) <= 0.75, highStays = std::abs(fromHigh) <= 0.75;
+            // Both edges as far apart as the line's: it is all there, only thinner in places.
+            if (std::abs(fromLow - fromHigh) <= 1.0) {
+                centre = 0.5 * (fromLow + fromHigh);
+            } else if ((lowStays || highStays) && s.count >= 0.25 * expected) {
+                centre = lowStays ? fromLow : fromHigh;
+                clean = true;
+                partial = false;
+            } else if (s.extent < cutBelow) {
+                centre.reset();
+                clean = partial = false;
+            }
+        }
         const QPointF n = normalOf(dPredicted);
         auto follow = [&](double offset) {
             const QPointF c = q + offset * n;
@@ -326,24 +394,40 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
                 p = nodeAt(anchor).p;
                 d = nodeAt(anchor).d;
                 coasted = 0;
+                underInk = 0;
                 relocks = 0;
                 continue;
             }
         } else {
             coasted += step;
+            if (st.ink.isInk(q, st.mask))
+                underInk += step;
             if (wide) {
                 mode = Mode::Crossing;
                 crossed = true;
             }
-            const bool relock = centre && std::abs(*centre) <= 1.5 + drift && (mode == Mode::Gap || !partial);
+            // Past a gap as long as the longest bridged on paper the line goes on only where it is plainly
+            // itself for a few steps, as after a crossing.
+            const bool strict = mode == Mode::Crossing || coasted > st.maxGap;
+            const bool relock = centre && std::abs(*centre) <= 1.5 + drift && (!strict || !partial);
             if (relock) {
                 ++relocks;
                 out.push_back({ q + *centre * n, dPredicted });
-                const int needed = mode == Mode::Gap ? 1 : 3;
+                const int needed = strict ? 3 : 1;
                 if (relocks >= needed) {
                     const int last = int(out.size()) - 1;
                     const QPointF chord = out[size_t(last)].p - nodeAt(std::max(anchor, last - 3)).p;
-                    out[size_t(last)].d = unit(chord);
+                    if (mode == Mode::Gap && strict) {
+                        // After a long gap the few steps since finding the line again (the first of them
+                        // maybe on the fringe of what covered it) bend the way: the way across the gap tells
+                        // it better, turned on by as much as the line turned up to the middle of the gap
+                        // (exact on a circular arc).
+                        const QPointF across = unit(out[size_t(last)].p - nodeAt(anchor).p);
+                        const QPointF before = nodeAt(anchor).d;
+                        out[size_t(last)].d = unit(2 * dot(across, before) * across - before);
+                    } else {
+                        out[size_t(last)].d = unit(chord);
+                    }
                     d = out[size_t(last)].d;
                     bridge(anchor, last);
                     mode = Mode::Locked;
@@ -354,8 +438,11 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
                 out.push_back({ q, dPredicted });
                 d = dPredicted;
             }
+            // The stretch under ink of another colour is a line drawn on top, not a gap in this one: it is
+            // bridged however long, within reason.
+            const double inkAllowance = 4 * st.start.extent + 64;
             const double limit = st.maxGap + (crossed ? 6 * st.start.extent + 24 : 0);
-            if (mode != Mode::Locked && coasted > limit) {
+            if (mode != Mode::Locked && coasted - std::min(underInk, inkAllowance) > limit) {
                 out.resize(size_t(anchor + 1));
                 // The tip of a loop: the line ran alongside its own way back and then ended. It goes on
                 // beside itself, the other way.
@@ -490,7 +577,8 @@ Proposal traceLineIn(const ColourMask &mask, QPoint click, const TraceParams &pa
     const std::optional<Start> start = findStart(reader, *onLine);
     if (!start)
         return proposalFrom(mask, Failure::NoLine);
-    TraceState st { reader, *start, std::max(0.0, params.maxGap), control, {}, {}, 0, 0 };
+    const InkReader ink(params.picture, mask, start->p);
+    TraceState st { reader, *start, std::max(0.0, params.maxGap), ink, control, {}, {}, 0, 0 };
     // A path may wind, but never longer than every matched pixel in a row, both ways, twice over.
     st.maxSteps = 4 * (mask.matchedPixels / std::max(1.0, start->extent) + mask.region.width() + mask.region.height());
     RunEnd forwardEnd = RunEnd::Lost, backwardEnd = RunEnd::Lost;

@@ -102,6 +102,18 @@ ax.set_ylim(-1.2, 1.2)
 ax.set_title("Two colours")
 save(fig, "cross_colours", {"series": [s1, s2]})
 
+# A thin curve under thick lines of another colour (10 and 16 pixels wide), crossed at a slant: the gap
+# they leave is wider than the longest gap bridged between dashes.
+fig, ax = figure()
+x = np.linspace(0, 2 * math.pi, 1500)
+s1 = curve(ax, x, np.sin(x), "#1f77b4", 200)
+px = 100 / 72
+ax.plot([0.3, 2.2], [-1.1, 1.1], color="#d62728", lw=10 / px, solid_capstyle="butt")
+ax.plot([3.6, 5.9], [1.1, -1.1], color="#d62728", lw=16 / px, solid_capstyle="butt")
+ax.set_xlim(-0.25, 2 * math.pi + 0.25)
+ax.set_ylim(-1.2, 1.2)
+save(fig, "cross_thick", {"series": [s1]})
+
 # Two curves of one colour crossing three times.
 fig, ax = figure()
 x = np.linspace(0, 3, 1500)

@@ -172,7 +172,8 @@ TEST_P(AtResolution, BarsGiveEachEndAboveAndBelowZero)
     expectExact(p, bars.points, "bars");
 }
 
-// gnuplot's pdfcairo draws each marker as a path of its own in page coordinates. It writes positions to a
+// gnuplot's pdfcairo draws each marker as a path of its own in page coordinates, its triangles around a
+// point that is not their centroid (half their width from the apex). It writes positions to a
 // thousandth of a point, but rounds them to its own grid first: its markers and border lie up to about
 // 0.006 pt from where the data put them, so the values hold to a hundredth of a point at each end. The
 // axes come from the plot's border, whose corners are the ends of the ranges the chart was drawn with.
@@ -195,7 +196,12 @@ TEST_P(AtResolution, GnuplotMarkersOnLinearAndLogAxes)
         const ChartAxes axes = *ChartAxes::make(r);
         const double pt = 72.0 / p.dpi;
         const double xTolerance = 0.012 / (border.width() * pt), yTolerance = 0.012 / (border.height() * pt);
-        for (const char *series : { "circles", "squares" }) {
+        // Circles and squares, and triangles up and down, filled and open, at three sizes.
+        const QStringList names = p.chart.value(QLatin1String("series")).toObject().keys();
+        ASSERT_EQ(names.size(), 4) << name;
+        for (const QString &key : names) {
+            const QByteArray utf8 = key.toUtf8();
+            const char *series = utf8.constData();
             const std::vector<QPointF> data = p.data(series);
             const std::optional<QPointF> click = axes.pixelAt({ data[3].x(), data[3].y() });
             ASSERT_TRUE(click);

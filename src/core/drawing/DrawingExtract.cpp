@@ -254,12 +254,51 @@ QPointF crossing(const std::function<double(QPointF)> &value, QPointF a, QPointF
     return a + (lo + hi) / 2 * (b - a);
 }
 
+// gnuplot's cairo terminals draw a triangle in the square of its point size with the base lifted one unit
+// (a point) off the square's edge, so the apex lies half the base's width from the data point, and
+// the outline's centroid a third of a unit short of it per unit of size. Such a triangle (isosceles, one
+// unit less tall than wide in its own units) has its point there; any other triangle is left to the
+// centroid.
+std::optional<QPointF> liftedTriangleCentre(const PageDrawing &d, const DrawnPath &p)
+{
+    std::vector<QPointF> corners;
+    for (quint32 i = p.first; i < p.first + p.count; ++i) {
+        const quint8 kind = d.kinds[i];
+        if (kind != PageDrawing::MoveTo && kind != PageDrawing::LineTo)
+            return std::nullopt;
+        const QPointF q = d.points[i];
+        // The closing line and a move back to the start add no corner.
+        if (std::none_of(corners.begin(), corners.end(), [q](QPointF c) { return c == q; }))
+            corners.push_back(q);
+        if (corners.size() > 3)
+            return std::nullopt;
+    }
+    if (corners.size() != 3 || subpaths(d, p) > 2 || p.unit <= 0)
+        return std::nullopt;
+    // gnuplot rounds each corner to its own grid, up to about 0.006 pt off, before it writes them.
+    const double unit = p.unit, tolerance = 0.012 * unit;
+    const auto length = [](QPointF v) { return std::hypot(v.x(), v.y()); };
+    for (size_t a = 0; a < 3; ++a) {
+        const QPointF apex = corners[a], b = corners[(a + 1) % 3], c = corners[(a + 2) % 3];
+        if (std::abs(length(b - apex) - length(c - apex)) > tolerance)
+            continue;
+        const QPointF middle = (b + c) / 2, axis = middle - apex;
+        const double width = length(c - b), height = length(axis);
+        if (height <= 0 || std::abs(height - (width - unit)) > tolerance)
+            continue;
+        return apex + axis * (width / 2 / height);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QPointF markerCentre(const PageDrawing &d, const DrawnPath &p)
 {
     if (p.anchored)
         return p.anchor;
+    if (const std::optional<QPointF> lifted = liftedTriangleCentre(d, p))
+        return *lifted;
     const AreaMoments m = areaMoments(d.points, d.kinds, p.first, p.count, p.bounds.center());
     if (std::abs(m.area) > 1e-6 * p.bounds.width() * p.bounds.height() && m.area != 0)
         return p.bounds.center() + QPointF(m.mx / m.area, m.my / m.area);

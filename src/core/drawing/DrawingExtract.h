@@ -59,7 +59,8 @@ Proposal findMarkers(const PageDrawing &d, QPointF click, const QRectF &region, 
 Proposal findBars(const PageDrawing &d, QPointF click, const QRectF &region);
 
 // The centre of a marker path: where its own origin lands when it was drawn as one shape moved into
-// place, else the centroid of its outline's area, else the middle of its box.
+// place, else for a triangle of gnuplot's the point it was drawn around, else the centroid of its
+// outline's area, else the middle of its box.
 QPointF markerCentre(const PageDrawing &d, const DrawnPath &p);
 
 // The marker centres and line vertices of a drawing, for snapping; built once per drawing.

@@ -36,6 +36,7 @@ struct DrawnPath
     QRgb stroke = 0;
     QRgb fill = 0;
     float strokeWidth = 0; // in picture pixels
+    float unit = 1; // picture pixels per unit of the path's own coordinates
     bool stroked = false;
     bool filled = false;
     bool dashed = false;

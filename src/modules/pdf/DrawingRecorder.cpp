@@ -146,6 +146,7 @@ private:
         rec.strokeWidth = stroked ? float(strokeWidth(pen, t)) : 0.f;
         rec.dashed = stroked && pen.style() != Qt::SolidLine;
         rec.kindsHash = hash;
+        rec.unit = float(std::sqrt(std::abs(t.determinant())));
         const double box = rec.bounds.width() * rec.bounds.height();
         if (box > 0) {
             const drawing::AreaMoments m

@@ -100,10 +100,10 @@ def gnuplot(name, log, series):
               f"set xrange [{xr[0]}:{xr[1]}]", f"set yrange [{yr[0]}:{yr[1]}]"]
     if log:
         script.append("set logscale y")
-    plots = ", ".join(f"'-' with points pt {pt} ps 1 lc rgb '{colour}'" for pt, colour, _ in series)
+    plots = ", ".join(f"'-' with points pt {pt} ps {ps} lc rgb '{colour}'" for pt, ps, colour, _ in series)
     script.append("plot " + plots)
     entry = {"file": f"{name}.pdf", "xrange": xr, "yrange": yr, "log_y": log, "series": {}}
-    for pt, colour, (key, xs, ys) in series:
+    for _, _, colour, (key, xs, ys) in series:
         script += [f"{x!r} {y!r}" for x, y in zip(xs, ys)] + ["e"]
         entry["series"][key] = {"data": [[float(x), float(y)] for x, y in zip(xs, ys)]}
     subprocess.run(["gnuplot"], input="\n".join(script) + "\n", text=True, check=True)
@@ -114,8 +114,15 @@ gx = np.round(np.sort(rng.uniform(0.5, 9.5, 20)), 3)
 gy = np.round(rng.uniform(5, 95, 20), 3)
 hx = np.round(np.sort(rng.uniform(0.5, 9.5, 15)), 3)
 hy = np.round(rng.uniform(5, 95, 15), 3)
-gnuplot("gnuplot_linear", False, [(7, "#1f77b4", ("circles", gx, gy)), (5, "#d62728", ("squares", hx, hy))])
 ly = np.round(10 ** rng.uniform(0.2, 2.8, 20), 3)
-gnuplot("gnuplot_log", True, [(7, "#2ca02c", ("circles", gx, ly)), (4, "#9467bd", ("squares", hx, hy))])
+# Triangles up and down, filled and open, at three sizes: gnuplot draws them off their centroid.
+tx = np.round(np.sort(rng.uniform(0.5, 9.5, 12)), 3)
+ty = np.round(rng.uniform(5, 95, 12), 3)
+uy = np.round(10 ** rng.uniform(0.2, 2.8, 12), 3)
+gnuplot("gnuplot_linear", False, [(7, 1, "#1f77b4", ("circles", gx, gy)), (5, 1, "#d62728", ("squares", hx, hy)),
+                                  (9, 1, "#ff7f0e", ("triangles", tx, ty)),
+                                  (10, 1.7, "#8c564b", ("open_down", tx, ty[::-1]))])
+gnuplot("gnuplot_log", True, [(7, 1, "#2ca02c", ("circles", gx, ly)), (4, 1, "#9467bd", ("squares", hx, hy)),
+                              (8, 2.5, "#e377c2", ("open_triangles", tx, uy)), (11, 1, "#17becf", ("down", tx, uy[::-1]))])
 
 json.dump(manifest, open(f"{out}/manifest.json", "w"), indent=1)

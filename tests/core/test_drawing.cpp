@@ -276,6 +276,62 @@ TEST(Drawing, ARotatedPageTurnsItsPathsWithIt)
         EXPECT_LT(std::hypot(line.points[i].x() - truth[i].x(), line.points[i].y() - truth[i].y()), 1e-3);
 }
 
+// A figure placed in a page of its own as a scaled form (as a paper places a chart): qpdf shrinks the
+// markers chart to fit a 270 x 220 pt page, by 0.625 and 8.75 pt up to centre it. Its line's vertices
+// and its markers (each itself a form moved into place inside it) land where that placement puts them.
+TEST(Drawing, AFigurePlacedScaledInAPageMapsExactly)
+{
+    ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();
+    const QString host = charts().dir.filePath(QStringLiteral("host.pdf"));
+    const QString placed = charts().dir.filePath(QStringLiteral("markers_placed.pdf"));
+    {
+        QPdfWriter w(host);
+        w.setResolution(72);
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        w.setPageSize(QPageSize(QSizeF(270, 220), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        QPainter painter(&w);
+    }
+    ASSERT_EQ(QProcess::execute(QStringLiteral("qpdf"),
+                  { host, QStringLiteral("--overlay"), charts().dir.filePath(QStringLiteral("markers.pdf")),
+                      QStringLiteral("--"), placed }),
+        0);
+    const QJsonObject chart = charts().manifest.value(QLatin1String("markers")).toObject();
+    constexpr double kScale = 0.625, kRaise = 8.75, kHostHeight = 220;
+    for (const double dpi : { 72.0, 300.0 }) {
+        QString error;
+        const auto pdf = PdfFile::open(placed, &error);
+        ASSERT_TRUE(pdf) << error.toStdString();
+        const PageDrawing d = pdf->drawing(1, dpi);
+        const double k = dpi / 72.0;
+        const auto truth = [&](const char *series) {
+            std::vector<QPointF> out;
+            const QJsonObject s
+                = chart.value(QLatin1String("series")).toObject().value(QLatin1String(series)).toObject();
+            for (const QJsonValue &v : s.value(QLatin1String("truth")).toArray()) {
+                const double x = v.toArray().at(0).toDouble() * kScale,
+                             y = v.toArray().at(1).toDouble() * kScale + kRaise;
+                out.emplace_back(x * k - 0.5, (kHostHeight - y) * k - 0.5);
+            }
+            return out;
+        };
+        const QRectF everywhere(-1, -1, 1e6, 1e6);
+        const auto expectAt = [&](const drawing::Proposal &found, const std::vector<QPointF> &at, const char *what) {
+            ASSERT_EQ(found.points.size(), at.size()) << what << " at " << dpi << " failure " << int(found.failure);
+            double worst = 0;
+            for (size_t i = 0; i < at.size(); ++i)
+                worst = std::max(worst, std::hypot(found.points[i].x() - at[i].x(), found.points[i].y() - at[i].y()));
+            EXPECT_LT(worst, 1e-3) << what << " at " << dpi;
+        };
+        for (const char *name : { "circles", "triangles" }) {
+            const std::vector<QPointF> at = truth(name);
+            expectAt(drawing::findMarkers(d, at[3], everywhere), at, name);
+        }
+        // The line through the circles, clicked halfway between two of them.
+        const std::vector<QPointF> circles = truth("circles");
+        expectAt(drawing::traceLine(d, (circles[10] + circles[11]) / 2, everywhere), circles, "line");
+    }
+}
+
 // What the plot's clip cuts away is not proposed: the line's vertices outside it, and markers cut by its
 // edge (their centres could not be told as seen); both are counted.
 TEST(Drawing, ClippedPathsGiveOnlyWhatIsSeen)

@@ -9,6 +9,7 @@
 #include "codecs/PictureLoader.h"
 #include "codecs/PictureWriter.h"
 #include "codecs/PngEncoder.h"
+#include "recovery/RecoveryStore.h"
 #include "unit1.h"
 
 #include <QAction>
@@ -128,7 +129,29 @@ QLN_BENCH("event loop: the longest stall while a 12000 x 12000 JPEG opens or pas
             side, pasteJpegMs, stall);
         QGuiApplication::clipboard()->clear();
 
-        bench::clickPixel(f, 40, 40);
+        // A point on the pasted picture: the recovery file keeps the picture's own pixels beside it, once.
+        {
+            const qln::RecoveryStore &store = f.recoveryStore();
+            const QString pixelsFile = store.pixelsPath();
+            meter.start();
+            t0 = bench::nowMs();
+            bench::clickPixel(f, 40, 40);
+            fprintf(stderr, "TIMING click %.0f\n", bench::nowMs() - t0);
+            const bool kept = QTest::qWaitFor([&] { return store.exists() && QFileInfo::exists(pixelsFile); }, 300000);
+            const double keepMs = bench::nowMs() - t0;
+            stall = meter.stop();
+            QFile file(pixelsFile);
+            const QByteArray pixels = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            qln::RecoveryStore reference(dir.filePath(QStringLiteral("reference")));
+            t0 = bench::nowMs();
+            reference.write(QByteArray("points"), pixels);
+            const double writeOnThread = bench::nowMs() - t0;
+            reference.remove();
+            std::printf("  record a point on it: %.0f ms to the recovery file (%s, %.0f MB of pixels); longest stall "
+                        "%.0f ms (target <= 100); writing those pixels on the GUI thread stalls %.0f ms\n",
+                keepMs, kept ? "written" : "NOT WRITTEN", double(pixels.size()) / 1e6, stall, writeOnThread);
+        }
+
         t0 = bench::nowMs();
         const QString error = qln::savePicture(
             f.document().picture(), dir.filePath(QStringLiteral("reference.gif")), qln::PictureFormat::Gif);

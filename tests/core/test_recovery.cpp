@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -599,4 +602,111 @@ TEST(RecoveryKeeper, FollowsThePointsAndGoesWhenTheyAreSafe)
     EXPECT_TRUE(store.exists());
     doc.start(numbered(10, 10), source);
     EXPECT_FALSE(store.exists()) << "a new document: the old points were saved or let go";
+}
+
+// Holds every thread of Qt's pool until it goes, so that work sent there waits in its queue.
+class PoolHeld
+{
+public:
+    PoolHeld()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([this] {
+                m_started.release();
+                m_go.acquire();
+            });
+        m_started.acquire(pool->maxThreadCount());
+    }
+    ~PoolHeld() { release(); }
+    void release()
+    {
+        m_go.release(QThreadPool::globalInstance()->maxThreadCount() - m_released);
+        m_released = QThreadPool::globalInstance()->maxThreadCount();
+    }
+
+private:
+    QSemaphore m_started;
+    QSemaphore m_go;
+    int m_released = 0;
+};
+
+// The file is written on the pool, one write at a time: a change meanwhile is written after it, a
+// discard meanwhile leaves no file behind, and writeNow is the state of the document when it returns.
+TEST(RecoveryKeeper, WritesOnThePoolWithoutLosingOrKeepingTooMuch)
+{
+    int argc = 1;
+    char name[] = "test";
+    char *argv[] = { name };
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    RecoveryStore store(dir.path());
+    Document doc;
+    RecoveryKeeper keeper(doc, store);
+    const auto pointsInFile = [&store]() -> int {
+        QFile f(store.path());
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const std::optional<RecoveryData> d = decodeRecovery(f.readAll());
+        return d ? int(d->points.size()) : -2;
+    };
+    const auto noFiles
+        = [&store] { return !QFileInfo::exists(store.path()) && !QFileInfo::exists(store.pixelsPath()); };
+    PictureSource file;
+    file.kind = PictureSource::Kind::File;
+    file.path = dir.filePath(QStringLiteral("scan.bmp"));
+    doc.start(numbered(40, 30), file);
+
+    {
+        PoolHeld held;
+        doc.recordPoint(QPoint(3, 3), 1, 0xFF);
+        keeper.writeSoon();
+        EXPECT_FALSE(store.exists()) << "the write waits for the pool, not the window for the write";
+        doc.recordPoint(QPoint(5, 3), 1, 0xFF);
+        keeper.writeSoon();
+    }
+    EXPECT_TRUE(waitFor([&] { return pointsInFile() == 2; }, 3000)) << "the change during the write followed it";
+
+    {
+        PoolHeld held;
+        doc.recordPoint(QPoint(7, 3), 1, 0xFF);
+        keeper.writeSoon();
+        doc.recordPoint(QPoint(9, 3), 1, 0xFF);
+        keeper.writeNow();
+        EXPECT_EQ(pointsInFile(), 4) << "writeNow waits for the write under way and writes after it";
+        doc.markSaved();
+        EXPECT_TRUE(noFiles()) << "saved: gone on return";
+        doc.recordPoint(QPoint(11, 3), 1, 0xFF);
+        keeper.writeSoon();
+        doc.markSaved();
+        EXPECT_TRUE(noFiles()) << "a discard during a small write waits for it, then removes";
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(noFiles()) << "nothing written after the discard";
+
+    // A pasted picture's pixels go with the first write after each discard: that write may take a
+    // second, so a discard meanwhile removes the files once it has made them.
+    PictureSource pasted;
+    pasted.kind = PictureSource::Kind::Clipboard;
+    doc.start(numbered(40, 30), pasted);
+    doc.recordPoint(QPoint(3, 3), 1, 0xFF);
+    keeper.writeNow();
+    ASSERT_TRUE(QFileInfo::exists(store.pixelsPath()));
+    doc.undo();
+    ASSERT_TRUE(noFiles());
+    {
+        PoolHeld held;
+        doc.recordPoint(QPoint(4, 4), 1, 0xFF);
+        keeper.writeSoon();
+        doc.undo();
+        held.release();
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_TRUE(QFileInfo::exists(store.pixelsPath())) << "the write under way made its files";
+        EXPECT_TRUE(waitFor(noFiles, 3000)) << "and they went after it";
+    }
+    doc.recordPoint(QPoint(6, 6), 1, 0xFF);
+    keeper.writeNow();
+    EXPECT_EQ(pointsInFile(), 1);
+    EXPECT_TRUE(QFileInfo::exists(store.pixelsPath())) << "the pixels were written again after the discard";
 }

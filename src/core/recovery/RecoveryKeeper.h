@@ -25,10 +25,12 @@ public:
     // The user let the points go: nothing is left to recover. (A save clears the document's modified
     // state, which removes the file too.)
     void pointsDiscarded();
-    // Brings the file up to date now (a termination signal); nothing happens while nothing is unsaved.
+    // Brings the file up to date now, on this thread (a termination signal): a write under way is waited
+    // for first; nothing is written while nothing is unsaved.
     void writeNow();
-    // As writeNow, but a picture's own pixels are compressed on a thread of their own first, so the
-    // window does not wait for a large pasted picture.
+    // As writeNow, but on the pool: a picture's own pixels are compressed first, and the file is encoded
+    // and written there, so the window does not wait for a large pasted picture (160 MB of pixels took
+    // it 800 ms to write).
     void writeSoon();
     ~RecoveryKeeper() override;
 
@@ -51,6 +53,9 @@ private:
     RecoveryStore &m_store;
     QTimer m_timer;
     void compressed();
+    void written();
+    // What a write did: the log line, the error reported once, the pixels not written again.
+    void tookWrite(const QString &error, bool withPixels, size_t points);
 
     RecoveryPixels m_sourcePixels;
     bool m_pixelsWritten = false;
@@ -60,6 +65,14 @@ private:
     bool m_compressing = false;
     int m_generation = 0;
     int m_compressingGeneration = -1;
+    // The write under way on the pool, one at a time: the store is only ever touched by one thread. A
+    // change meanwhile writes again after it; a discard meanwhile removes what it wrote.
+    QFutureWatcher<QString> m_writer;
+    bool m_writing = false;
+    bool m_writeAgain = false;
+    bool m_removeAfterWrite = false;
+    bool m_writingPixels = false;
+    size_t m_writingPoints = 0;
     QString m_lastError;
 };
 

@@ -238,14 +238,22 @@ INSTANTIATE_TEST_SUITE_P(Charts, FindMarkers,
         MarkerCase { "hollow_squares", 0.3, 0, 0.3 }, MarkerCase { "hollow_squares_rot", 1.5, 0, 1.0 }),
     [](const testing::TestParamInfo<MarkerCase> &i) { return std::string(i.param.chart); });
 
-class FindBars : public Extract, public testing::WithParamInterface<const char *>
+struct BarCase
+{
+    const char *chart;
+    double worst, rms;
+};
+
+class FindBars : public Extract, public testing::WithParamInterface<BarCase>
 {
 };
 
-// One point at the middle of each bar's end, of the clicked colour only, upward, downward or sideways.
+// One point at the middle of each bar's end, of the clicked colour only, upward, downward or sideways; on
+// a scan put in askew too, whose baseline tilts.
 TEST_P(FindBars, PutsAPointOnEveryBarsEnd)
 {
-    const QJsonObject chart = charts().chart(GetParam());
+    const BarCase c = GetParam();
+    const QJsonObject chart = charts().chart(c.chart);
     const std::vector<QPointF> truth = points(chart.value(QLatin1String("bars")));
     const QImage picture = charts().picture(chart);
     const QPoint click = pixel(chart.value(QLatin1String("click")));
@@ -253,11 +261,19 @@ TEST_P(FindBars, PutsAPointOnEveryBarsEnd)
     const Proposal p = engine().findBars(mask, click, {}, {});
     ASSERT_EQ(p.failure, Failure::None);
     EXPECT_EQ(p.points.size(), truth.size());
-    for (const QPointF &t : truth)
-        EXPECT_LE(nearest(p.points, t), 1.0) << "bar end at " << t.x() << ", " << t.y();
+    double sum2 = 0;
+    for (const QPointF &t : truth) {
+        const double d = nearest(p.points, t);
+        EXPECT_LE(d, c.worst) << "bar end at " << t.x() << ", " << t.y();
+        sum2 += d * d;
+    }
+    EXPECT_LE(std::sqrt(sum2 / truth.size()), c.rms);
 }
 
-INSTANTIATE_TEST_SUITE_P(Charts, FindBars, testing::Values("bars", "hbars"));
+INSTANTIATE_TEST_SUITE_P(Charts, FindBars,
+    testing::Values(BarCase { "bars", 1.0, 1.0 }, BarCase { "hbars", 1.0, 1.0 }, BarCase { "bars_rot", 1.5, 1.0 },
+        BarCase { "hbars_rot", 1.5, 1.0 }),
+    [](const testing::TestParamInfo<BarCase> &i) { return std::string(i.param.chart); });
 
 struct EndCase
 {

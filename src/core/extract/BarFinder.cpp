@@ -15,7 +15,11 @@ enum class Side { Bottom, Top, Left, Right };
 struct Layout
 {
     Side baseSide = Side::Bottom; // the side of the clicked bar on the baseline
-    int baseline = 0; // its row (Bottom, Top) or column (Left, Right), region pixels
+    int baseline = 0; // its row (Bottom, Top) or column (Left, Right) at the clicked bar, region pixels
+    // A scan put in a little askew tilts the baseline: it moves this much per pixel along it, from the
+    // clicked bar's middle.
+    double slope = 0;
+    double middle = 0;
     int thickness = 0; // the clicked bar's width across its length
     int rho = 1; // half the opening that takes thinner things (error bars, grid lines, text) away
     std::vector<cv::Rect> boxes; // every bar group's box, region pixels
@@ -25,6 +29,20 @@ struct Layout
 bool vertical(Side s)
 {
     return s == Side::Bottom || s == Side::Top;
+}
+
+// Where the baseline lies at a box's middle, and how far the box's nearer end is from it.
+double baselineAt(const Layout &l, const cv::Rect &b)
+{
+    const double along = vertical(l.baseSide) ? b.x + b.width / 2.0 : b.y + b.height / 2.0;
+    return l.baseline + l.slope * (along - l.middle);
+}
+double offBaseline(const Layout &l, const cv::Rect &b)
+{
+    const bool v = vertical(l.baseSide);
+    const double line = baselineAt(l, b);
+    const int lo = v ? b.y : b.x, hi = v ? b.br().y : b.br().x;
+    return std::min(std::abs(lo - line), std::abs(hi - line));
 }
 
 // The clicked bar's extent along the row and the column through the click.
@@ -105,19 +123,31 @@ std::optional<Layout> analyse(const ColourMask &mask, QPoint click, const Contro
         Side side;
         int line;
         int count = 0;
+        double slope = 0;
     };
     std::vector<Candidate> candidates { { Side::Bottom, c.br().y }, { Side::Top, c.y }, { Side::Left, c.x },
         { Side::Right, c.br().x } };
     for (Candidate &k : candidates) {
         const bool v = vertical(k.side);
         const int across = v ? c.width : c.height;
-        for (const cv::Rect &b : boxes) {
-            const int bAcross = v ? b.width : b.height;
-            if (bAcross < 0.6 * across || bAcross > 1.6 * across)
-                continue;
-            const int lo = v ? b.y : b.x, hi = v ? b.br().y : b.br().x;
-            if (std::abs(lo - k.line) <= tolerance || std::abs(hi - k.line) <= tolerance)
-                ++k.count;
+        Layout line;
+        line.baseSide = k.side;
+        line.baseline = k.line;
+        line.middle = v ? c.x + c.width / 2.0 : c.y + c.height / 2.0;
+        // The tilt, up to 6 degrees either way, that lines up the most bars; upright when it makes no odds.
+        for (int step = 0; step <= 2 * 48; ++step) {
+            const int eighths = (step + 1) / 2; // of a degree: 0, then 1 and -1, 2 and -2, ...
+            line.slope = (step % 2 ? 1 : -1) * std::tan(eighths * 0.125 * M_PI / 180);
+            int count = 0;
+            for (const cv::Rect &b : boxes) {
+                const int bAcross = v ? b.width : b.height;
+                if (bAcross >= 0.6 * across && bAcross <= 1.6 * across && offBaseline(line, b) <= tolerance)
+                    ++count;
+            }
+            if (count > k.count) {
+                k.count = count;
+                k.slope = line.slope;
+            }
         }
     }
     // The most bars on one line wins; with as many, a tall clicked bar stands on its bottom, a wide one on
@@ -136,22 +166,18 @@ std::optional<Layout> analyse(const ColourMask &mask, QPoint click, const Contro
         [&](const Candidate &a, const Candidate &b) { return rank(a) < rank(b); });
     layout.baseSide = best.side;
     layout.baseline = best.line;
+    layout.slope = best.slope;
+    layout.middle = vertical(best.side) ? c.x + c.width / 2.0 : c.y + c.height / 2.0;
     layout.thickness = vertical(best.side) ? c.width : c.height;
     for (const cv::Rect &b : boxes) {
-        const bool v = vertical(best.side);
-        const int bAcross = v ? b.width : b.height;
-        const int lo = v ? b.y : b.x, hi = v ? b.br().y : b.br().x;
-        if (bAcross >= 0.6 * layout.thickness
-            && (std::abs(lo - best.line) <= tolerance || std::abs(hi - best.line) <= tolerance))
+        const int bAcross = vertical(best.side) ? b.width : b.height;
+        if (bAcross >= 0.6 * layout.thickness && offBaseline(layout, b) <= tolerance)
             layout.boxes.push_back(b);
     }
     // Touching bars (a histogram) make one box much wider than a bar: kept, and split below by their ends.
     for (const cv::Rect &b : boxes) {
-        const bool v = vertical(best.side);
-        const int bAcross = v ? b.width : b.height;
-        const int lo = v ? b.y : b.x, hi = v ? b.br().y : b.br().x;
-        if (bAcross > 1.6 * layout.thickness
-            && (std::abs(lo - best.line) <= tolerance || std::abs(hi - best.line) <= tolerance)
+        const int bAcross = vertical(best.side) ? b.width : b.height;
+        if (bAcross > 1.6 * layout.thickness && offBaseline(layout, b) <= tolerance
             && std::find(layout.boxes.begin(), layout.boxes.end(), b) == layout.boxes.end())
             layout.boxes.push_back(b);
     }
@@ -177,7 +203,7 @@ std::vector<QPointF> barEnds(const ColourMask &mask, const Layout &layout, cv::R
     // For an upward bar the end is its top row: the first matched row from above in each column.
     const int lines = v ? opened.cols : opened.rows;
     const int depth = v ? opened.rows : opened.cols;
-    const int base = (v ? layout.baseline - box.y : layout.baseline - box.x);
+    const double base = baselineAt(layout, box) - (v ? box.y : box.x);
     std::vector<double> ends(size_t(lines), std::nan(""));
     for (int i = 0; i < lines; ++i) {
         auto set = [&](int j) { return v ? opened.at<uchar>(j, i) != 0 : opened.at<uchar>(i, j) != 0; };

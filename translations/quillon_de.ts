@@ -654,6 +654,14 @@ geöffnet wie mit Datei, Öffnen.
         <source>Matched paths:</source>
         <translation>Passende Pfade:</translation>
     </message>
+    <message>
+        <source>The markers clicked are characters of text, whose data points the page&apos;s drawing does not give: its picture was searched.</source>
+        <translation>Die angeklickten Markierungen sind Schriftzeichen, deren Datenpunkte die Zeichnung der Seite nicht angibt: Ihr Bild wurde durchsucht.</translation>
+    </message>
+    <message>
+        <source>What was clicked in the drawing is a character of text.</source>
+        <translation>Was in der Zeichnung angeklickt wurde, ist ein Schriftzeichen.</translation>
+    </message>
 </context>
 <context>
     <name>Magnifier</name>

@@ -454,10 +454,13 @@ void ExtractPanel::run(bool newMask, std::optional<QPoint> addAt)
                 out.drawing = Outcome::Drawing::Unreadable;
             } else if (!c->drawing.hasPaths()) {
                 out.drawing = Outcome::Drawing::NoPaths;
+            } else if (out.fromDrawing = proposeFromDrawing(*c, drawingJob);
+                       out.fromDrawing.failure == qln::drawing::Failure::TextMarkers) {
+                // Markers drawn as characters: their picture is all there is to go by.
+                out.drawing = Outcome::Drawing::TextMarkers;
             } else {
                 out.drawing = Outcome::Drawing::Used;
                 out.collected = c;
-                out.fromDrawing = proposeFromDrawing(*c, drawingJob);
                 if (addAt && !out.fromDrawing.points.empty()) {
                     // One more: the nearest of what the drawing gives for a click there.
                     const QPointF at(*addAt);
@@ -517,6 +520,10 @@ void ExtractPanel::finished()
         ? tr("This page holds no vector paths (a scanned figure): its picture was searched.") + QLatin1Char(' ')
         : out.drawing == Outcome::Drawing::Unreadable
         ? tr("The page's drawing could not be read: its picture was searched.") + QLatin1Char(' ')
+        : out.drawing == Outcome::Drawing::TextMarkers
+        ? tr("The markers clicked are characters of text, whose data points the page's drawing does not give: "
+             "its picture was searched.")
+            + QLatin1Char(' ')
         : QString();
     m_fromDrawing = false;
     m_collected.reset();
@@ -624,6 +631,8 @@ QString ExtractPanel::drawingFailureText(qln::drawing::Failure failure)
         return tr("What was clicked in the drawing is no bar.");
     case qln::drawing::Failure::NothingInRegion:
         return tr("The matching paths of the drawing lie outside the region.");
+    case qln::drawing::Failure::TextMarkers:
+        return tr("What was clicked in the drawing is a character of text.");
     }
     return tr("Nothing found.");
 }

@@ -81,7 +81,7 @@ private:
         int request = 0;
         bool addition = false; // one more point for the proposal, not a new proposal
         // On a PDF page: what its drawing gave, or why the picture was searched instead.
-        enum class Drawing { NotPdf, Used, NoPaths, Unreadable } drawing = Drawing::NotPdf;
+        enum class Drawing { NotPdf, Used, NoPaths, Unreadable, TextMarkers } drawing = Drawing::NotPdf;
         qln::drawing::Proposal fromDrawing;
         qln::CollectedDrawingPtr collected;
     };

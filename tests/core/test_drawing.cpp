@@ -177,22 +177,31 @@ TEST_P(AtResolution, BarsGiveEachEndAboveAndBelowZero)
 // thousandth of a point, but rounds them to its own grid first: its markers and border lie up to about
 // 0.006 pt from where the data put them, so the values hold to a hundredth of a point at each end. The
 // axes come from the plot's border, whose corners are the ends of the ranges the chart was drawn with.
+// A gnuplot chart's references: the corners of the plot's border (its largest stroked rectangle), and
+// the ends of the ranges the chart was drawn with.
+ChartAxesReference gnuplotReference(const Page &p)
+{
+    QRectF border;
+    for (const DrawnPath &path : p.drawing.paths)
+        if (path.stroked && !path.filled && path.count >= 4 && path.count <= 6
+            && path.bounds.width() * path.bounds.height() > border.width() * border.height())
+            border = path.bounds;
+    const QJsonArray xr = p.chart.value(QLatin1String("xrange")).toArray();
+    const QJsonArray yr = p.chart.value(QLatin1String("yrange")).toArray();
+    ChartAxesReference r;
+    r.pixels = { border.bottomLeft(), border.bottomRight(), border.bottomLeft(), border.topLeft() };
+    r.values = { xr.at(0).toDouble(), xr.at(1).toDouble(), yr.at(0).toDouble(), yr.at(1).toDouble() };
+    r.logY = p.chart.value(QLatin1String("log_y")).toBool();
+    return r;
+}
+
 TEST_P(AtResolution, GnuplotMarkersOnLinearAndLogAxes)
 {
     for (const char *name : { "gnuplot_linear", "gnuplot_log" }) {
         const Page p = page(name, GetParam());
-        QRectF border;
-        for (const DrawnPath &path : p.drawing.paths)
-            if (path.stroked && !path.filled && path.count >= 4 && path.count <= 6
-                && path.bounds.width() * path.bounds.height() > border.width() * border.height())
-                border = path.bounds;
+        const ChartAxesReference r = gnuplotReference(p);
+        const QRectF border(r.pixels[3], r.pixels[1]);
         ASSERT_GT(border.width(), 100) << name;
-        const QJsonArray xr = p.chart.value(QLatin1String("xrange")).toArray();
-        const QJsonArray yr = p.chart.value(QLatin1String("yrange")).toArray();
-        ChartAxesReference r;
-        r.pixels = { border.bottomLeft(), border.bottomRight(), border.bottomLeft(), border.topLeft() };
-        r.values = { xr.at(0).toDouble(), xr.at(1).toDouble(), yr.at(0).toDouble(), yr.at(1).toDouble() };
-        r.logY = p.chart.value(QLatin1String("log_y")).toBool();
         const ChartAxes axes = *ChartAxes::make(r);
         const double pt = 72.0 / p.dpi;
         const double xTolerance = 0.012 / (border.width() * pt), yTolerance = 0.012 / (border.height() * pt);
@@ -218,6 +227,43 @@ TEST_P(AtResolution, GnuplotMarkersOnLinearAndLogAxes)
             EXPECT_LT(worstX, xTolerance) << name << " " << series << " at " << p.dpi;
             EXPECT_LT(worstY, yTolerance) << name << " " << series << " at " << p.dpi;
         }
+    }
+}
+
+// Markers drawn as characters of text: a program centres a character on its point by its own layout of
+// the text (gnuplot puts the baseline about 3/8 of the font size below the point, matplotlib centres the
+// text's box), so no point of the glyph is the data point and the drawing offers none, nor snaps to one.
+// Markers made from the same letter's outline are drawn as markers and read exactly, as are the circles
+// beside the letters.
+TEST_P(AtResolution, MarkersDrawnAsTextAreToldNotRead)
+{
+    {
+        // matplotlib's text in its Type 3 font: the glyphs arrive as paths.
+        const Page p = page("text_markers", GetParam());
+        const drawing::SnapIndex snap(p.drawing);
+        const std::vector<QPointF> letters = p.truth("letters");
+        ASSERT_FALSE(letters.empty());
+        for (QPointF at : letters) {
+            EXPECT_EQ(drawing::findMarkers(p.drawing, at, p.everywhere()).failure, drawing::Failure::TextMarkers);
+            EXPECT_FALSE(snap.nearest(at, 3.0 * p.dpi / 72.0));
+        }
+        const drawing::Proposal outlines = drawing::findMarkers(p.drawing, p.click("outlines"), p.everywhere());
+        ASSERT_TRUE(outlines.ok()) << int(outlines.failure);
+        expectExact(p, outlines.points, "outlines");
+    }
+    {
+        // gnuplot's character as point type, drawn from a font.
+        const Page p = page("gnuplot_letters", GetParam());
+        const ChartAxes axes = *ChartAxes::make(gnuplotReference(p));
+        for (const QPointF &v : p.data("letters")) {
+            const std::optional<QPointF> at = axes.pixelAt({ v.x(), v.y() });
+            ASSERT_TRUE(at);
+            EXPECT_EQ(drawing::findMarkers(p.drawing, *at, p.everywhere()).failure, drawing::Failure::TextMarkers);
+        }
+        const std::vector<QPointF> circles = p.data("circles");
+        const drawing::Proposal m
+            = drawing::findMarkers(p.drawing, *axes.pixelAt({ circles[3].x(), circles[3].y() }), p.everywhere());
+        EXPECT_EQ(m.points.size(), circles.size()) << int(m.failure);
     }
 }
 

@@ -77,6 +77,7 @@ struct Chart
 {
     QTemporaryDir dir;
     QJsonObject markers;
+    QJsonObject textMarkers; // a figure of the same page size
     Chart()
     {
         QProcess python;
@@ -84,8 +85,11 @@ struct Chart
             { QStringLiteral(QLN_TEST_DATA_DIR "/drawing/make_pdf_charts.py"), dir.path() });
         python.waitForFinished(120000);
         QFile f(dir.filePath(QStringLiteral("manifest.json")));
-        if (f.open(QIODevice::ReadOnly))
-            markers = QJsonDocument::fromJson(f.readAll()).object().value(QLatin1String("markers")).toObject();
+        if (f.open(QIODevice::ReadOnly)) {
+            const QJsonObject all = QJsonDocument::fromJson(f.readAll()).object();
+            markers = all.value(QLatin1String("markers")).toObject();
+            textMarkers = all.value(QLatin1String("text_markers")).toObject();
+        }
     }
     QString pdf() const { return dir.filePath(QStringLiteral("markers.pdf")); }
     QPointF toPixels(const QJsonValue &v) const
@@ -93,17 +97,19 @@ struct Chart
         const double k = kDpi / 72.0, height = markers.value(QLatin1String("page")).toArray().at(1).toDouble();
         return QPointF(v.toArray().at(0).toDouble() * k - 0.5, (height - v.toArray().at(1).toDouble()) * k - 0.5);
     }
-    QJsonObject series(const char *name) const
+    QJsonObject series(const char *name, const QJsonObject &of) const
     {
-        return markers.value(QLatin1String("series")).toObject().value(QLatin1String(name)).toObject();
+        return of.value(QLatin1String("series")).toObject().value(QLatin1String(name)).toObject();
     }
-    std::vector<QPointF> truth(const char *name) const
+    QJsonObject series(const char *name) const { return series(name, markers); }
+    std::vector<QPointF> truth(const char *name, const QJsonObject &of) const
     {
         std::vector<QPointF> out;
-        for (const QJsonValue &v : series(name).value(QLatin1String("truth")).toArray())
+        for (const QJsonValue &v : series(name, of).value(QLatin1String("truth")).toArray())
             out.push_back(toPixels(v));
         return out;
     }
+    std::vector<QPointF> truth(const char *name) const { return truth(name, markers); }
     qln::ChartAxes axes() const
     {
         const QJsonObject refs = markers.value(QLatin1String("refs")).toObject();
@@ -214,6 +220,28 @@ TEST(DrawingWindow, SnapToCentreLandsOnTheDrawingsMarkerCentre)
         const QPointF at = doc.points()->at(i).fine();
         EXPECT_LT(std::hypot(at.x() - triangles[size_t(i)].x(), at.y() - triangles[size_t(i)].y()), 1e-6);
     }
+}
+
+// Markers drawn as letters of text give no exact point in the drawing: Find Markers searches the picture
+// instead and says why (the picture's marker finder takes no thin letter for a marker either); markers
+// drawn from the letter's outline on the same page still come from the drawing.
+TEST(DrawingWindow, TextMarkersFallBackToThePictureAndSaySo)
+{
+    ASSERT_FALSE(chart().textMarkers.isEmpty());
+    PdfWindow w(chart().dir.filePath(QStringLiteral("text_markers.pdf")));
+    const std::vector<QPointF> letters = chart().truth("letters", chart().textMarkers);
+    w.panel->FindMarkers1->trigger();
+    w.click(letters[4]);
+    w.panel->waitForWork();
+    EXPECT_FALSE(w.panel->fromDrawing());
+    EXPECT_TRUE(w.panel->message().startsWith(QStringLiteral("The markers clicked are characters of text")))
+        << w.panel->message().toStdString();
+    w.panel->FindMarkers1->trigger();
+    const std::vector<QPointF> outlines = chart().truth("outlines", chart().textMarkers);
+    w.click(outlines[3]);
+    w.panel->waitForWork();
+    EXPECT_TRUE(w.panel->fromDrawing()) << w.panel->message().toStdString();
+    EXPECT_EQ(w.panel->proposal().size(), outlines.size()) << w.panel->message().toStdString();
 }
 
 TEST(DrawingWindow, AScannedPageFallsBackToItsPictureAndSaysSo)

@@ -152,8 +152,10 @@ bool sameShape(const DrawnPath &a, const DrawnPath &b)
         && near(a.bounds.height(), b.bounds.height()) && std::abs(a.fillRatio - b.fillRatio) <= 0.03f;
 }
 
-// The path nearest to click within the pick radius among those accepted, or -1.
-long nearestPath(const PageDrawing &d, QPointF click, const std::function<bool(const DrawnPath &)> &accept)
+// The path nearest to click within the pick radius among those accepted, or -1; distance gets how near
+// (0 or less inside a shape).
+long nearestPath(const PageDrawing &d, QPointF click, const std::function<bool(const DrawnPath &)> &accept,
+    double *distance = nullptr)
 {
     long best = -1;
     double bestDistance = kPickRadius;
@@ -174,6 +176,20 @@ long nearestPath(const PageDrawing &d, QPointF click, const std::function<bool(c
             bestDistance = dist;
             best = long(i);
         }
+    }
+    if (distance)
+        *distance = bestDistance;
+    return best;
+}
+
+// How near the click is to text drawn on the page (0 inside a character), or more than the pick radius.
+double distanceToText(const PageDrawing &d, QPointF click)
+{
+    double best = kPickRadius + 1;
+    for (const QRectF &b : d.textBoxes) {
+        const double dx = std::max({ b.left() - click.x(), 0.0, click.x() - b.right() });
+        const double dy = std::max({ b.top() - click.y(), 0.0, click.y() - b.bottom() });
+        best = std::min(best, std::hypot(dx, dy));
     }
     return best;
 }
@@ -430,7 +446,17 @@ Proposal traceLine(const PageDrawing &d, QPointF click, const QRectF &region, co
 Proposal findMarkers(const PageDrawing &d, QPointF click, const QRectF &region, const MarkerOptions &options)
 {
     Proposal out;
-    const long hit = nearestPath(d, click, [&d](const DrawnPath &p) { return isMarkerLike(d, p); });
+    double hitDistance = 0;
+    const long hit = nearestPath(
+        d, click, [&d](const DrawnPath &p) { return isMarkerLike(d, p); }, &hitDistance);
+    // Markers drawn as characters of text (a glyph from a font, or a Type 3 glyph's path): a program places
+    // a character by its own layout of the text, so no point of the glyph is the data point.
+    const double textDistance = distanceToText(d, click);
+    if ((hit >= 0 && d.paths[size_t(hit)].glyph)
+        || (textDistance <= kPickRadius && (hit < 0 || textDistance < hitDistance))) {
+        out.failure = Failure::TextMarkers;
+        return out;
+    }
     if (hit < 0) {
         out.failure = nearestPath(d, click, [](const DrawnPath &) { return true; }) < 0 ? Failure::NothingAtClick
                                                                                         : Failure::NoMarker;
@@ -439,7 +465,7 @@ Proposal findMarkers(const PageDrawing &d, QPointF click, const QRectF &region, 
     const DrawnPath &style = d.paths[size_t(hit)];
     out.colour = colourOf(style);
     for (const DrawnPath &p : d.paths) {
-        if (!sameFill(p, style) || !sameStroke(p, style) || !sameShape(p, style))
+        if (p.glyph || !sameFill(p, style) || !sameStroke(p, style) || !sameShape(p, style))
             continue;
         const double side = std::max(p.bounds.width(), p.bounds.height());
         if ((options.minSize > 0 && side < options.minSize) || (options.maxSize > 0 && side > options.maxSize))
@@ -469,7 +495,7 @@ namespace {
 
 bool isRectangle(const PageDrawing &d, const DrawnPath &p)
 {
-    if (!p.filled || p.count < 4 || p.count > 6 || p.bounds.width() <= 0 || p.bounds.height() <= 0)
+    if (!p.filled || p.glyph || p.count < 4 || p.count > 6 || p.bounds.width() <= 0 || p.bounds.height() <= 0)
         return false;
     const double eps = 1e-6 * std::max({ 1.0, std::abs(p.bounds.right()), std::abs(p.bounds.bottom()) });
     for (quint32 i = p.first; i < p.first + p.count; ++i) {
@@ -572,6 +598,8 @@ SnapIndex::SnapIndex(const PageDrawing &d)
 {
     std::vector<QPointF> points;
     for (const DrawnPath &p : d.paths) {
+        if (p.glyph)
+            continue; // a character of text: no point of it is exact
         if (isMarkerLike(d, p)) {
             const QPointF c = markerCentre(d, p);
             if (!p.clipped || inside(p.clip, c))

@@ -24,6 +24,7 @@ enum class Failure {
     NoMarker, // what was clicked is no small closed shape
     NoBars, // what was clicked is no filled rectangle
     NothingInRegion, // the paths that match lie outside the region
+    TextMarkers, // what was clicked is a character of text: the drawing gives no exact point for it
 };
 
 struct Proposal

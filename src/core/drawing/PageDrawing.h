@@ -47,6 +47,9 @@ struct DrawnPath
     // encloses, so markers of one shape (a square and a diamond alike) tell apart.
     quint32 kindsHash = 0;
     float fillRatio = 0;
+    // A glyph of text: a Type 3 font draws its characters as paths. Where a program placed a character
+    // on its data point depends on its own layout of the text, so the glyph's outline gives no exact point.
+    bool glyph = false;
 };
 
 struct PageDrawing
@@ -57,7 +60,10 @@ struct PageDrawing
     std::vector<DrawnPath> paths;
     qint64 seenPaths = 0; // drawn on the page, kept or not
     int images = 0; // pictures drawn (a scanned page has only these)
-    int texts = 0; // text drawn as text, not as outlines: not read
+    int texts = 0; // runs of text drawn from a font, not as paths: not kept as paths
+    // Where text is drawn, in picture pixels: the ink of the glyphs drawn from a font, and the boxes of
+    // the characters a Type 3 font draws as paths. Markers drawn as characters are told by these.
+    std::vector<QRectF> textBoxes;
     bool capped = false; // more than the limits: only the first paths are kept
     bool read = false; // false: the page's drawing could not be collected at all
     QString reason; // why not, when read is false
@@ -67,7 +73,8 @@ struct PageDrawing
     bool hasPaths() const { return !paths.empty(); }
     qint64 bytes() const
     {
-        return qint64(points.capacity() * sizeof(QPointF) + kinds.capacity() + paths.capacity() * sizeof(DrawnPath));
+        return qint64(points.capacity() * sizeof(QPointF) + kinds.capacity() + paths.capacity() * sizeof(DrawnPath)
+            + textBoxes.capacity() * sizeof(QRectF));
     }
 };
 

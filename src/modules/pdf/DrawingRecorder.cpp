@@ -59,7 +59,16 @@ public:
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++d_.images; }
     void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override { ++d_.images; }
     void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override { ++d_.images; }
-    void drawTextItem(const QPointF &, const QTextItem &) override { ++d_.texts; }
+    void drawTextItem(const QPointF &p, const QTextItem &ti) override
+    {
+        ++d_.texts;
+        if (qint64(d_.textBoxes.size()) >= limits_.maxPaths)
+            return;
+        // Qt's own conversion of the glyphs to outlines, filled through this engine: their box is kept.
+        inText_ = true;
+        QPaintEngine::drawTextItem(p, ti);
+        inText_ = false;
+    }
 
 private:
     QRectF currentClip()
@@ -75,6 +84,12 @@ private:
 
     void record(const QPainterPath &path, bool open = false)
     {
+        if (inText_) {
+            const QRectF box = state->transform().map(path).boundingRect();
+            if (!box.isEmpty())
+                d_.textBoxes.push_back(box.translated(-kFrameShift, -kFrameShift));
+            return;
+        }
         ++d_.seenPaths;
         const int n = path.elementCount();
         if (n == 0)
@@ -175,6 +190,7 @@ private:
     QRectF clip_;
     bool clipDirty_ = true;
     bool lastFillOnly_ = false;
+    bool inText_ = false;
     QPainterPath lastPath_;
     QTransform lastTransform_;
 };

@@ -2,6 +2,7 @@
 #include "DrawingRecorder.h"
 #include "PopplerText.h"
 #include "codecs/PdfEngine.h"
+#include "drawing/GlyphMarks.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -261,7 +262,33 @@ public:
         d.page = index + 1;
         if (!d.read)
             d.reason = capture.reason();
+        else if (d.hasPaths() && usesType3Font(index))
+            markType3Glyphs(*p, dpi, d);
         return d;
+    }
+
+    bool usesType3Font(int index) const
+    {
+        const std::unique_ptr<Poppler::FontIterator> it = doc_->newFontIterator(index);
+        if (!it || !it->hasNext())
+            return false;
+        const QList<Poppler::FontInfo> fonts = it->next();
+        return std::any_of(fonts.begin(), fonts.end(),
+            [](const Poppler::FontInfo &f) { return f.type() == Poppler::FontInfo::Type3; });
+    }
+
+    // A Type 3 font's glyphs reach the recorder as paths like any other: the page's text says where its
+    // characters are, and the paths there are glyphs.
+    static void markType3Glyphs(const Poppler::Page &page, double dpi, qln::PageDrawing &d)
+    {
+        const double k = dpi / 72.0;
+        std::vector<QRectF> boxes;
+        for (const qln::PdfTextChar &c : popplerPageCharacters(page)) {
+            if (qint64(boxes.size()) >= qint64(d.paths.size()) + 1000)
+                break;
+            boxes.emplace_back(c.box.x() * k - 0.5, c.box.y() * k - 0.5, c.box.width() * k, c.box.height() * k);
+        }
+        qln::drawing::markGlyphs(d, boxes);
     }
 
     std::vector<qln::PdfTextChar> characters(int index) const override

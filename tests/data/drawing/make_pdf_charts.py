@@ -125,4 +125,22 @@ gnuplot("gnuplot_linear", False, [(7, 1, "#1f77b4", ("circles", gx, gy)), (5, 1,
 gnuplot("gnuplot_log", True, [(7, 1, "#2ca02c", ("circles", gx, ly)), (4, 1, "#9467bd", ("squares", hx, hy)),
                               (8, 2.5, "#e377c2", ("open_triangles", tx, uy)), (11, 1, "#17becf", ("down", tx, uy[::-1]))])
 
+# A character as gnuplot's point type: drawn as text from a font, beside circles.
+gnuplot("gnuplot_letters", False, [(7, 1, "#1f77b4", ("circles", gx, gy)), ('"x"', 1, "#d62728", ("letters", hx, hy))])
+
+# Markers as characters of text, in the PDF back-end's default Type 3 font, whose glyphs are paths: a
+# letter centred on each point; beside them markers made from the same letter's outline ("$x$"), which
+# are drawn as markers, not as text.
+fig, ax = figure()
+kx = np.sort(rng.uniform(1, 9, 9))
+ky = rng.uniform(10, 90, 9)
+mx = np.sort(rng.uniform(1, 9, 7))
+my = rng.uniform(10, 90, 7)
+for x, y in zip(kx, ky):
+    ax.text(x, y, "x", ha="center", va="center", color="tab:red", fontsize=11)
+ax.plot(mx, my, marker="$x$", ls="none", color="tab:blue", ms=9)
+ax.set_xlim(0, 10)
+ax.set_ylim(0, 100)
+save(fig, ax, "text_markers", {"letters": (kx, ky, 4), "outlines": (mx, my, 3)})
+
 json.dump(manifest, open(f"{out}/manifest.json", "w"), indent=1)

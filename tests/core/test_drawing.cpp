@@ -230,6 +230,40 @@ TEST_P(AtResolution, GnuplotMarkersOnLinearAndLogAxes)
     }
 }
 
+// gnuplot's lines, solid and dashed, on linear and log axes: every vertex, in order, at its data point to
+// gnuplot's grid, as its markers.
+TEST_P(AtResolution, GnuplotLinesOnLinearAndLogAxes)
+{
+    for (const char *name : { "gnuplot_lines", "gnuplot_lines_log" }) {
+        const Page p = page(name, GetParam());
+        const ChartAxesReference r = gnuplotReference(p);
+        const QRectF border(r.pixels[3], r.pixels[1]);
+        ASSERT_GT(border.width(), 100) << name;
+        const ChartAxes axes = *ChartAxes::make(r);
+        const double pt = 72.0 / p.dpi;
+        const double xTolerance = 0.012 / (border.width() * pt), yTolerance = 0.012 / (border.height() * pt);
+        const double yRange = r.logY ? std::log10(r.values[3] / r.values[2]) : r.values[3] - r.values[2];
+        for (const char *series : { "solid", "dashed" }) {
+            const std::vector<QPointF> data = p.data(series);
+            // Halfway between two vertices: on the line, away from both.
+            const QPointF click
+                = (*axes.pixelAt({ data[10].x(), data[10].y() }) + *axes.pixelAt({ data[11].x(), data[11].y() })) / 2;
+            const drawing::Proposal line = drawing::traceLine(p.drawing, click, p.everywhere());
+            ASSERT_EQ(line.points.size(), data.size()) << name << " " << series << " failure " << int(line.failure);
+            EXPECT_EQ(line.matchedPaths, 1) << name << " " << series;
+            double worstX = 0, worstY = 0;
+            for (size_t i = 0; i < data.size(); ++i) {
+                const ChartValue v = axes.valueAt(line.points[i]);
+                worstX = std::max(worstX, std::abs(v.x - data[i].x()) / (r.values[1] - r.values[0]));
+                worstY = std::max(
+                    worstY, (r.logY ? std::abs(std::log10(v.y / data[i].y())) : std::abs(v.y - data[i].y())) / yRange);
+            }
+            EXPECT_LT(worstX, xTolerance) << name << " " << series << " at " << p.dpi;
+            EXPECT_LT(worstY, yTolerance) << name << " " << series << " at " << p.dpi;
+        }
+    }
+}
+
 // Markers drawn as characters of text: a program centres a character on its point by its own layout of
 // the text (gnuplot puts the baseline about 3/8 of the font size below the point, matplotlib centres the
 // text's box), so no point of the glyph is the data point and the drawing offers none, nor snaps to one.

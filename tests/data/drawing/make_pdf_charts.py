@@ -100,7 +100,9 @@ def gnuplot(name, log, series):
               f"set xrange [{xr[0]}:{xr[1]}]", f"set yrange [{yr[0]}:{yr[1]}]"]
     if log:
         script.append("set logscale y")
-    plots = ", ".join(f"'-' with points pt {pt} ps {ps} lc rgb '{colour}'" for pt, ps, colour, _ in series)
+    # A point type and size, or a line's style ("lines dt 2").
+    plots = ", ".join(f"'-' with {pt if ps is None else f'points pt {pt} ps {ps}'} lc rgb '{colour}'"
+                      for pt, ps, colour, _ in series)
     script.append("plot " + plots)
     entry = {"file": f"{name}.pdf", "xrange": xr, "yrange": yr, "log_y": log, "series": {}}
     for _, _, colour, (key, xs, ys) in series:
@@ -127,6 +129,15 @@ gnuplot("gnuplot_log", True, [(7, 1, "#2ca02c", ("circles", gx, ly)), (4, 1, "#9
 
 # A character as gnuplot's point type: drawn as text from a font, beside circles.
 gnuplot("gnuplot_letters", False, [(7, 1, "#1f77b4", ("circles", gx, gy)), ('"x"', 1, "#d62728", ("letters", hx, hy))])
+
+# Lines, solid and dashed, through every data point: gnuplot draws each as one polyline.
+wx = np.round(np.linspace(0.2, 9.8, 49), 3)
+wy = np.round(50 + 40 * np.sin(wx), 3)
+wl = np.round(10 ** (1.5 + 1.2 * np.cos(wx)), 3)
+gnuplot("gnuplot_lines", False, [("lines lw 1.5", None, "#1f77b4", ("solid", wx, wy)),
+                                 ("lines dt 2", None, "#d62728", ("dashed", wx, 100 - wy))])
+gnuplot("gnuplot_lines_log", True, [("lines lw 1.5", None, "#2ca02c", ("solid", wx, wl)),
+                                    ("lines dt 2", None, "#9467bd", ("dashed", wx, np.round(1000 / wl, 3)))])
 
 # Markers as characters of text, in the PDF back-end's default Type 3 font, whose glyphs are paths: a
 # letter centred on each point; beside them markers made from the same letter's outline ("$x$"), which

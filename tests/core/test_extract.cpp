@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Charts, TraceLine,
         TraceCase { "loop", 0, 0.5, 1.5 }, TraceCase { "cross_colours_rot", 0, 1.0, 3.0 },
         TraceCase { "cross_colours_rot", 1, 1.0, 3.0 }, TraceCase { "cross_same_rot", 0, 1.0, 3.0 },
         TraceCase { "cross_same_rot", 1, 1.0, 3.0 }, TraceCase { "loop_rot", 0, 1.0, 3.0 },
-        TraceCase { "cross_thick", 0, 0.5, 1.5 }, TraceCase { "cross_thick_rot", 0, 1.0, 3.0 }),
+        TraceCase { "cross_thick", 0, 0.5, 1.5 }, TraceCase { "cross_thick_rot", 0, 1.0, 3.0 },
+        TraceCase { "markers", 0, 0.5, 1.5 }, TraceCase { "markers_rot", 0, 1.0, 3.0 }),
     [](const testing::TestParamInfo<TraceCase> &i) {
         return std::string(i.param.chart) + "_" + std::to_string(i.param.series);
     });
@@ -235,7 +236,8 @@ TEST_P(FindMarkers, FindsEveryMarkerAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(Charts, FindMarkers,
     testing::Values(MarkerCase { "markers", 0.3, 1.0, 0.3 }, MarkerCase { "markers_rot", 1.5, 1.5, 1.0 },
         MarkerCase { "hollow_circles", 0.3, 0, 0.3 }, MarkerCase { "hollow_circles_rot", 1.5, 0, 1.0 },
-        MarkerCase { "hollow_squares", 0.3, 0, 0.3 }, MarkerCase { "hollow_squares_rot", 1.5, 0, 1.0 }),
+        MarkerCase { "hollow_squares", 0.3, 0, 0.3 }, MarkerCase { "hollow_squares_rot", 1.5, 0, 1.0 },
+        MarkerCase { "error_bars", 0.3, 0, 0.3 }, MarkerCase { "error_bars_rot", 1.5, 0, 1.0 }),
     [](const testing::TestParamInfo<MarkerCase> &i) { return std::string(i.param.chart); });
 
 struct BarCase

@@ -259,6 +259,47 @@ struct TraceState
 
 enum class RunEnd { Edge, Lost, Closed, Overlap, Cancelled, Limit };
 
+// The line leaving a marker drawn on it, entered at from and left straight on at to: of the ways out
+// within 75 degrees of straight on that show the line plainly for a few pixels beyond the marker, the
+// nearest to straight on (the middle of the range of ways that show it). Where the line goes on there.
+std::optional<Node> exitFrom(const TraceState &st, QPointF from, QPointF to, QPointF d, double expected)
+{
+    const QPointF middle = 0.5 * (from + to);
+    const double radius = std::hypot(to.x() - middle.x(), to.y() - middle.y());
+    const double halfWidth = std::clamp(st.start.extent / 2 + 2.5, 3.0, 40.0);
+    const double inThree = expected * 3 / 5; // the line's matched pixels over the 3 px each look takes
+    auto shows = [&](QPointF u) {
+        for (double beyond : { 1.0, 3.0, 5.0, 7.0 }) {
+            const Section s = st.mask.section(middle + (radius + beyond) * u, u, 1, halfWidth);
+            if (!s.found || std::abs(s.offset) > 1.0 || s.extent > st.start.extent + 1.0 || s.count < 0.45 * inThree
+                || s.count > 2.0 * inThree)
+                return false;
+        }
+        return true;
+    };
+    constexpr double stepAngle = 2.5 * M_PI / 180, widest = 75 * M_PI / 180;
+    for (double off = 0; off <= widest; off += stepAngle)
+        for (double side : { 1.0, -1.0 }) {
+            if (off == 0 && side < 0)
+                continue;
+            if (!shows(rotated(d, side * off)))
+                continue;
+            // The range of ways that show the line, to its middle.
+            double lo = side * off, hi = side * off;
+            while (hi + stepAngle <= widest && shows(rotated(d, hi + stepAngle)))
+                hi += stepAngle;
+            while (lo - stepAngle >= -widest && shows(rotated(d, lo - stepAngle)))
+                lo -= stepAngle;
+            const QPointF u = rotated(d, 0.5 * (lo + hi));
+            const QPointF at = middle + (radius + 3) * u;
+            const Section s = st.mask.section(at, u, 1, halfWidth);
+            if (!s.found)
+                return std::nullopt;
+            return Node { at + s.offset * normalOf(u), u };
+        }
+    return std::nullopt;
+}
+
 // Follows the line from the start along d0; returns the run's nodes, the start excluded.
 std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosure)
 {
@@ -275,6 +316,9 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
     int anchor = -1; // the last trusted node before coasting (-1: the start)
     double coasted = 0;
     double underInk = 0; // of the coasted length, how much lay under ink of another colour
+    bool inBlob = false, exitSought = false; // this coast went through something wider than the line
+    bool acrossBoth = false;
+    double outOfBlob = -1; // how far the coast had gone when it left the marker with no way on found
     int relocks = 0;
     bool crossed = false;
     double travelled = 0;
@@ -395,6 +439,8 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
                 d = nodeAt(anchor).d;
                 coasted = 0;
                 underInk = 0;
+                inBlob = exitSought = acrossBoth = false;
+                outOfBlob = -1;
                 relocks = 0;
                 continue;
             }
@@ -405,11 +451,39 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
             if (wide) {
                 mode = Mode::Crossing;
                 crossed = true;
+                inBlob = true;
+                // Wider than the line on both sides: a marker or a line across, not the way back beside it.
+                acrossBoth = acrossBoth || (s.low < -st.start.extent / 2 - 1 && s.high > st.start.extent / 2 + 1);
+            }
+            // Out of a marker drawn on the line, with no line straight ahead: the line bent at the marker
+            // (its data point); it goes on from the marker's middle the way nearest to straight on.
+            if (inBlob && !wide && !exitSought && !(centre && std::abs(*centre) <= 1.5)) {
+                exitSought = true;
+                if (const std::optional<Node> exit = exitFrom(st, nodeAt(anchor).p, q, dPredicted, expected)) {
+                    const QPointF a = nodeAt(anchor).p, middle = 0.5 * (a + q);
+                    out.resize(size_t(anchor + 1));
+                    for (const auto &[from, to] : { std::pair { a, middle }, std::pair { middle, exit->p } }) {
+                        const QPointF way = to - from;
+                        const int steps = std::max(1, int(std::ceil(std::hypot(way.x(), way.y()) / step)));
+                        for (int k = 1; k <= steps; ++k)
+                            out.push_back({ from + way * (double(k) / steps), unit(way) });
+                    }
+                    out.back().d = exit->d;
+                    p = exit->p;
+                    d = exit->d;
+                    mode = Mode::Locked;
+                    recentDirections.assign(1, d);
+                    continue;
+                }
+                outOfBlob = coasted;
             }
             // Past a gap as long as the longest bridged on paper the line goes on only where it is plainly
             // itself for a few steps, as after a crossing.
             const bool strict = mode == Mode::Crossing || coasted > st.maxGap;
-            const bool relock = centre && std::abs(*centre) <= 1.5 + drift && (!strict || !partial);
+            // Each step after the first goes on from the last one found: a line that only crosses the way at
+            // a slant keeps sliding to one side.
+            const bool relock
+                = centre && std::abs(*centre) <= (strict && relocks > 0 ? 0.75 : 1.5 + drift) && (!strict || !partial);
             if (relock) {
                 ++relocks;
                 out.push_back({ q + *centre * n, dPredicted });
@@ -442,11 +516,13 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
             // bridged however long, within reason.
             const double inkAllowance = 4 * st.start.extent + 64;
             const double limit = st.maxGap + (crossed ? 6 * st.start.extent + 24 : 0);
-            if (mode != Mode::Locked && coasted - std::min(underInk, inkAllowance) > limit) {
+            // Past a marker with no way on the line ended there, but for a gap after it.
+            const bool ended = outOfBlob >= 0 && coasted - outOfBlob > st.maxGap;
+            if (mode != Mode::Locked && (coasted - std::min(underInk, inkAllowance) > limit || ended)) {
                 out.resize(size_t(anchor + 1));
                 // The tip of a loop: the line ran alongside its own way back and then ended. It goes on
                 // beside itself, the other way.
-                if (anchor - besideAt <= 12 && hairpins < 64) {
+                if (anchor - besideAt <= 12 && hairpins < 64 && !acrossBoth) {
                     // A little way back from the end the two ways still show as one wide group: the way
                     // back runs the line's half width inside its far edge.
                     std::optional<Node> found;

@@ -163,7 +163,28 @@ ax.text(0.8, 0.3, "Series A (measured)", color="black", fontsize=10)
 ax.set_xlabel("Time / s")
 ax.set_ylabel("Signal / mV")
 markers = to_pixels(ax, mx, my)
-save(fig, "markers", {"markers": markers, "pairs": pairs, "size": size, "click": [round(v) for v in markers[3]]})
+# The joining line, densely along its straight pieces; clicked half way between the fourth and fifth markers.
+lx = np.concatenate([np.linspace(mx[i], mx[i + 1], 200, endpoint=False) for i in range(len(mx) - 1)] + [mx[-1:]])
+joining = {"colour": "#000000", "data": (ax, lx, np.interp(lx, mx, my), 3 * 200 + 100)}
+save(fig, "markers", {"markers": markers, "pairs": pairs, "size": size, "click": [round(v) for v in markers[3]],
+                      "series": [joining]})
+
+# Filled circles with error bars and caps of their own colour, joined by a line of it: the error bars are
+# no markers, and do not move the markers' centres.
+fig, ax = figure()
+ax.set_xlim(0, 10)
+ax.set_ylim(0, 6)
+ex = np.linspace(0.8, 9.2, 9)
+ey = 3 + np.sin(ex / 1.5) * 1.6
+err = 0.35 + 0.25 * np.cos(ex)
+green = "#2ca02c"
+ax.errorbar(ex, ey, yerr=err, fmt="none", ecolor=green, elinewidth=1.5, capsize=5, capthick=1.5)
+ax.plot(ex, ey, color=green, lw=1.0)
+for px, py in zip(ex, ey):
+    c = ax.transData.transform([[px, py]])[0]
+    ax.add_patch(Circle((c[0], c[1]), size / 2, transform=IdentityTransform(), color=green, lw=0, zorder=3))
+truth = to_pixels(ax, ex, ey)
+save(fig, "error_bars", {"markers": truth, "pairs": [], "size": size, "click": [round(v) for v in truth[2]]})
 
 # Open circles and open squares, each joined by a thinner line of its own colour, with black axes and
 # texts. The rings are drawn as patches where the data puts them, unsnapped, so their centres are exact.

@@ -58,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         qln::DrawingLimits caps;
         caps.maxPaths = 2000;
         caps.maxElements = 20000;
+        caps.maxTextBoxes = 500;
         const qln::PageDrawing d = pdf->drawing(page, dpi, caps);
         if (qint64(d.paths.size()) > caps.maxPaths || qint64(d.points.size()) > caps.maxElements
-            || d.points.size() != d.kinds.size())
+            || d.points.size() != d.kinds.size() || qint64(d.textBoxes.size()) > caps.maxTextBoxes)
             std::abort();
         for (const qln::DrawnPath &p : d.paths)
             if (qint64(p.first) + p.count > qint64(d.points.size()) || p.count == 0)

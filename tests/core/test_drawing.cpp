@@ -578,6 +578,15 @@ TEST(Drawing, ABusyPageIsCappedNotKeptWhole)
     EXPECT_TRUE(d.capped);
     EXPECT_EQ(d.paths.size(), 10u);
     EXPECT_GT(d.seenPaths, 40);
+    // Text is kept as boxes up to its own cap, drawn from a font or as a Type 3 font's paths.
+    DrawingLimits fewTexts;
+    fewTexts.maxTextBoxes = 5;
+    for (const char *name : { "gnuplot_letters.pdf", "text_markers.pdf" }) {
+        const auto text = PdfFile::open(charts().dir.filePath(QLatin1String(name)), &error);
+        ASSERT_TRUE(text) << error.toStdString();
+        EXPECT_GT(text->drawing(1, 72).textBoxes.size(), 15u) << name;
+        EXPECT_EQ(text->drawing(1, 72, fewTexts).textBoxes.size(), 5u) << name;
+    }
 }
 
 } // namespace

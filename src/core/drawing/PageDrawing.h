@@ -21,6 +21,7 @@ struct DrawingLimits
 {
     qint64 maxPaths = 250000;
     qint64 maxElements = 3000000;
+    qint64 maxTextBoxes = 50000; // text is only told apart from markers: a dense page has some thousands
 };
 
 struct DrawnPath

@@ -62,7 +62,7 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &ti) override
     {
         ++d_.texts;
-        if (qint64(d_.textBoxes.size()) >= limits_.maxPaths)
+        if (qint64(d_.textBoxes.size()) >= limits_.maxTextBoxes)
             return;
         // Qt's own conversion of the glyphs to outlines, filled through this engine: their box is kept.
         inText_ = true;

@@ -223,15 +223,19 @@ public:
     }
 
     // Every font the page uses can be loaded: one on this system, or embedded data that can be read.
-    bool fontsUsable(int index) const
+    // type3 says whether the page uses a Type 3 font.
+    bool fontsUsable(int index, bool *type3) const
     {
+        *type3 = false;
         const std::unique_ptr<Poppler::FontIterator> it = doc_->newFontIterator(index);
         if (!it || !it->hasNext())
             return true;
         const QList<Poppler::FontInfo> fonts = it->next();
         for (const Poppler::FontInfo &f : fonts) {
-            if (f.type() == Poppler::FontInfo::Type3)
+            if (f.type() == Poppler::FontInfo::Type3) {
+                *type3 = true;
                 continue; // drawn from the page's own glyph procedures, no font file
+            }
             if (f.isEmbedded() ? doc_->fontData(f).isEmpty() : f.file().isEmpty())
                 return false;
         }
@@ -247,7 +251,8 @@ public:
             none.reason = capture.reason();
             return none;
         }
-        if (!fontsUsable(index)) {
+        bool type3 = false;
+        if (!fontsUsable(index, &type3)) {
             // Poppler's painter back-end draws text with a font it could not load through a null pointer (a
             // crash found by fuzzing a damaged font entry), so such a page's drawing is not read; its picture
             // still is, by the other back-end, which copes.
@@ -262,29 +267,20 @@ public:
         d.page = index + 1;
         if (!d.read)
             d.reason = capture.reason();
-        else if (d.hasPaths() && usesType3Font(index))
-            markType3Glyphs(*p, dpi, d);
+        else if (d.hasPaths() && type3)
+            markType3Glyphs(*p, dpi, limits, d);
         return d;
-    }
-
-    bool usesType3Font(int index) const
-    {
-        const std::unique_ptr<Poppler::FontIterator> it = doc_->newFontIterator(index);
-        if (!it || !it->hasNext())
-            return false;
-        const QList<Poppler::FontInfo> fonts = it->next();
-        return std::any_of(fonts.begin(), fonts.end(),
-            [](const Poppler::FontInfo &f) { return f.type() == Poppler::FontInfo::Type3; });
     }
 
     // A Type 3 font's glyphs reach the recorder as paths like any other: the page's text says where its
     // characters are, and the paths there are glyphs.
-    static void markType3Glyphs(const Poppler::Page &page, double dpi, qln::PageDrawing &d)
+    static void markType3Glyphs(
+        const Poppler::Page &page, double dpi, const qln::DrawingLimits &limits, qln::PageDrawing &d)
     {
         const double k = dpi / 72.0;
         std::vector<QRectF> boxes;
         for (const qln::PdfTextChar &c : popplerPageCharacters(page)) {
-            if (qint64(boxes.size()) >= qint64(d.paths.size()) + 1000)
+            if (qint64(boxes.size() + d.textBoxes.size()) >= limits.maxTextBoxes)
                 break;
             boxes.emplace_back(c.box.x() * k - 0.5, c.box.y() * k - 0.5, c.box.width() * k, c.box.height() * k);
         }

@@ -547,6 +547,11 @@ TEST(Drawing, TextInAFontThatCannotBeLoadedLeavesTheDrawingUnread)
         { "no font name", "<< /Type /Font /Subtype /Type1 >>" },
         { "embedded font file that is not a stream",
             "<< /Type /Font /Subtype /TrueType /BaseFont /Broken /FirstChar 32 /LastChar 57 /FontDescriptor 6 0 R >>" },
+        // Found by the fuzz harness from matplotlib's text: a Type 3 font whose glyph procedures are gone.
+        { "Type 3 font without glyph procedures",
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 750 750] /FontMatrix [0.001 0 0 0.001 0 0] "
+            "/Encoding << /Type /Encoding /Differences [46 /period 49 /one /two 53 /five] >> /FirstChar 46 "
+            "/LastChar 53 /Widths [318 0 0 636 636 0 0 636] >>" },
     };
     const QByteArray descriptor = "<< /Type /FontDescriptor /FontName /Broken /Flags 32 /FontBBox [0 0 500 700] "
                                   "/ItalicAngle 0 /Ascent 700 /Descent 0 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>";

@@ -61,6 +61,13 @@ public:
         return QString();
     }
 
+    // Whether Poppler complained of a font: a font it reads only in part.
+    bool aboutFonts() const
+    {
+        return std::any_of(messages_.begin(), messages_.end(),
+            [](const QString &m) { return m.contains(QLatin1String("font"), Qt::CaseInsensitive); });
+    }
+
 private:
     QStringList messages_;
     QStringList *previous_;
@@ -222,15 +229,19 @@ public:
         return drawn;
     }
 
-    // Every font the page uses can be loaded: one on this system, or embedded data that can be read.
-    // type3 says whether the page uses a Type 3 font.
+    // Every font the page uses can be loaded: one on this system, or embedded data that can be read, and
+    // Poppler found nothing wrong in any (a Type 3 font without its glyph procedures, say). type3 says
+    // whether the page uses a Type 3 font.
     bool fontsUsable(int index, bool *type3) const
     {
         *type3 = false;
+        MessageCapture scan;
         const std::unique_ptr<Poppler::FontIterator> it = doc_->newFontIterator(index);
         if (!it || !it->hasNext())
-            return true;
+            return !scan.aboutFonts();
         const QList<Poppler::FontInfo> fonts = it->next();
+        if (scan.aboutFonts())
+            return false;
         for (const Poppler::FontInfo &f : fonts) {
             if (f.type() == Poppler::FontInfo::Type3) {
                 *type3 = true;

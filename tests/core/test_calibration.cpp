@@ -1,8 +1,10 @@
 #include "ChartAxes.h"
+#include "CoreFixtures.h"
 #include "Document.h"
 #include "calibration/AxesFit.h"
 #include "calibration/Calibration.h"
 #include "calibration/CalibrationGrid.h"
+#include "calibration/CalibrationJson.h"
 #include "calibration/Perspective.h"
 #include "calibration/Polar.h"
 #include "calibration/TimeAxis.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -877,4 +880,134 @@ TEST(Uncertainty, ExportedColumnsCarryEachPointsOwn)
     // Without it the files are as they were.
     EXPECT_EQ(chartValueFileBytes(axes, *doc.points(), ChartValueFormat::Csv, QLocale::c()).toStdString().substr(0, 4),
         "x,y\n");
+}
+
+namespace {
+
+QJsonObject throughText(const QJsonObject &o)
+{
+    return QJsonDocument::fromJson(QJsonDocument(o).toJson(QJsonDocument::Compact)).object();
+}
+
+} // namespace
+
+// A calibration written as JSON and read back is the same to the last bit: every reference, value,
+// placement and option, and so every value, uncertainty, text and residual it gives.
+TEST(CalibrationJson, EveryKindComesBackWhole)
+{
+    for (const fixtures::NamedCalibration &named : fixtures::calibrationsOfEveryKind()) {
+        SCOPED_TRACE(named.name);
+        const Calibration &c = named.calibration;
+        const std::optional<Calibration> back = calibrationFromJson(throughText(calibrationJson(c)));
+        ASSERT_TRUE(back);
+        EXPECT_FALSE(c.isFourPointAxes());
+        EXPECT_EQ(fixtures::calibrationText(&*back), fixtures::calibrationText(&c));
+        EXPECT_EQ(back->kind(), c.kind());
+        EXPECT_EQ(back->residuals(), c.residuals());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(bool(back->timeAxis(i)), bool(c.timeAxis(i)));
+        for (const QPointF p : { QPointF(10.25, 40), QPointF(60, 12.5), QPointF(33, 33) }) {
+            EXPECT_EQ(back->valueAt(p)->x, c.valueAt(p)->x);
+            EXPECT_EQ(back->valueAt(p)->y, c.valueAt(p)->y);
+            EXPECT_EQ(back->sigmaAt(p)->x, c.sigmaAt(p)->x);
+            EXPECT_EQ(back->sigmaAt(p)->y, c.sigmaAt(p)->y);
+            EXPECT_EQ(back->pointTexts(p, 0.25, QLocale::c()), c.pointTexts(p, 0.25, QLocale::c()));
+        }
+    }
+    // The wrong tick's residual is kept, not fitted away.
+    const Calibration fit = fixtures::calibrationsOfEveryKind().front().calibration;
+    EXPECT_GT(calibrationFromJson(calibrationJson(fit))->residuals()[2], kResidualWarningPixels);
+}
+
+// Anything the writer cannot have written is refused, not half used: kinds, counts, types and ranges,
+// and maps the dialog would not apply.
+TEST(CalibrationJson, RefusesWhatItCannotHaveWritten)
+{
+    const std::vector<fixtures::NamedCalibration> all = fixtures::calibrationsOfEveryKind();
+    const QJsonObject fit = calibrationJson(all[0].calibration), dates = calibrationJson(all[1].calibration),
+                      photo = calibrationJson(all[2].calibration), polar = calibrationJson(all[3].calibration);
+    ASSERT_TRUE(calibrationFromJson(fit) && calibrationFromJson(dates) && calibrationFromJson(photo)
+        && calibrationFromJson(polar));
+    using Edit = std::function<void(QJsonObject &)>;
+    // Sets one key of the first reference on the axis (or point) list key.
+    const auto firstRef = [](const char *list, const char *key, QJsonValue v) {
+        return Edit([=](QJsonObject &o) {
+            QJsonArray refs = o.value(QLatin1String(list)).toArray();
+            QJsonObject r = refs[0].toObject();
+            if (v.isUndefined())
+                r.remove(QLatin1String(key));
+            else
+                r[QLatin1String(key)] = v;
+            refs[0] = r;
+            o[QLatin1String(list)] = refs;
+        });
+    };
+    const auto key = [](const char *k, QJsonValue v) { return Edit([=](QJsonObject &o) { o[QLatin1String(k)] = v; }); };
+    const auto without = [](const char *k) { return Edit([=](QJsonObject &o) { o.remove(QLatin1String(k)); }); };
+    const struct
+    {
+        const char *what;
+        const QJsonObject &base;
+        Edit edit;
+    } rows[] = {
+        { "no kind", fit, without("kind") },
+        { "an unknown kind", fit, key("kind", QStringLiteral("spline")) },
+        { "one reference on X", fit,
+            [](QJsonObject &o) { o[QStringLiteral("x")] = QJsonArray { o.value(QStringLiteral("x")).toArray()[0] }; } },
+        { "eleven references on Y", fit,
+            [](QJsonObject &o) {
+                QJsonArray refs;
+                for (int i = 0; i < 11; ++i)
+                    refs.append(QJsonObject { { QStringLiteral("pixel"), QJsonArray { 2, 55 - 5 * i } },
+                        { QStringLiteral("value"), i }, { QStringLiteral("sigma"), 0.5 } });
+                o[QStringLiteral("y")] = refs;
+            } },
+        { "a reference that is no object", fit,
+            [](QJsonObject &o) {
+                QJsonArray refs = o.value(QStringLiteral("x")).toArray();
+                refs[1] = 5;
+                o[QStringLiteral("x")] = refs;
+            } },
+        { "a pixel as text", fit, firstRef("x", "pixel", QStringLiteral("2, 55")) },
+        { "a pixel of three", fit, firstRef("x", "pixel", QJsonArray { 2, 55, 0 }) },
+        { "a pixel beyond any picture", fit, firstRef("y", "pixel", QJsonArray { 2, 2e9 }) },
+        { "a value as text", fit, firstRef("x", "value", QStringLiteral("5")) },
+        { "a negative sigma", fit, firstRef("x", "sigma", -0.1) },
+        { "no sigma", fit, firstRef("x", "sigma", QJsonValue(QJsonValue::Undefined)) },
+        { "no log flag", fit, without("logX") },
+        { "a log flag as a number", fit, key("logY", 1) },
+        { "a log Y axis through 0", fit, firstRef("y", "value", 0) },
+        { "no time key", fit, without("timeY") },
+        { "a time axis as text", dates, key("timeX", QStringLiteral("UTC")) },
+        { "a zone beyond 18 hours", dates,
+            key("timeX",
+                QJsonObject { { QStringLiteral("dates"), true }, { QStringLiteral("zoneTyped"), true },
+                    { QStringLiteral("offsetSeconds"), 19 * 3600 } }) },
+        { "a zone of a fraction of a second", dates,
+            key("timeX",
+                QJsonObject { { QStringLiteral("dates"), true }, { QStringLiteral("zoneTyped"), true },
+                    { QStringLiteral("offsetSeconds"), 3600.5 } }) },
+        { "a logarithmic time axis", dates, key("logX", true) },
+        { "three corners", photo,
+            [](QJsonObject &o) {
+                QJsonArray points = o.value(QStringLiteral("points")).toArray();
+                points.removeLast();
+                o[QStringLiteral("points")] = points;
+            } },
+        { "corners in a line", photo, firstRef("points", "pixel", QJsonArray { 72.5, 31 }) },
+        { "a corner without its y", photo, firstRef("points", "y", QJsonValue(QJsonValue::Undefined)) },
+        { "the zero ray at the centre", polar,
+            [](QJsonObject &o) {
+                QJsonObject ray = o.value(QStringLiteral("zeroRay")).toObject();
+                ray[QStringLiteral("pixel")] = QJsonArray { 40, 30 };
+                o[QStringLiteral("zeroRay")] = ray;
+            } },
+        { "no angle point", polar, without("anglePoint") },
+        { "no direction", polar, without("clockwise") },
+    };
+    for (const auto &row : rows) {
+        QJsonObject o = row.base;
+        row.edit(o);
+        EXPECT_FALSE(calibrationFromJson(throughText(o))) << row.what;
+    }
 }

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "Document.h"
 #include "project/Project.h"
+#include "writers/ChartValueWriter.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -346,6 +347,13 @@ TEST(ProjectReader, RefusesHostileArchivesWithAReason)
          }),
             {} },
         { "missing embedded picture", zipOf({ { "project.json", QJsonDocument(validJson()).toJson() } }), {} },
+        { "calibration no object",
+            edited([](QJsonObject &o) { o[QStringLiteral("calibration")] = QStringLiteral("polar"); }),
+            QStringLiteral("The project file is damaged (the chart axes cannot be used).") },
+        { "calibration of no kind", edited([](QJsonObject &o) {
+             o[QStringLiteral("calibration")] = QJsonObject { { QStringLiteral("kind"), QStringLiteral("spline") } };
+         }),
+            QStringLiteral("The project file is damaged (the chart axes cannot be used).") },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -357,6 +365,52 @@ TEST(ProjectReader, RefusesHostileArchivesWithAReason)
             EXPECT_EQ(why, row.reason);
         }
     }
+}
+
+// Every kind of calibration comes back whole: its references with their own placement, a residual, a
+// time axis, perspective and polar, so the values, their uncertainties and the value files are as they
+// were. A project of four-point axes stays of the first version, which every reader takes.
+TEST_F(Project, EveryCalibrationComesBackWhole)
+{
+    const QImage original = fixtures::numbered(80, 60);
+    const QString picturePath = dir.filePath(QStringLiteral("chart.png"));
+    ASSERT_TRUE(original.save(picturePath));
+    for (const fixtures::NamedCalibration &named : fixtures::calibrationsOfEveryKind()) {
+        SCOPED_TRACE(named.name);
+        qln::Document doc;
+        doc.start(original, PictureSource { PictureSource::Kind::File, picturePath, 0, 0 });
+        doc.recordPoint(qln::PointPosition { QPointF(30.25, 20.5), 0.25 }, 1, 255);
+        doc.recordPoint(QPoint(50, 40), 1, 255);
+        doc.applyCalibration(named.calibration);
+        qln::ProjectData read;
+        const std::unique_ptr<qln::Document> opened = roundTrip(doc, QStringLiteral("c.qlnproj"), false, {}, &read);
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(opened->calibration());
+        EXPECT_EQ(fixtures::calibrationText(opened->calibration()), fixtures::calibrationText(doc.calibration()));
+        EXPECT_EQ(bool(opened->chartAxes()), named.calibration.kind() == qln::Calibration::Kind::Axes);
+        EXPECT_FALSE(opened->isModified());
+        const QJsonObject json = QJsonDocument::fromJson(qln::projectJson(read)).object();
+        EXPECT_EQ(json.value(QStringLiteral("version")).toInt(), qln::kProjectVersion);
+        EXPECT_TRUE(json.contains(QStringLiteral("calibration")));
+        // The list, the value files and the command line's export read it as the window did.
+        EXPECT_EQ(opened->points()->cellText(0, 2), doc.points()->cellText(0, 2));
+        EXPECT_EQ(opened->points()->cellText(1, 3), doc.points()->cellText(1, 3));
+        QString why;
+        EXPECT_EQ(*qln::projectValuesCsv(read, &why),
+            qln::chartValueFileBytes(*doc.calibration(), *doc.points(), qln::ChartValueFormat::Csv, QLocale::c()));
+    }
+    // Four points of a click each: the first version, as before there were other kinds.
+    qln::Document plain;
+    plain.start(original, PictureSource { PictureSource::Kind::File, picturePath, 0, 0 });
+    makeSession(plain);
+    ASSERT_TRUE(plain.calibration()->isFourPointAxes());
+    QString why;
+    const QJsonObject json = QJsonDocument::fromJson(
+        qln::projectJson(qln::captureProject(plain, {}, dir.filePath(QStringLiteral("p.qlnproj")), false, &why)))
+                                 .object();
+    EXPECT_EQ(json.value(QStringLiteral("version")).toInt(), 1);
+    EXPECT_FALSE(json.contains(QStringLiteral("calibration")));
+    EXPECT_TRUE(json.contains(QStringLiteral("axes")));
 }
 
 TEST(ProjectReader, EmbeddedPictureIsHeldToTheLoadersLimits)

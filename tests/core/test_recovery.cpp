@@ -1,6 +1,7 @@
 // The recovery file: a document rebuilt from it is the same pixel for pixel, with every point's style
 // and colour, the scale and the axes; damaged files are refused; a running copy's file is never offered.
 #include "Common.h"
+#include "CoreFixtures.h"
 #include "Document.h"
 #include "recovery/Recovery.h"
 #include "recovery/RecoveryKeeper.h"
@@ -145,6 +146,14 @@ Encoded pastedWithPoints()
     return e;
 }
 
+qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return i;
+}
+
 // Runs the event loop until pred holds or ms have passed.
 template <typename Pred> bool waitFor(Pred pred, int ms)
 {
@@ -182,6 +191,62 @@ TEST(Recovery, PastedPictureAndBlankPageComeBackPixelForPixel)
             kind == PictureSource::Kind::Blank ? QStringLiteral("the blank page")
                                                : QStringLiteral("the pasted picture"));
     }
+}
+
+// The calibration comes back whole, whatever its kind: references with their own placement, time axes,
+// perspective and polar; a damaged one refuses the file. A file of the layout before still reads, with its
+// four-point axes.
+TEST(Recovery, EveryCalibrationComesBackWhole)
+{
+    for (const fixtures::NamedCalibration &named : fixtures::calibrationsOfEveryKind()) {
+        SCOPED_TRACE(named.name);
+        Document doc;
+        doc.start(numbered(80, 60), PictureSource { PictureSource::Kind::Clipboard, {}, 0, 0 });
+        doc.recordPoint(PointPosition { QPointF(30.25, 20.5), 0.25 }, 1, 255);
+        doc.applyCalibration(named.calibration);
+        RecoveryPixels cache;
+        const RecoveryData captured = captureRecovery(doc, cache);
+        const QByteArray bytes = encodeRecovery(captured);
+        const std::unique_ptr<Document> back = rebuilt(bytes, encodeRecoveryPixels(captured));
+        ASSERT_TRUE(back->calibration());
+        EXPECT_EQ(fixtures::calibrationText(back->calibration()), fixtures::calibrationText(doc.calibration()));
+        EXPECT_EQ(back->points()->cellText(0, 2), doc.points()->cellText(0, 2));
+        EXPECT_EQ(back->points()->cellText(0, 3), doc.points()->cellText(0, 3));
+
+        // A calibration of the right length that is damaged, or longer than any, refuses the file. Its
+        // length stands where the file without it first differs.
+        RecoveryData without = captured;
+        without.calibration.reset();
+        const qsizetype lengthAt = firstDifference(bytes, encodeRecovery(without));
+        const qsizetype kind = bytes.indexOf("\"kind\":\"", lengthAt);
+        ASSERT_GT(kind, lengthAt);
+        QByteArray damaged = bytes;
+        damaged[kind + 9] = 'z';
+        QString why;
+        EXPECT_FALSE(decodeRecovery(damaged, &why));
+        EXPECT_EQ(why, QStringLiteral("a calibration out of range"));
+        QByteArray longer = bytes;
+        longer.replace(lengthAt, 4, QByteArray::fromHex("00010001"));
+        EXPECT_FALSE(decodeRecovery(longer, &why));
+        EXPECT_EQ(why, QStringLiteral("a calibration out of range"));
+    }
+    // Four-point axes need no calibration of their own: the file before this layout, without its length.
+    const Encoded e = pastedWithPoints();
+    ASSERT_FALSE(e.captured.calibration);
+    RecoveryData with = e.captured;
+    with.calibration = fixtures::calibrationsOfEveryKind().back().calibration;
+    const QByteArray withBytes = encodeRecovery(with);
+    const qsizetype lengthAt = firstDifference(e.bytes, withBytes);
+    ASSERT_EQ(e.bytes.mid(lengthAt, 4), QByteArray(4, char(0xFF)));
+    QByteArray second = e.bytes.left(lengthAt) + e.bytes.mid(lengthAt + 4);
+    second.replace(0, 13, QByteArrayLiteral("QLNRECOVERY2\n"));
+    const std::optional<RecoveryData> old = decodeRecovery(second);
+    ASSERT_TRUE(old);
+    EXPECT_FALSE(old->damaged);
+    EXPECT_FALSE(old->calibration);
+    ASSERT_TRUE(old->axes);
+    EXPECT_EQ(*old->axes, *e.captured.axes);
+    EXPECT_EQ(old->points.size(), e.captured.points.size());
 }
 
 TEST(Recovery, PictureFileIsUsedOnlyWhileItIsTheSameFile)

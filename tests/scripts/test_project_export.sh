@@ -16,7 +16,7 @@ fail() {
 python3 - "$work" <<'PY'
 import json, sys, zipfile
 work = sys.argv[1]
-def project(axes=True, version=1):
+def project(axes=True, version=1, calibration=None):
     d = {
         "format": "quillon-project", "version": version, "program": "test",
         "picture": {"kind": "file", "width": 101, "height": 51, "path": "chart.png",
@@ -32,8 +32,18 @@ def project(axes=True, version=1):
     if axes:
         d["axes"] = {"x1": [0, 50], "x2": [100, 50], "y1": [0, 50], "y2": [0, 0],
                      "values": [0, 10, 0, 5], "logX": False, "logY": False}
+    if calibration:
+        d["calibration"] = calibration
     return json.dumps(d)
-for name, text in [("good", project()), ("noaxes", project(axes=False)), ("newer", project(version=2))]:
+# A day per pixel from 2024-01-01 on X, through a leap day; numbers on Y.
+day = 86400
+dated = {"kind": "axes", "logX": False, "logY": False,
+         "x": [{"pixel": [0, 50], "value": 1704067200, "sigma": 0.5},
+               {"pixel": [100, 50], "value": 1704067200 + 100 * day, "sigma": 0.5}],
+         "y": [{"pixel": [0, 50], "value": 0, "sigma": 0.5}, {"pixel": [0, 0], "value": 5, "sigma": 0.5}],
+         "timeX": {"dates": True, "zoneTyped": False, "offsetSeconds": 0}, "timeY": None}
+for name, text in [("good", project()), ("noaxes", project(axes=False)), ("newer", project(version=3)),
+                   ("dated", project(version=2, calibration=dated))]:
     with zipfile.ZipFile(f"{work}/{name}.qlnproj", "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("project.json", text)
 open(f"{work}/broken.qlnproj", "wb").write(b"PK\x03\x04 nothing")
@@ -43,6 +53,10 @@ PY
 out=$("$qln" --export-values "$work/good.qlnproj") || fail "values exit $?"
 expected=$'series,x,y\nSeries 1,0.0,0.0\nSeries 1,5.03,2.50\n"b, c",10.0,5.0'
 [ "$(printf '%s' "$out" | tr -d '\r')" = "$expected" ] || fail "values: $out"
+# A calibration beyond four points comes whole: the time axis reads as dates.
+out=$("$qln" --export-values "$work/dated.qlnproj") || fail "dated values exit $?"
+expected=$'series,x,y\nSeries 1,2024-01-01,0.0\nSeries 1,2024-02-20T06:00Z,2.50\n"b, c",2024-04-10,5.0'
+[ "$(printf '%s' "$out" | tr -d '\r')" = "$expected" ] || fail "dated values: $out"
 # Points to a file: the list's X and Y (from 1, lower-left based) and Z.
 "$qln" --export-points "$work/good.qlnproj" "$work/points.txt" || fail "points exit $?"
 [ "$(tr -d '\r' <"$work/points.txt")" = $'1 1 0\n101 51 0\n51 26 0' ] || fail "points: $(cat "$work/points.txt")"
@@ -57,7 +71,7 @@ check_bad() {
 check_bad --export-values "$work/noaxes.qlnproj"
 grep -q "chart axes" "$work/err" || fail "no axes: $(cat "$work/err")"
 check_bad --export-points "$work/newer.qlnproj"
-grep -q "This project was written by a newer Quillon (version 2)." "$work/err" || fail "newer: $(cat "$work/err")"
+grep -q "This project was written by a newer Quillon (version 3)." "$work/err" || fail "newer: $(cat "$work/err")"
 check_bad --export-points "$work/broken.qlnproj"
 check_bad --export-points "$work/missing.qlnproj"
 mkfifo "$work/pipe.qlnproj"

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "RegularFile.h"
+#include "calibration/CalibrationJson.h"
 #include "codecs/PngEncoder.h"
 #include "io/SafeSaveFile.h"
 #include "writers/ChartValueWriter.h"
@@ -166,6 +167,8 @@ ProjectData captureProject(
     d.scaleSet = doc.scaleSet();
     if (const ChartAxes *axes = doc.chartAxes())
         d.axes = axes->reference();
+    if (const Calibration *c = doc.calibration(); c && !c->isFourPointAxes())
+        d.calibration = *c;
     d.notes = notes;
     d.program = QStringLiteral("Quillon %1").arg(QCoreApplication::applicationVersion());
     if (error)
@@ -177,7 +180,7 @@ QByteArray projectJson(const ProjectData &d)
 {
     QJsonObject root;
     root[QStringLiteral("format")] = kFormat;
-    root[QStringLiteral("version")] = kProjectVersion;
+    root[QStringLiteral("version")] = d.calibration ? kProjectVersion : 1;
     root[QStringLiteral("program")] = d.program;
 
     QJsonObject pic;
@@ -235,6 +238,8 @@ QByteArray projectJson(const ProjectData &d)
                   { QStringLiteral("values"), QJsonArray { a.values[0], a.values[1], a.values[2], a.values[3] } },
                   { QStringLiteral("logX"), a.logX }, { QStringLiteral("logY"), a.logY } };
     }
+    if (d.calibration)
+        root[QStringLiteral("calibration")] = calibrationJson(*d.calibration);
     root[QStringLiteral("notes")]
         = QJsonObject { { QStringLiteral("source"), d.notes.source }, { QStringLiteral("citation"), d.notes.citation },
               { QStringLiteral("figure"), d.notes.figure }, { QStringLiteral("page"), d.notes.page } };
@@ -574,6 +579,12 @@ std::optional<ProjectData> parseJson(const QByteArray &json, QString *why)
             r.refuse(QT_TRANSLATE_NOOP("qln::Project", "The project file is damaged (the chart axes cannot be used)."));
         d.axes = a;
     }
+    const QJsonValue calibration = root.value(QStringLiteral("calibration"));
+    if (!calibration.isUndefined() && r.ok()) {
+        d.calibration = calibration.isObject() ? calibrationFromJson(calibration.toObject()) : std::nullopt;
+        if (!d.calibration)
+            r.refuse(QT_TRANSLATE_NOOP("qln::Project", "The project file is damaged (the chart axes cannot be used)."));
+    }
     const QJsonObject notes = r.object(root, "notes", false);
     d.notes.source = r.text(notes, "source", kMaxProjectNoteText);
     d.notes.citation = r.text(notes, "citation", kMaxProjectNoteText);
@@ -758,7 +769,9 @@ void restoreProject(Document &doc, QImage picture, const ProjectData &d, const Q
     doc.replayPoints(std::move(points));
     doc.setScale(d.scale);
     doc.setScaleSet(d.scaleSet);
-    if (d.axes) {
+    if (d.calibration) {
+        doc.setCalibration(*d.calibration);
+    } else if (d.axes) {
         if (const std::optional<ChartAxes> axes = ChartAxes::make(*d.axes))
             doc.setChartAxes(*axes);
     }
@@ -789,10 +802,11 @@ void fillPointList(PointListModel &list, const ProjectData &d)
 
 std::optional<QByteArray> projectValuesCsv(const ProjectData &d, QString *why)
 {
-    std::optional<ChartAxes> axes;
-    if (d.axes)
-        axes = ChartAxes::make(*d.axes);
-    if (!axes) {
+    std::optional<Calibration> calibration = d.calibration;
+    if (!calibration && d.axes)
+        if (const std::optional<ChartAxes> axes = ChartAxes::make(*d.axes))
+            calibration = Calibration::fromChartAxes(*axes);
+    if (!calibration) {
         if (why)
             *why = projectText(
                 QT_TRANSLATE_NOOP("qln::Project", "The project has no chart axes, so it has no chart values."));
@@ -800,8 +814,8 @@ std::optional<QByteArray> projectValuesCsv(const ProjectData &d, QString *why)
     }
     PointListModel list;
     fillPointList(list, d);
-    list.setChartAxes(&*axes);
-    return chartValueFileBytes(*axes, list, ChartValueFormat::Csv, QLocale::c());
+    list.setCalibration(&*calibration);
+    return chartValueFileBytes(*calibration, list, ChartValueFormat::Csv, QLocale::c());
 }
 
 QByteArray projectPointsText(const ProjectData &d)

@@ -4,6 +4,7 @@
 // for a picture that is no file of its own (or when asked), that picture as picture.png.
 #include "ChartAxes.h"
 #include "Document.h"
+#include "calibration/Calibration.h"
 #include "codecs/PictureLoader.h"
 
 #include <QByteArray>
@@ -15,7 +16,10 @@
 
 namespace qln {
 
-constexpr int kProjectVersion = 1;
+// A project whose calibration is more than the four points of two per axis (more references, their own
+// placement, a time axis, perspective, polar) is of the second version; other projects are still written
+// as the first, which every reader takes.
+constexpr int kProjectVersion = 2;
 // Beyond these no project of this program goes, so nothing larger is ever unpacked or believed.
 constexpr qint64 kMaxProjectJsonBytes = qint64(64) << 20;
 constexpr int kMaxProjectPoints = 2000000;
@@ -57,7 +61,10 @@ struct ProjectData
     std::vector<ProjectPoint> points;
     ScaleCalibration scale;
     bool scaleSet = false;
+    // The four-point axes (also the fitted map of more references), for readers of the first version.
     std::optional<ChartAxesReference> axes;
+    // The calibration whole, where the four points cannot say it; it wins over axes.
+    std::optional<Calibration> calibration;
     ProjectNotes notes;
     QString program; // the version that wrote it
 };

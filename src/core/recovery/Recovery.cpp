@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "RegularFile.h"
+#include "calibration/CalibrationJson.h"
 #include "codecs/PictureLoader.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QJsonDocument>
 
 #include <zlib.h>
 
@@ -26,9 +28,11 @@ namespace qln {
 
 namespace {
 
-// The first layout knew neither series nor positions finer than a pixel; it is still read.
+// The first layout knew neither series nor positions finer than a pixel, the second no calibration but
+// four-point axes; both are still read.
 const QByteArray kMagicV1 = QByteArrayLiteral("QLNRECOVERY1\n");
-const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY2\n");
+const QByteArray kMagicV2 = QByteArrayLiteral("QLNRECOVERY2\n");
+const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY3\n");
 const QByteArray kPixelsMagic = QByteArrayLiteral("QLNPIXELS1\n");
 
 QByteArray digestOf(const QByteArray &bytes)
@@ -42,6 +46,8 @@ constexpr qint64 kPointBytes = kPointBytesV1 + 4 + 3 * 8;
 constexpr quint32 kMaxRecoverySeries = 1000u;
 constexpr qint64 kSeriesBytes = 4 + 4 + 4 + 4;
 constexpr qint64 kDigestBytes = 32;
+// A calibration's JSON: ten references per axis take some two kilobytes.
+constexpr qint64 kMaxCalibrationBytes = 64 * 1024;
 
 // A long double exactly, whatever its width: sign, exponent and a 64-bit mantissa.
 void putExtended(QDataStream &out, long double v)
@@ -79,7 +85,7 @@ qint64 maxRecoveryFileBytes()
 {
     // The magic, five texts with their lengths, the digest, the fixed fields and END, the series and
     // the points.
-    return kMagic.size() + 5 * (4 + qint64(kMaxRecoveryText) * 2) + 4 + kDigestBytes + 256
+    return kMagic.size() + 5 * (4 + qint64(kMaxRecoveryText) * 2) + 4 + kDigestBytes + 256 + 4 + kMaxCalibrationBytes
         + qint64(kMaxRecoverySeries) * (kSeriesBytes + qint64(kMaxRecoveryText) * 2)
         + qint64(kMaxRecoveryPoints) * kPointBytes;
 }
@@ -186,6 +192,8 @@ RecoveryData captureRecovery(const Document &doc, RecoveryPixels &sourcePixels)
     d.scaleSet = doc.scaleSet();
     if (const ChartAxes *axes = doc.chartAxes())
         d.axes = axes->reference();
+    if (const Calibration *c = doc.calibration(); c && !c->isFourPointAxes())
+        d.calibration = *c;
     return d;
 }
 
@@ -208,6 +216,8 @@ QByteArray encodeRecovery(const RecoveryData &d)
             out << v;
         out << quint8(d.axes->logX) << quint8(d.axes->logY);
     }
+    out << (d.calibration ? QJsonDocument(calibrationJson(*d.calibration)).toJson(QJsonDocument::Compact)
+                          : QByteArray());
     out << quint32(d.series.size());
     for (const Series &s : d.series)
         out << quint32(s.id) << s.name << qint32(s.style) << qint32(s.color);
@@ -233,7 +243,8 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
         return std::nullopt;
     };
     const bool first = bytes.startsWith(kMagicV1);
-    if (!first && !bytes.startsWith(kMagic))
+    const bool second = bytes.startsWith(kMagicV2);
+    if (!first && !second && !bytes.startsWith(kMagic))
         return refuse("not a recovery file");
     if (bytes.size() > maxRecoveryFileBytes())
         return refuse("larger than any recovery file");
@@ -294,6 +305,27 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
         ref.logX = logX != 0;
         ref.logY = logY != 0;
         d.axes = ref;
+    }
+    if (!first && !second) {
+        // Its length is read first and checked before anything is allocated.
+        qint32 length = 0;
+        in >> length;
+        if (cut())
+            return refuse("the file is cut short");
+        if (length > kMaxCalibrationBytes || length < -1)
+            return refuse("a calibration out of range");
+        if (length > 0) {
+            QByteArray json(length, Qt::Uninitialized);
+            if (in.readRawData(json.data(), length) != length)
+                return refuse("the file is cut short");
+            QJsonParseError error {};
+            const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+            if (error.error != QJsonParseError::NoError || !doc.isObject())
+                return refuse("a calibration out of range");
+            d.calibration = calibrationFromJson(doc.object());
+            if (!d.calibration)
+                return refuse("a calibration out of range");
+        }
     }
     if (!first) {
         quint32 seriesCount = 0;
@@ -574,7 +606,9 @@ void restoreDocument(Document &doc, QImage picture, const RecoveryData &d)
     }
     doc.setScale(d.scale);
     doc.setScaleSet(d.scaleSet);
-    if (d.axes) {
+    if (d.calibration) {
+        doc.setCalibration(*d.calibration);
+    } else if (d.axes) {
         if (const std::optional<ChartAxes> axes = ChartAxes::make(*d.axes))
             doc.setChartAxes(*axes);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // What is needed to rebuild an unsaved document pixel for pixel after Quillon was ended from outside
 // (a signal, a kill, a power cut): the picture's source, every point as it was recorded, the scale and
-// the chart axes.
+// the calibration.
 #include "ChartAxes.h"
 #include "Document.h"
+#include "calibration/Calibration.h"
 #include "codecs/PictureLoader.h"
 
 #include <QByteArray>
@@ -53,6 +54,9 @@ struct RecoveryData
     ScaleCalibration scale;
     bool scaleSet = false;
     std::optional<ChartAxesReference> axes;
+    // The calibration whole where the four points of axes cannot say it (more references, their own
+    // placement, a time axis, perspective, polar); it wins over axes.
+    std::optional<Calibration> calibration;
 
     // Damaged past its header (cut short, or a point out of range): points holds the whole points
     // before the damage, recordedPoints how many the file says it has.

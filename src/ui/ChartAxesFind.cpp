@@ -52,6 +52,9 @@ void ChartAxesDialog::FindAxesButtonClick()
     }
     stopPicking();
     request.locale = QLocale();
+    // More than two points on each axis asked for a least-squares fit: every tick read (up to ten) then
+    // becomes a reference, so a misread label shows as its residual.
+    request.leastSquares = kind() == Kind::Axes && pointsPerAxis() > 2;
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     m_findCancel = cancel;
     FindAxesButton->setText(tr("Stop &Finding"));

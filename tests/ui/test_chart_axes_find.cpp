@@ -109,6 +109,38 @@ TEST_F(ChartAxesFindTest, FillsTheReferencesForOkToApply)
     EXPECT_NEAR(mid.y, 25, 0.1);
 }
 
+// With more than two points on each axis, every tick read becomes a reference (six per axis here), each
+// with its residual, and OK fits them all.
+TEST_F(ChartAxesFindTest, MorePointsOnEachAxisTakeEveryTickRead)
+{
+    host.picture = drawnChart();
+    d.showDialog();
+    d.setPointsPerAxis(3);
+    QTest::mouseClick(d.FindAxesButton, Qt::LeftButton);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(d.pointsPerAxis(), 6) << d.FindLabel->text().toStdString();
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("%1Value");
+        const QLineEdit *x = d.findChild<QLineEdit *>(name.arg(QStringLiteral("X%1").arg(i + 1)));
+        const QLineEdit *y = d.findChild<QLineEdit *>(name.arg(QStringLiteral("Y%1").arg(i + 1)));
+        ASSERT_TRUE(x && y);
+        EXPECT_EQ(x->text(), QString::number(20 * i));
+        EXPECT_EQ(y->text(), QString::number(10 * i));
+        const QLabel *residual = d.findChild<QLabel *>(QStringLiteral("X%1Residual").arg(i + 1));
+        ASSERT_TRUE(residual);
+        EXPECT_TRUE(residual->text().endsWith(QStringLiteral(" px"))) << residual->text().toStdString();
+    }
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    ASSERT_EQ(host.applied, 1) << d.ReasonLabel->text().toStdString();
+    EXPECT_EQ(host.axes->axesInput()->x.size(), 6u);
+    EXPECT_EQ(host.axes->axesInput()->y.size(), 6u);
+    for (double r : host.axes->residuals())
+        EXPECT_LT(r, 1.0);
+    const qln::ChartValue mid = *host.axes->valueAt(QPointF(320, 190));
+    EXPECT_NEAR(mid.x, 50, 0.1);
+    EXPECT_NEAR(mid.y, 25, 0.1);
+}
+
 // Nothing found leaves what the user typed; a second click stops a run, which then fills nothing.
 TEST_F(ChartAxesFindTest, SaysWhatItCouldNotFindAndCanBeStopped)
 {

@@ -1645,6 +1645,42 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <source>angle: %1  radius: %2</source>
         <translation>Winkel: %1  Radius: %2</translation>
     </message>
+    <message>
+        <source>the project %1</source>
+        <translation>das Projekt %1</translation>
+    </message>
+    <message>
+        <source>the scale</source>
+        <translation>der Maßstab</translation>
+    </message>
+    <message>
+        <source>the chart axes</source>
+        <translation>die Diagrammachsen</translation>
+    </message>
+    <message>
+        <source>%1 series</source>
+        <translation>%1 Reihen</translation>
+    </message>
+    <message>
+        <source>the series %1</source>
+        <translation>die Reihe %1</translation>
+    </message>
+    <message>
+        <source>the notes</source>
+        <translation>die Notizen</translation>
+    </message>
+    <message>
+        <source>Quillon was ended with unsaved changes on %1 (%2). Restore them?</source>
+        <translation>Quillon wurde mit ungespeicherten Änderungen an %1 beendet (%2). Sollen sie wiederhergestellt werden?</translation>
+    </message>
+    <message>
+        <source>%1, so the changes cannot be put back on it now. Their recovery file is kept and offered again at the next start.</source>
+        <translation>%1, daher lassen sich die Änderungen jetzt nicht wieder darauf setzen. Ihre Wiederherstellungsdatei bleibt erhalten und wird beim nächsten Start wieder angeboten.</translation>
+    </message>
+    <message>
+        <source>%1, so the changes cannot be put back on it.</source>
+        <translation>%1, daher lassen sich die Änderungen nicht wieder darauf setzen.</translation>
+    </message>
 </context>
 <context>
     <name>THelpForm</name>

@@ -40,6 +40,25 @@ QString kindText(qln::PathKind kind)
     return TForm1::tr("not a file Quillon made");
 }
 
+// What a file without points brings back, as the restore question names it.
+QString changesText(const qln::RecoveryData &d)
+{
+    QStringList parts;
+    if (!d.projectFileName.isEmpty())
+        parts << TForm1::tr("the project %1").arg(QFileInfo(d.projectFileName).fileName());
+    if (d.scaleSet || d.scale.unit != qln::ScaleCalibration().unit || d.scale.factor != qln::ScaleCalibration().factor)
+        parts << TForm1::tr("the scale");
+    if (d.axes || d.calibration)
+        parts << TForm1::tr("the chart axes");
+    if (d.series.size() > 1)
+        parts << TForm1::tr("%1 series").arg(d.series.size());
+    else if (!d.series.empty() && d.series[0].name != qln::proposedSeriesName({}))
+        parts << TForm1::tr("the series %1").arg(d.series[0].name);
+    if (!d.notes.isEmpty())
+        parts << TForm1::tr("the notes");
+    return parts.join(QStringLiteral(", "));
+}
+
 // Neither button: the box was closed by the program ending (a termination signal ends every event
 // loop), so nothing is decided and every file stays.
 bool answered(QMessageBox::StandardButton b)
@@ -82,7 +101,7 @@ void TForm1::OfferRecovery(std::function<void()> then)
     for (qln::RecoveryStore::Orphan &o : found.orphans) {
         std::optional<qln::RecoveryData> d = qln::decodeRecovery(o.bytes);
         if (d && !d->damaged) {
-            if (d->points.empty())
+            if (!d->holdsWork())
                 o.discard(); // nothing of the user's in it
             else
                 offers.push_back({ std::move(o), std::move(*d), false });
@@ -137,7 +156,7 @@ void TForm1::offerNextRecovery(std::shared_ptr<RecoveryOffers> state)
         RecoveryOffers::Offer &offer = state->offers[state->next];
         const qln::RecoveryData &d = offer.data;
         const int inside = d.pointsInside();
-        if (inside == 0) {
+        if (inside == 0 && !d.points.empty()) {
             qln::RecoveredPicture none;
             none.whyNot = tr("None of the points lies on the picture of %1 x %2 pixels")
                               .arg(QLocale().toString(d.width), QLocale().toString(d.height));
@@ -146,8 +165,10 @@ void TForm1::offerNextRecovery(std::shared_ptr<RecoveryOffers> state)
             continue;
         }
         const int outside = int(d.points.size()) - inside;
-        QString question = tr("Restore the %1 recorded on %2 when Quillon was ended?")
-                               .arg(pointsText(size_t(inside)), d.pictureName());
+        QString question = d.points.empty() ? tr("Quillon was ended with unsaved changes on %1 (%2). Restore them?")
+                                                  .arg(d.pictureName(), changesText(d))
+                                            : tr("Restore the %1 recorded on %2 when Quillon was ended?")
+                                                  .arg(pointsText(size_t(inside)), d.pictureName());
         if (outside > 0)
             question += QLatin1Char(' ')
                 + (outside == 1 ? tr("1 more point lies outside the picture and cannot be put back.")
@@ -191,11 +212,24 @@ bool TForm1::recoveredPictureReady(const std::shared_ptr<RecoveryOffers> &state,
     if (!picture.image.isNull()) {
         // The document's start shows it as every new document; the points follow as recorded ones do.
         qln::restoreDocument(*m_document, std::move(picture.image), d);
+        UpdateCaption(); // a project's name is the caption
         // This copy's own file holds the points from here on; only then does the old one go.
         m_recoveryKeeper->writeNow();
         offer.letGo();
         state->next = state->offers.size(); // one document is restored, the rest wait for the next start
         return false;
+    }
+    if (d.points.empty()) {
+        // Nothing a coordinate file could keep: said, and the file kept for later when the picture may fit then.
+        qln::userDialogs().inform(this, QMessageBox::Warning, QStringLiteral("Quillon"),
+            picture.tooLarge
+                ? tr("%1, so the changes cannot be put back on it now. Their recovery file is kept and offered "
+                     "again at the next start.")
+                      .arg(picture.whyNot)
+                : tr("%1, so the changes cannot be put back on it.").arg(picture.whyNot));
+        if (!picture.tooLarge)
+            offer.letGo();
+        return true;
     }
     // The points alone can still be kept, as a coordinate file.
     const QString points = pointsText(d.points.size());

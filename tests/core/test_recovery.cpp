@@ -63,6 +63,9 @@ void work(Document &doc)
     doc.setChartAxes(*ChartAxes::make(ref));
     doc.setPictureFileName(QStringLiteral("/pictures/chart.bmp"));
     doc.setCoordinateFileName(QStringLiteral("/pictures/chart.txt"));
+    doc.setNotes({ QStringLiteral("J. Hydrol. 12"), QStringLiteral("Smith, A.\nLine two"), QStringLiteral("3b"),
+        QStringLiteral("17") });
+    doc.setProjectFileName(QStringLiteral("/pictures/chart.qlnproj"));
 }
 
 void expectSame(const Document &a, const Document &b)
@@ -86,6 +89,9 @@ void expectSame(const Document &a, const Document &b)
     EXPECT_EQ(a.source(), b.source());
     EXPECT_EQ(a.pictureFileName(), b.pictureFileName());
     EXPECT_EQ(a.coordinateFileName(), b.coordinateFileName());
+    EXPECT_EQ(a.notes(), b.notes());
+    EXPECT_EQ(a.projectFileName(), b.projectFileName());
+    EXPECT_TRUE(b.isModified()) << "what comes back is still unsaved";
 }
 
 // The picture the points go back on: the kept pixels, or the picture file again.
@@ -144,6 +150,17 @@ Encoded pastedWithPoints()
     e.bytes = encodeRecovery(e.captured);
     e.pixels = encodeRecoveryPixels(e.captured);
     return e;
+}
+
+// The project's name and the notes as the fourth layout writes them after the calibration, as
+// QDataStream writes them: taken out again, they give a file of the layouts before.
+QByteArray notesBlock(const RecoveryData &d)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << d.projectFileName << d.notes.source << d.notes.citation << d.notes.figure << d.notes.page;
+    return bytes;
 }
 
 qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
@@ -239,6 +256,9 @@ TEST(Recovery, EveryCalibrationComesBackWhole)
     const qsizetype lengthAt = firstDifference(e.bytes, withBytes);
     ASSERT_EQ(e.bytes.mid(lengthAt, 4), QByteArray(4, char(0xFF)));
     QByteArray second = e.bytes.left(lengthAt) + e.bytes.mid(lengthAt + 4);
+    const QByteArray notes = notesBlock(e.captured);
+    ASSERT_EQ(second.mid(lengthAt, notes.size()), notes);
+    second.remove(lengthAt, notes.size());
     second.replace(0, 13, QByteArrayLiteral("QLNRECOVERY2\n"));
     const std::optional<RecoveryData> old = decodeRecovery(second);
     ASSERT_TRUE(old);
@@ -247,6 +267,29 @@ TEST(Recovery, EveryCalibrationComesBackWhole)
     ASSERT_TRUE(old->axes);
     EXPECT_EQ(*old->axes, *e.captured.axes);
     EXPECT_EQ(old->points.size(), e.captured.points.size());
+}
+
+// A file written before the notes and the project were kept still brings its points back.
+TEST(Recovery, TheLayoutBeforeNotesIsStillRead)
+{
+    const Encoded e = pastedWithPoints();
+    const QByteArray added = notesBlock(e.captured);
+    QByteArray older = e.bytes;
+    const qsizetype at = older.indexOf(added);
+    ASSERT_GT(at, 0);
+    older.remove(at, added.size());
+    ASSERT_TRUE(older.startsWith("QLNRECOVERY4\n"));
+    older[11] = '3';
+    QString why;
+    const std::optional<RecoveryData> d = decodeRecovery(older, &why);
+    ASSERT_TRUE(d.has_value()) << qPrintable(why);
+    EXPECT_FALSE(d->damaged);
+    ASSERT_EQ(d->points.size(), e.captured.points.size());
+    for (size_t i = 0; i < d->points.size(); ++i)
+        EXPECT_TRUE(samePoint(d->points[i], e.captured.points[i])) << "point " << i;
+    EXPECT_EQ(d->series.size(), e.captured.series.size());
+    EXPECT_TRUE(d->notes.isEmpty());
+    EXPECT_TRUE(d->projectFileName.isEmpty());
 }
 
 TEST(Recovery, PictureFileIsUsedOnlyWhileItIsTheSameFile)
@@ -370,6 +413,10 @@ TEST(Recovery, FieldsOutOfRangeAreRefusedBeforeUse)
         { "series style", changed([](RecoveryData &d) { d.series[0].style = kMarkerStyleCount; }) },
         { "series twice", changed([](RecoveryData &d) { d.series.push_back(d.series[0]); }) },
         { "series without a name", changed([](RecoveryData &d) { d.series[0].name = QStringLiteral("  "); }) },
+        { "project name too long",
+            changed([](RecoveryData &d) { d.projectFileName = QString(kMaxRecoveryText + 1, u'p'); }) },
+        { "a note longer than a project keeps",
+            changed([](RecoveryData &d) { d.notes.figure = QString((1 << 20) + 1, u'n'); }) },
     };
     for (const auto &row : refused)
         EXPECT_FALSE(decodeRecovery(row.bytes).has_value()) << row.what;
@@ -661,7 +708,9 @@ TEST(RecoveryKeeper, FollowsThePointsAndGoesWhenTheyAreSafe)
     doc.undo();
     EXPECT_TRUE(waitFor([&] { return pointsInFile() == 1; }, 1500)) << "an undo is a change";
     doc.undo();
-    EXPECT_FALSE(store.exists()) << "no points, nothing to recover";
+    EXPECT_TRUE(waitFor([&] { return pointsInFile() == 0; }, 1500)) << "the scale alone is still unsaved work";
+    doc.resetCalibrations();
+    EXPECT_FALSE(store.exists()) << "nothing a fresh start lacks, nothing to recover";
     doc.recordPoint(QPoint(3, 3), 1, 0xFF);
     keeper.writeNow();
     EXPECT_TRUE(store.exists());
@@ -774,4 +823,79 @@ TEST(RecoveryKeeper, WritesOnThePoolWithoutLosingOrKeepingTooMuch)
     keeper.writeNow();
     EXPECT_EQ(pointsInFile(), 1);
     EXPECT_TRUE(QFileInfo::exists(store.pixelsPath())) << "the pixels were written again after the discard";
+}
+
+// A session whose only unsaved change is no point (a calibration, a series, the notes, the project it
+// belongs to) leaves a file that brings that change back, and loses it once saved.
+TEST(RecoveryKeeper, EveryChangeASaveKeepsIsKeptWithoutPoints)
+{
+    int argc = 1;
+    char name[] = "test";
+    char *argv[] = { name };
+    QCoreApplication app(argc, argv);
+    ChartAxesReference ref;
+    ref.pixels = { QPointF(2, 28), QPointF(38, 28), QPointF(2, 28), QPointF(2, 1) };
+    ref.values = { 0, 10, 0, 5 };
+    const struct
+    {
+        const char *what;
+        std::function<void(Document &)> change;
+        std::function<bool(const Document &)> back;
+    } changes[] = {
+        { "scale",
+            [](Document &d) {
+                d.setScale({ 0.125L, QStringLiteral("mm") });
+            },
+            [](const Document &d) { return d.scale().factor == 0.125L && d.scale().unit == QStringLiteral("mm"); } },
+        { "chart axes", [&ref](Document &d) { d.setChartAxes(*ChartAxes::make(ref)); },
+            [&ref](const Document &d) { return d.chartAxes() && d.chartAxes()->reference() == ref; } },
+        { "a new series", [](Document &d) { d.addSeries(QStringLiteral("Control")); },
+            [](const Document &d) {
+                return d.seriesCount() == 2 && d.currentSeries().name == QStringLiteral("Control");
+            } },
+        { "a renamed series", [](Document &d) { d.renameSeries(0, QStringLiteral("Treated")); },
+            [](const Document &d) { return d.seriesCount() == 1 && d.series()[0].name == QStringLiteral("Treated"); } },
+        { "notes",
+            [](Document &d) {
+                d.setNotes({ QStringLiteral("Nature 501"), QString(), QStringLiteral("2a"), QString() });
+            },
+            [](const Document &d) {
+                return d.notes().source == QStringLiteral("Nature 501") && d.notes().figure == QStringLiteral("2a");
+            } },
+    };
+    for (const auto &row : changes) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        RecoveryStore store(dir.path());
+        Document doc;
+        RecoveryKeeper keeper(doc, store);
+        PictureSource source;
+        source.kind = PictureSource::Kind::Clipboard;
+        doc.start(numbered(40, 30), source);
+        row.change(doc);
+        ASSERT_TRUE(waitFor([&] { return store.exists(); }, 1500)) << "kept within a second";
+        // Read back as a start after a kill reads it: the file, its pixels, the document rebuilt.
+        QFile f(store.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::optional<RecoveryData> d = decodeRecovery(f.readAll());
+        ASSERT_TRUE(d.has_value());
+        EXPECT_TRUE(d->holdsWork());
+        QFile pixels(store.pixelsPath());
+        ASSERT_TRUE(pixels.open(QIODevice::ReadOnly));
+        RecoveredPicture picture = readRecoveryPixels(pixels, *d);
+        ASSERT_FALSE(picture.image.isNull()) << qPrintable(picture.whyNot);
+        Document back;
+        restoreDocument(back, std::move(picture.image), *d);
+        EXPECT_TRUE(row.back(back));
+        EXPECT_EQ(back.picture(), doc.picture());
+        EXPECT_TRUE(back.isModified());
+        doc.markSaved();
+        EXPECT_FALSE(store.exists()) << "saved, nothing to recover";
+    }
+    // A file with nothing a fresh start lacks is nothing of the user's.
+    Document fresh;
+    fresh.start(numbered(4, 3), PictureSource {});
+    RecoveryPixels cache;
+    EXPECT_FALSE(captureRecovery(fresh, cache).holdsWork());
+    EXPECT_FALSE(recoveryWorthKeeping(fresh));
 }

@@ -1,5 +1,6 @@
 // Points recorded by a window that was never closed come back at the next start, offered first.
 #include "FormHarness.h"
+#include "project/Project.h"
 #include "recovery/Recovery.h"
 #include "recovery/RecoveryKeeper.h"
 
@@ -385,4 +386,76 @@ TEST(RecoveryWindow, APictureOverTheBudgetKeepsItsFile)
     EXPECT_EQ(b.dialogs.asked.size(), 1);
     EXPECT_EQ(b.form().document().pointCount(), 4);
     EXPECT_FALSE(QFile::exists(copied));
+}
+
+// A window ended with no unsaved point, only a calibration, a renamed series and notes: the next start
+// offers them by name and brings them back on the same picture.
+TEST(RecoveryWindow, ChangesWithoutPointsComeBack)
+{
+    QTemporaryDir state;
+    QImage picture;
+    {
+        FormHarness a(kIni, {}, state.path());
+        QGuiApplication::clipboard()->setImage(qln::test::patternPicture(60, 40));
+        ui(a.form()).EditPaste1->trigger();
+        qln::test::waitIdle(a.form());
+        a.form().document().setScale({ 0.5L, QStringLiteral("mm") });
+        a.form().document().renameSeries(0, QStringLiteral("Treated"));
+        a.form().document().setNotes({ QStringLiteral("Nature 501"), QString(), QStringLiteral("2a"), QString() });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles(state.path()).size() == 1; }, 1500));
+        picture = a.form().document().picture();
+    }
+    FormHarness b(kIni, {}, state.path(), [](ScriptedDialogs &d) { d.answers = { QMessageBox::Yes }; });
+    ASSERT_EQ(b.dialogs.asked.size(), 1);
+    EXPECT_EQ(b.dialogs.asked[0],
+        QStringLiteral("Quillon was ended with unsaved changes on the pasted picture (the scale, the series Treated, "
+                       "the notes). Restore them?"));
+    const qln::Document &doc = b.form().document();
+    EXPECT_EQ(doc.picture(), picture);
+    EXPECT_EQ(doc.scale().factor, 0.5L);
+    EXPECT_EQ(doc.series()[0].name, QStringLiteral("Treated"));
+    EXPECT_EQ(doc.notes().figure, QStringLiteral("2a"));
+    EXPECT_TRUE(doc.isModified()) << "still unsaved: the save question comes at the close";
+    EXPECT_EQ(recoveryFiles(state.path()).size(), 1) << "this window's own file holds them now";
+}
+
+// A project's session ended with only its notes changed: restored, it is the project again, and Ctrl+S
+// writes the notes into it in place.
+TEST(RecoveryWindow, AProjectComesBackAsTheProjectAndCtrlSSavesItInPlace)
+{
+    QTemporaryDir state;
+    QTemporaryDir pictures;
+    const QString bmp
+        = qln::test::writeBmp(qln::test::patternPicture(50, 30), pictures.path(), QStringLiteral("chart.bmp"));
+    const QString project = pictures.filePath(QStringLiteral("chart.qlnproj"));
+    {
+        FormHarness a(kIni, {}, state.path());
+        ASSERT_TRUE(a.open(bmp));
+        a.click(4, 4);
+        a.click(20, 9);
+        a.dialogs.savePaths.push_back(project);
+        a.dialogs.embedAnswers.push_back(false);
+        ui(a.form()).FileSaveProject1->trigger();
+        a.waitIdle();
+        ASSERT_FALSE(a.form().document().isModified());
+        ASSERT_TRUE(recoveryFiles(state.path()).isEmpty());
+        a.form().document().setNotes({ QString(), QStringLiteral("Smith (2019)"), QString(), QStringLiteral("4") });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles(state.path()).size() == 1; }, 1500));
+    }
+    FormHarness b(kIni, {}, state.path(), [](ScriptedDialogs &d) { d.answers = { QMessageBox::Yes }; });
+    ASSERT_EQ(b.dialogs.asked.size(), 1);
+    EXPECT_EQ(b.dialogs.asked[0], QStringLiteral("Restore the 2 points recorded on chart.bmp when Quillon was ended?"));
+    EXPECT_EQ(b.form().document().projectFileName(), project);
+    EXPECT_EQ(b.form().windowTitle(), QStringLiteral("QLN -  %1   50 x 30").arg(project));
+    const int titles = b.dialogs.saveTitles.size();
+    QTest::keyClick(&b.form(), Qt::Key_S, Qt::ControlModifier);
+    b.waitIdle();
+    EXPECT_EQ(b.dialogs.saveTitles.size(), titles) << "no dialog: the project is written where it is";
+    QString why;
+    const std::optional<qln::ProjectData> back = qln::readProjectFile(project, &why);
+    ASSERT_TRUE(back.has_value()) << qPrintable(why);
+    EXPECT_EQ(back->notes.citation, QStringLiteral("Smith (2019)"));
+    EXPECT_EQ(back->notes.page, QStringLiteral("4"));
+    EXPECT_EQ(back->points.size(), 2u);
+    EXPECT_TRUE(recoveryFiles(state.path()).isEmpty());
 }

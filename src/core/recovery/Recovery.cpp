@@ -29,10 +29,11 @@ namespace qln {
 namespace {
 
 // The first layout knew neither series nor positions finer than a pixel, the second no calibration but
-// four-point axes; both are still read.
+// four-point axes, the third neither notes nor the project; all are still read.
 const QByteArray kMagicV1 = QByteArrayLiteral("QLNRECOVERY1\n");
 const QByteArray kMagicV2 = QByteArrayLiteral("QLNRECOVERY2\n");
-const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY3\n");
+const QByteArray kMagicV3 = QByteArrayLiteral("QLNRECOVERY3\n");
+const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY4\n");
 const QByteArray kPixelsMagic = QByteArrayLiteral("QLNPIXELS1\n");
 
 QByteArray digestOf(const QByteArray &bytes)
@@ -48,6 +49,8 @@ constexpr qint64 kSeriesBytes = 4 + 4 + 4 + 4;
 constexpr qint64 kDigestBytes = 32;
 // A calibration's JSON: ten references per axis take some two kilobytes.
 constexpr qint64 kMaxCalibrationBytes = 64 * 1024;
+// Characters of one note, as a project holds them.
+constexpr int kMaxRecoveryNoteText = 1 << 20;
 
 // A long double exactly, whatever its width: sign, exponent and a 64-bit mantissa.
 void putExtended(QDataStream &out, long double v)
@@ -83,9 +86,10 @@ bool isFlag(quint8 v)
 
 qint64 maxRecoveryFileBytes()
 {
-    // The magic, five texts with their lengths, the digest, the fixed fields and END, the series and
-    // the points.
-    return kMagic.size() + 5 * (4 + qint64(kMaxRecoveryText) * 2) + 4 + kDigestBytes + 256 + 4 + kMaxCalibrationBytes
+    // The magic, six texts and four notes with their lengths, the digest, the fixed fields and END, the
+    // calibration, the series and the points.
+    return kMagic.size() + 6 * (4 + qint64(kMaxRecoveryText) * 2) + 4 * (4 + qint64(kMaxRecoveryNoteText) * 2) + 4
+        + kDigestBytes + 256 + 4 + kMaxCalibrationBytes
         + qint64(kMaxRecoverySeries) * (kSeriesBytes + qint64(kMaxRecoveryText) * 2)
         + qint64(kMaxRecoveryPoints) * kPointBytes;
 }
@@ -121,6 +125,35 @@ QString RecoveryData::pictureName() const
         break;
     }
     return QFileInfo(source.path).fileName();
+}
+
+namespace {
+
+bool freshSeries(const std::vector<Series> &series)
+{
+    // A start has one series under the first proposed name; its marker is the one in use, no change.
+    return series.size() <= 1 && (series.empty() || series[0].name == proposedSeriesName({}));
+}
+
+bool freshScale(const ScaleCalibration &scale, bool scaleSet)
+{
+    const ScaleCalibration none;
+    return !scaleSet && scale.factor == none.factor && scale.unit == none.unit;
+}
+
+} // namespace
+
+bool RecoveryData::holdsWork() const
+{
+    return !points.empty() || !freshSeries(series) || !freshScale(scale, scaleSet) || axes || calibration
+        || !notes.isEmpty() || !projectFileName.isEmpty();
+}
+
+bool recoveryWorthKeeping(const Document &doc)
+{
+    return doc.isModified()
+        && (doc.pointCount() > 0 || !freshSeries(doc.series()) || !freshScale(doc.scale(), doc.scaleSet())
+            || doc.calibration() || !doc.notes().isEmpty() || !doc.projectFileName().isEmpty());
 }
 
 int RecoveryData::pointsInside() const
@@ -194,6 +227,11 @@ RecoveryData captureRecovery(const Document &doc, RecoveryPixels &sourcePixels)
         d.axes = axes->reference();
     if (const Calibration *c = doc.calibration(); c && !c->isFourPointAxes())
         d.calibration = *c;
+    // Beyond what a project reads back a note is cut, so that the file stays readable.
+    d.notes = doc.notes();
+    for (QString *note : { &d.notes.source, &d.notes.citation, &d.notes.figure, &d.notes.page })
+        note->truncate(kMaxRecoveryNoteText);
+    d.projectFileName = doc.projectFileName().left(kMaxRecoveryText);
     return d;
 }
 
@@ -218,6 +256,7 @@ QByteArray encodeRecovery(const RecoveryData &d)
     }
     out << (d.calibration ? QJsonDocument(calibrationJson(*d.calibration)).toJson(QJsonDocument::Compact)
                           : QByteArray());
+    out << d.projectFileName << d.notes.source << d.notes.citation << d.notes.figure << d.notes.page;
     out << quint32(d.series.size());
     for (const Series &s : d.series)
         out << quint32(s.id) << s.name << qint32(s.style) << qint32(s.color);
@@ -242,10 +281,14 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
             *why = QString::fromLatin1(reason);
         return std::nullopt;
     };
-    const bool first = bytes.startsWith(kMagicV1);
-    const bool second = bytes.startsWith(kMagicV2);
-    if (!first && !second && !bytes.startsWith(kMagic))
+    const int layout = bytes.startsWith(kMagicV1) ? 1
+        : bytes.startsWith(kMagicV2)              ? 2
+        : bytes.startsWith(kMagicV3)              ? 3
+        : bytes.startsWith(kMagic)                ? 4
+                                                  : 0;
+    if (layout == 0)
         return refuse("not a recovery file");
+    const bool first = layout == 1;
     if (bytes.size() > maxRecoveryFileBytes())
         return refuse("larger than any recovery file");
     QDataStream in(bytes.mid(kMagic.size()));
@@ -306,7 +349,7 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
         ref.logY = logY != 0;
         d.axes = ref;
     }
-    if (!first && !second) {
+    if (layout >= 3) {
         // Its length is read first and checked before anything is allocated.
         qint32 length = 0;
         in >> length;
@@ -326,6 +369,16 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
             if (!d.calibration)
                 return refuse("a calibration out of range");
         }
+    }
+    if (layout >= 4) {
+        in >> d.projectFileName >> d.notes.source >> d.notes.citation >> d.notes.figure >> d.notes.page;
+        if (cut())
+            return refuse("the file is cut short");
+        if (longText(d.projectFileName))
+            return refuse("a file name longer than any path");
+        for (const QString *note : { &d.notes.source, &d.notes.citation, &d.notes.figure, &d.notes.page })
+            if (note->size() > kMaxRecoveryNoteText)
+                return refuse("a note longer than any project keeps");
     }
     if (!first) {
         quint32 seriesCount = 0;
@@ -612,6 +665,9 @@ void restoreDocument(Document &doc, QImage picture, const RecoveryData &d)
         if (const std::optional<ChartAxes> axes = ChartAxes::make(*d.axes))
             doc.setChartAxes(*axes);
     }
+    doc.setNotes(d.notes);
+    // File Save writes the project again in place, as before the end.
+    doc.setProjectFileName(d.projectFileName);
 }
 
 } // namespace qln

@@ -1,7 +1,7 @@
 #pragma once
 // What is needed to rebuild an unsaved document pixel for pixel after Quillon was ended from outside
-// (a signal, a kill, a power cut): the picture's source, every point as it was recorded, the scale and
-// the calibration.
+// (a signal, a kill, a power cut): everything a project save keeps (the picture's source, every point
+// as it was recorded, the series, the scale, the calibration, the notes) and the project it belongs to.
 #include "ChartAxes.h"
 #include "Document.h"
 #include "calibration/Calibration.h"
@@ -57,6 +57,9 @@ struct RecoveryData
     // The calibration whole where the four points of axes cannot say it (more references, their own
     // placement, a time axis, perspective, polar); it wins over axes.
     std::optional<Calibration> calibration;
+    // Empty in a file of the first three layouts, which kept only documents with points.
+    ProjectNotes notes;
+    QString projectFileName;
 
     // Damaged past its header (cut short, or a point out of range): points holds the whole points
     // before the damage, recordedPoints how many the file says it has.
@@ -67,7 +70,14 @@ struct RecoveryData
     QString pictureName() const;
     // The points that lie on the picture, so that they can be put back.
     int pointsInside() const;
+    // Anything a fresh start on the picture would not have: points, a calibration, series, notes, a
+    // project. A file without any is nothing of the user's.
+    bool holdsWork() const;
 };
+
+// The document holds changes a save would keep that a fresh start on its picture would not have: the
+// recovery file is kept while this holds.
+bool recoveryWorthKeeping(const Document &document);
 
 // Beyond these no file of this program goes, so nothing larger is ever read.
 constexpr quint32 kMaxRecoveryPoints = 2000000u;

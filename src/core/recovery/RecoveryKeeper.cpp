@@ -20,14 +20,16 @@ RecoveryKeeper::RecoveryKeeper(Document &document, RecoveryStore &store, QObject
     connect(&m_compressor, &QFutureWatcherBase::finished, this, &RecoveryKeeper::compressed);
     connect(&m_writer, &QFutureWatcherBase::finished, this, &RecoveryKeeper::written);
     connect(&document, &Document::started, this, &RecoveryKeeper::started);
-    connect(&document, &Document::pointsChanged, this, &RecoveryKeeper::pointsChanged);
-    connect(&document, &Document::calibrationChanged, this, &RecoveryKeeper::calibrationChanged);
+    // Every change a save keeps: the points, the series, the calibrations and the notes.
+    for (auto changed :
+        { &Document::pointsChanged, &Document::seriesChanged, &Document::calibrationChanged, &Document::notesChanged })
+        connect(&document, changed, this, &RecoveryKeeper::changed);
     connect(&document, &Document::modifiedChanged, this, &RecoveryKeeper::modifiedChanged);
 }
 
 bool RecoveryKeeper::unsaved() const
 {
-    return m_document.hasUnsavedPoints();
+    return recoveryWorthKeeping(m_document);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -51,19 +53,13 @@ void RecoveryKeeper::started()
     pointsDiscarded();
 }
 
-void RecoveryKeeper::pointsChanged()
+void RecoveryKeeper::changed()
 {
     if (!unsaved()) {
         pointsDiscarded();
         return;
     }
     if (!m_timer.isActive())
-        m_timer.start();
-}
-
-void RecoveryKeeper::calibrationChanged()
-{
-    if (unsaved() && !m_timer.isActive())
         m_timer.start();
 }
 

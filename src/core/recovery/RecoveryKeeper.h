@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a document's recovery file current: written within a second of each change while the document
-// holds unsaved points (its modified state), and removed when they are saved or discarded.
+// holds unsaved work (modified, with points, a calibration, series, notes or a project a fresh start
+// would not have), and removed when it is saved or discarded.
 #include "recovery/Recovery.h"
 
 #include <QByteArray>
@@ -45,8 +46,7 @@ signals:
 
 private:
     void started();
-    void pointsChanged();
-    void calibrationChanged();
+    void changed();
     void modifiedChanged(bool modified);
 
     Document &m_document;

@@ -17,11 +17,15 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <zip.h>
 
 using namespace qln::test;
 
@@ -441,4 +445,89 @@ TEST(ProjectWindow, PdfPageRoundTrip)
     EXPECT_EQ(h.form().document().pointCount(), 2);
     EXPECT_EQ(bytesOf(h.form().document().picture()), saved);
     EXPECT_EQ(h.dialogs.unexpected, 0);
+}
+
+namespace {
+
+// project.json as the archive holds it, unpacked by libzip itself.
+QByteArray projectJsonIn(const QString &project)
+{
+    int error = 0;
+    zip_t *za = zip_open(QFile::encodeName(project).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        return {};
+    QByteArray json;
+    if (zip_file_t *f = zip_fopen(za, "project.json", 0)) {
+        char chunk[65536];
+        zip_int64_t n = 0;
+        while ((n = zip_fread(f, chunk, sizeof chunk)) > 0)
+            json.append(chunk, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_discard(za);
+    return json;
+}
+
+} // namespace
+
+// A project of a PDF that needs a password keeps no password: opening it asks again, a cancel keeps
+// the document open before, and the right password brings the page and its points back.
+TEST(ProjectWindow, PasswordProtectedPdfIsAskedForAgainAndNeverStored)
+{
+    FormHarness first(kIni);
+    const QString plain = fixtures::writePdf(
+        first.dir.filePath(QStringLiteral("plain.pdf")), { { QSizeF(300, 200), QPointF(10, 10) } });
+    const QString locked = first.dir.filePath(QStringLiteral("locked.pdf"));
+    const QString password = QStringLiteral("Kw9-secret");
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    ASSERT_FALSE(qpdf.isEmpty()) << "qpdf is needed";
+    ASSERT_EQ(QProcess::execute(qpdf,
+                  { QStringLiteral("--encrypt"), password, QStringLiteral("owner"), QStringLiteral("256"),
+                      QStringLiteral("--"), plain, locked }),
+        0);
+    QTimer pageDialog;
+    QObject::connect(&pageDialog, &QTimer::timeout, [] {
+        if (auto *d = qobject_cast<PdfPageDialog *>(QApplication::activeModalWidget()))
+            d->accept();
+    });
+    pageDialog.start(5);
+    first.dialogs.passwords = { password };
+    ASSERT_TRUE(first.open(locked));
+    first.click(40, 40);
+    first.click(60, 45);
+    const QString project = first.dir.filePath(QStringLiteral("locked.qlnproj"));
+    saveProject(first, project);
+    const QImage saved = first.form().document().picture();
+    const QSize size = saved.size();
+
+    const QByteArray json = projectJsonIn(project);
+    ASSERT_TRUE(json.contains("\"pdf-page\""));
+    EXPECT_FALSE(json.contains(password.toUtf8())) << "the password is never written";
+    QFile archive(project);
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(archive.readAll().contains(password.toUtf8()));
+
+    FormHarness h(kIni);
+    const QImage blank = h.form().document().picture();
+    // Cancelled: refused with the reason, the blank page kept.
+    h.dialogs.passwords = { std::nullopt };
+    EXPECT_FALSE(h.open(project));
+    ASSERT_EQ(h.dialogs.passwordPrompts.size(), 1);
+    EXPECT_TRUE(h.dialogs.passwordPrompts[0].contains(QStringLiteral("locked.pdf")));
+    EXPECT_TRUE(h.form().document().picture() == blank);
+    EXPECT_EQ(h.form().document().pointCount(), 0);
+    ASSERT_FALSE(h.dialogs.informed.isEmpty());
+    EXPECT_TRUE(h.dialogs.informed.last().contains(QStringLiteral("needs a password")));
+    // A wrong password, then the right one: asked each time, as for the PDF itself.
+    h.dialogs.passwords = { QStringLiteral("wrong"), password };
+    ASSERT_TRUE(h.open(project));
+    EXPECT_EQ(h.dialogs.passwordPrompts.size(), 3);
+    EXPECT_TRUE(h.dialogs.passwords.empty());
+    EXPECT_EQ(h.form().document().source().kind, qln::PictureSource::Kind::PdfPage);
+    EXPECT_EQ(h.form().document().source().path, locked);
+    EXPECT_EQ(h.form().document().pointCount(), 2);
+    EXPECT_EQ(h.form().document().picture().size(), size);
+    // Pixels only: the rows' padding bytes of an odd width are no part of the picture.
+    EXPECT_TRUE(h.form().document().picture() == saved) << "the page and its markers pixel for pixel";
+    EXPECT_EQ(h.form().document().projectFileName(), project);
 }

@@ -1,5 +1,6 @@
 #include "Bench.h"
 #include "BenchWindow.h"
+#include "StallMeter.h"
 
 #include "AppWindows.h"
 #include "TForm1Access.h"
@@ -10,6 +11,8 @@
 #include "codecs/PngEncoder.h"
 #include "project/Project.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -17,7 +20,9 @@
 
 // A project of 100,000 points on a 12000 x 12000 picture file: opening it (read, hash and load the
 // picture, replay the points) against its reference, loading the picture and replaying the points
-// alone; saving it, against the picture's own PNG encoding where it is embedded.
+// alone; saving it with the picture named and with it embedded, against the picture's own PNG
+// encoding; and the window's longest stall in File Save Project, against what taking the whole save's
+// content on the GUI thread costs.
 QLN_BENCH("project open and save")
 {
     QTemporaryDir dir;
@@ -35,8 +40,8 @@ QLN_BENCH("project open and save")
         }
     }
     const QString projectPath = dir.filePath(QStringLiteral("chart.qlnproj"));
-    std::vector<double> saveMs, openMs, referenceMs;
-    qsizetype jsonBytes = 0;
+    std::vector<double> saveMs, embeddedMs, unmarkMs, pngMs, openMs, referenceMs;
+    qsizetype jsonBytes = 0, embeddedBytes = 0;
     {
         qln::Document doc;
         qln::LoadResult loaded = qln::loadPictureFile(picturePath);
@@ -53,6 +58,25 @@ QLN_BENCH("project open and save")
         }
         QString why;
         jsonBytes = qln::projectJson(qln::captureProject(doc, {}, projectPath, false, &why)).size();
+        // Embedded: the same, the picture without its markers going in as PNG; its encoding alone beside.
+        const QString embeddedPath = dir.filePath(QStringLiteral("embedded.qlnproj"));
+        for (int round = 0; round < 3; ++round) {
+            double t0 = bench::nowMs();
+            const QString error
+                = qln::saveProject(qln::captureProject(doc, {}, embeddedPath, true, &why), embeddedPath);
+            embeddedMs.push_back(bench::nowMs() - t0);
+            if (!error.isEmpty())
+                std::printf("  embedded save failed: %s\n", qPrintable(error));
+            t0 = bench::nowMs();
+            const QImage base = qln::captureProject(doc, {}, embeddedPath, true, &why).embeddedPicture;
+            unmarkMs.push_back(bench::nowMs() - t0);
+            t0 = bench::nowMs();
+            const qln::PngResult png = qln::encodePngFast(base);
+            pngMs.push_back(bench::nowMs() - t0);
+            if (!png.ok())
+                std::printf("  PNG failed\n");
+        }
+        embeddedBytes = QFileInfo(embeddedPath).size();
     }
     for (int round = 0; round < 3; ++round) {
         double t0 = bench::nowMs();
@@ -86,11 +110,21 @@ QLN_BENCH("project open and save")
     // The same project through File Open in the window: read and picture on the pool, the points replayed
     // with the list and status line following.
     std::vector<double> windowMs;
+    // File Save Project in the window: the longest the window could not answer, named and embedded,
+    // beside what the save's content costs taken all on the GUI thread (the hash, the copy without markers).
+    double stall[2] = {}, onGui[2] = {};
     {
         struct OpenThis : bench::LetPointsGo
         {
             QString path;
+            QString savePath;
+            bool embed = false;
             QString openPicture(QWidget *, const QString &, const QStringList &) override { return path; }
+            QString saveProject(QWidget *, const QString &, const QString &, bool *embedIt) override
+            {
+                *embedIt = embed;
+                return savePath;
+            }
         } dialogs;
         dialogs.path = projectPath;
         const bench::DialogsInstalled installed(dialogs);
@@ -108,6 +142,28 @@ QLN_BENCH("project open and save")
             if (f.document().pointCount() != 100000)
                 std::printf("  the window opened %d points\n", f.document().pointCount());
         }
+        for (int embed = 0; embed < 2; ++embed) {
+            dialogs.embed = embed != 0;
+            dialogs.savePath = dir.filePath(embed ? QStringLiteral("w-embedded.qlnproj") : QStringLiteral("w.qlnproj"));
+            std::vector<double> stalls, gui;
+            for (int round = 0; round < 3; ++round) {
+                bench::StallMeter meter;
+                meter.start();
+                ui(f).FileSaveProject1->trigger();
+                bench::waitIdle(f);
+                stalls.push_back(meter.stop());
+                if (!QFileInfo::exists(dialogs.savePath))
+                    std::printf("  the window wrote no project\n");
+                QFile::remove(dialogs.savePath);
+                const double t0 = bench::nowMs();
+                QString why;
+                const qln::ProjectData whole
+                    = qln::captureProject(f.document(), {}, dialogs.savePath, dialogs.embed, &why);
+                gui.push_back(bench::nowMs() - t0);
+            }
+            stall[embed] = bench::median(stalls);
+            onGui[embed] = bench::median(gui);
+        }
     }
     const double open = bench::median(openMs), reference = bench::median(referenceMs);
     std::printf("  in the window (File Open to the list shown): %.0f ms (%.2f x picture + replay)\n",
@@ -115,4 +171,11 @@ QLN_BENCH("project open and save")
     std::printf("  12000 x 12000 picture file, 100000 points: open %.0f ms, picture + replay alone %.0f ms "
                 "(%.2f x); save %.1f ms (project.json %lld bytes)\n",
         open, reference, open / reference, bench::median(saveMs), static_cast<long long>(jsonBytes));
+    const double embedded = bench::median(embeddedMs), unmark = bench::median(unmarkMs), png = bench::median(pngMs);
+    std::printf("  save with the picture embedded %.0f ms: its PNG alone %.0f ms, the picture copied without its "
+                "markers %.0f ms; %.0f ms beyond the PNG, %.0f ms beyond both (%lld bytes)\n",
+        embedded, png, unmark, embedded - png, embedded - png - unmark, static_cast<long long>(embeddedBytes));
+    std::printf("  File Save Project, longest stall in the window: picture named %.1f ms (all on the GUI thread "
+                "%.1f ms), embedded %.1f ms (all on the GUI thread %.1f ms); picture file %lld bytes\n",
+        stall[0], onGui[0], stall[1], onGui[1], static_cast<long long>(QFileInfo(picturePath).size()));
 }

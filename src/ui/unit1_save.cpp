@@ -312,19 +312,25 @@ void TForm1::FileSaveProject1Execute()
 bool TForm1::saveProjectTo(const QString &path, bool embed, std::function<void()> then)
 {
     const QString full = QFileInfo(path).absoluteFilePath();
-    QString error;
-    qln::ProjectData data = qln::captureProject(*m_document, m_document->notes(), full, embed, &error);
-    if (!error.isEmpty()) {
-        reportFailure(*this, full, error);
-        return false;
-    }
-    const bool embedded = data.embedded;
-    // Encoded and written on the pool (an embedded picture's PNG takes a while); the safe writer keeps
-    // the old file whole on any failure.
+    // Here only what the document holds is taken, the picture shared; the file's hash, the picture's copy
+    // without its markers, its PNG and the write are made on the pool. The safe writer keeps the old file
+    // whole on any failure.
+    auto capture = std::make_shared<qln::ProjectCapture>(
+        qln::beginProjectCapture(*m_document, m_document->notes(), full, embed));
+    struct Saved
+    {
+        QString failure;
+        bool embedded = false;
+    };
     return startJob(
         tr("Saving Project"),
-        [data = std::move(data), full](const qln::ProgressFn &) { return qln::saveProject(data, full); },
-        [this, full, embedded, then = std::move(then)](const QString &failure) {
+        [capture, full](const qln::ProgressFn &) {
+            const qln::ProjectData data = qln::finishProjectCapture(std::move(*capture));
+            return Saved { qln::saveProject(data, full), data.embedded };
+        },
+        [this, full, then = std::move(then)](const Saved &saved) {
+            const QString &failure = saved.failure;
+            const bool embedded = saved.embedded;
             if (!failure.isEmpty()) {
                 reportFailure(*this, full, failure);
                 return;

@@ -126,10 +126,11 @@ QJsonArray pointPair(const QPointF &p)
 
 } // namespace
 
-ProjectData captureProject(
-    const Document &doc, const ProjectNotes &notes, const QString &projectPath, bool embed, QString *error)
+ProjectCapture beginProjectCapture(
+    const Document &doc, const ProjectNotes &notes, const QString &projectPath, bool embed)
 {
-    ProjectData d;
+    ProjectCapture c;
+    ProjectData &d = c.data;
     const PictureSource &source = doc.source();
     d.kind = source.kind;
     d.width = doc.width();
@@ -140,21 +141,14 @@ ProjectData captureProject(
     if (isFile) {
         d.absolutePath = QFileInfo(source.path).absoluteFilePath();
         d.relativePath = QFileInfo(projectPath).absoluteDir().relativeFilePath(d.absolutePath);
-        QString why;
-        d.sha256 = sha256OfFile(d.absolutePath, &d.fileSize, &why);
-        if (d.sha256.isEmpty() && !embed) {
-            // The file went away: its pixels go into the project, so nothing is lost.
-            embed = true;
-        }
     }
-    d.embedded = embed || !isFile;
-    if (d.embedded) {
-        // The picture as it was opened: every marker taken back off, last point first.
-        QImage base = doc.picture().copy();
-        for (int i = doc.pointCount() - 1; i >= 0; --i)
-            restorePointPixels(base, doc.point(i));
-        d.embeddedPicture = std::move(base);
-    }
+    c.embed = embed || !isFile;
+    // Shared: the copy the markers come off is made by finish. The saved pixels are kept for a file
+    // too, as a file gone by then is embedded instead.
+    c.marked = doc.picture();
+    c.markers.reserve(size_t(doc.pointCount()));
+    for (int i = 0; i < doc.pointCount(); ++i)
+        c.markers.push_back(doc.point(i));
     d.series = doc.series();
     d.currentSeries = doc.currentSeries().id;
     d.points.reserve(size_t(doc.pointCount()));
@@ -167,13 +161,42 @@ ProjectData captureProject(
     d.scaleSet = doc.scaleSet();
     if (const ChartAxes *axes = doc.chartAxes())
         d.axes = axes->reference();
-    if (const Calibration *c = doc.calibration(); c && !c->isFourPointAxes())
-        d.calibration = *c;
+    if (const Calibration *calibration = doc.calibration(); calibration && !calibration->isFourPointAxes())
+        d.calibration = *calibration;
     d.notes = notes;
     d.program = QStringLiteral("Quillon %1").arg(QCoreApplication::applicationVersion());
+    return c;
+}
+
+ProjectData finishProjectCapture(ProjectCapture c)
+{
+    ProjectData d = std::move(c.data);
+    const bool isFile = d.kind == PictureSource::Kind::File || d.kind == PictureSource::Kind::PdfPage;
+    if (isFile) {
+        QString why;
+        d.sha256 = sha256OfFile(d.absolutePath, &d.fileSize, &why);
+        // The file went away: its pixels go into the project, so nothing is lost.
+        if (d.sha256.isEmpty())
+            c.embed = true;
+    }
+    d.embedded = c.embed;
+    if (d.embedded) {
+        // The picture as it was opened: every marker taken back off, last point first.
+        QImage base = c.marked.copy();
+        c.marked = QImage();
+        for (auto p = c.markers.rbegin(); p != c.markers.rend(); ++p)
+            restorePointPixels(base, *p);
+        d.embeddedPicture = std::move(base);
+    }
+    return d;
+}
+
+ProjectData captureProject(
+    const Document &doc, const ProjectNotes &notes, const QString &projectPath, bool embed, QString *error)
+{
     if (error)
         error->clear();
-    return d;
+    return finishProjectCapture(beginProjectCapture(doc, notes, projectPath, embed));
 }
 
 QByteArray projectJson(const ProjectData &d)

@@ -74,6 +74,21 @@ struct ProjectData
 ProjectData captureProject(
     const Document &document, const ProjectNotes &notes, const QString &projectPath, bool embed, QString *error);
 
+// The same in two halves, so that the window waits only for the first: begin takes what the document
+// holds (the series, points, calibrations, notes, and the marked picture shared, not copied, with the
+// pixels under every marker), finish hashes the picture file and takes the markers off the picture's
+// copy where it is embedded, on any thread.
+struct ProjectCapture
+{
+    ProjectData data;
+    QImage marked;
+    std::vector<TPointData> markers; // in the order they were drawn
+    bool embed = false;
+};
+ProjectCapture beginProjectCapture(
+    const Document &document, const ProjectNotes &notes, const QString &projectPath, bool embed);
+ProjectData finishProjectCapture(ProjectCapture capture);
+
 // The archive's bytes, or empty with the reason in *error.
 QByteArray encodeProject(const ProjectData &data, QString *error);
 // Writes the archive through the safe writer: the old file stays whole on any failure. The empty text

@@ -531,3 +531,26 @@ TEST(ProjectWindow, PasswordProtectedPdfIsAskedForAgainAndNeverStored)
     EXPECT_TRUE(h.form().document().picture() == saved) << "the page and its markers pixel for pixel";
     EXPECT_EQ(h.form().document().projectFileName(), project);
 }
+
+// The picture file gone by the time of the save: its pixels, taken off the window's picture on the
+// pool without the markers, go into the project, which opens as the session was.
+TEST(ProjectWindow, APictureFileGoneAtTheSaveIsEmbedded)
+{
+    FormHarness h(kIni);
+    const QString picture = makeSession(h);
+    const QImage marked = h.form().document().picture();
+    ASSERT_TRUE(QFile::remove(picture));
+    const QString project = h.dir.filePath(QStringLiteral("gone.qlnproj"));
+    saveProject(h, project, false);
+    EXPECT_FALSE(h.form().document().isModified());
+    QString why;
+    const std::optional<qln::ProjectData> back = qln::readProjectFile(project, &why);
+    ASSERT_TRUE(back.has_value()) << qPrintable(why);
+    EXPECT_TRUE(back->embedded);
+    EXPECT_TRUE(back->embeddedPicture.convertToFormat(QImage::Format_RGB888)
+        == patternPicture(120, 90).convertToFormat(QImage::Format_RGB888))
+        << "the picture as it was opened, without a marker";
+    FormHarness b(kIni, { project });
+    EXPECT_TRUE(b.form().document().picture() == marked);
+    EXPECT_EQ(b.form().document().pointCount(), 3);
+}

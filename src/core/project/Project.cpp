@@ -513,8 +513,10 @@ std::optional<ProjectData> parseJson(const QByteArray &json, QString *why)
         d.relativePath = r.text(pic, "path", kMaxProjectText, true);
         d.absolutePath = r.text(pic, "absolutePath", kMaxProjectText, true);
         d.fileSize = r.whole(pic.value(QStringLiteral("bytes")), 0, 9.0e15);
-        d.sha256 = QByteArray::fromHex(r.text(pic, "sha256", 64, true).toLatin1());
-        if (d.sha256.size() != 32)
+        const QString sha256 = r.text(pic, "sha256", 64, true);
+        d.sha256 = QByteArray::fromHex(sha256.toLatin1());
+        // Empty only for a file that was gone at the save, whose pixels are embedded instead.
+        if (d.sha256.size() != 32 && !(d.embedded && sha256.isEmpty()))
             r.refuse(QT_TRANSLATE_NOOP("qln::Project", "The project file is damaged (a text out of range)."));
     }
     if (d.kind == PictureSource::Kind::PdfPage) {

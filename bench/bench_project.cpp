@@ -61,12 +61,14 @@ QLN_BENCH("project open and save")
         // Embedded: the same, the picture without its markers going in as PNG; its encoding alone beside.
         const QString embeddedPath = dir.filePath(QStringLiteral("embedded.qlnproj"));
         for (int round = 0; round < 3; ++round) {
+            // As the window saves: the markers are taken off the picture as its rows are encoded.
             double t0 = bench::nowMs();
-            const QString error
-                = qln::saveProject(qln::captureProject(doc, {}, embeddedPath, true, &why), embeddedPath);
+            const QString error = qln::saveProject(
+                qln::finishProjectCapture(qln::beginProjectCapture(doc, {}, embeddedPath, true)), embeddedPath);
             embeddedMs.push_back(bench::nowMs() - t0);
             if (!error.isEmpty())
                 std::printf("  embedded save failed: %s\n", qPrintable(error));
+            // The picture without its markers copied whole, as the save made it before.
             t0 = bench::nowMs();
             const QImage base = qln::captureProject(doc, {}, embeddedPath, true, &why).embeddedPicture;
             unmarkMs.push_back(bench::nowMs() - t0);
@@ -77,6 +79,13 @@ QLN_BENCH("project open and save")
                 std::printf("  PNG failed\n");
         }
         embeddedBytes = QFileInfo(embeddedPath).size();
+        {
+            // What was written is the picture without its markers, pixel for pixel.
+            const std::optional<qln::ProjectData> back = qln::readProjectFile(embeddedPath, &why);
+            const QImage whole = qln::captureProject(doc, {}, embeddedPath, true, &why).embeddedPicture;
+            if (!back || !(back->embeddedPicture.convertToFormat(QImage::Format_RGB888) == whole))
+                std::printf("  the embedded picture differs from the picture without its markers\n");
+        }
     }
     for (int round = 0; round < 3; ++round) {
         double t0 = bench::nowMs();
@@ -172,9 +181,9 @@ QLN_BENCH("project open and save")
                 "(%.2f x); save %.1f ms (project.json %lld bytes)\n",
         open, reference, open / reference, bench::median(saveMs), static_cast<long long>(jsonBytes));
     const double embedded = bench::median(embeddedMs), unmark = bench::median(unmarkMs), png = bench::median(pngMs);
-    std::printf("  save with the picture embedded %.0f ms: its PNG alone %.0f ms, the picture copied without its "
-                "markers %.0f ms; %.0f ms beyond the PNG, %.0f ms beyond both (%lld bytes)\n",
-        embedded, png, unmark, embedded - png, embedded - png - unmark, static_cast<long long>(embeddedBytes));
+    std::printf("  save with the picture embedded %.0f ms, its PNG alone %.0f ms: %.0f ms beyond the embedding "
+                "(%lld bytes); a copy of the picture without its markers, as made before, costs %.0f ms more\n",
+        embedded, png, embedded - png, static_cast<long long>(embeddedBytes), unmark);
     std::printf("  File Save Project, longest stall in the window: picture named %.1f ms (all on the GUI thread "
                 "%.1f ms), embedded %.1f ms (all on the GUI thread %.1f ms); picture file %lld bytes\n",
         stall[0], onGui[0], stall[1], onGui[1], static_cast<long long>(QFileInfo(picturePath).size()));

@@ -100,12 +100,18 @@ protected:
     {
         const QString path = dir.filePath(name);
         QString why;
-        const qln::ProjectData data = qln::captureProject(doc, notes, path, embed, &why);
+        // As the window saves: the embedded picture's markers taken off as it is encoded.
+        const qln::ProjectData data = qln::finishProjectCapture(qln::beginProjectCapture(doc, notes, path, embed));
         EXPECT_EQ(qln::saveProject(data, path), QString());
         std::optional<qln::ProjectData> back = qln::readProjectFile(path, &why);
         EXPECT_TRUE(back) << qPrintable(why);
         if (!back)
             return nullptr;
+        if (back->embedded) {
+            // The same pixels as the picture copied whole with every marker put back, last point first.
+            const QImage whole = qln::captureProject(doc, notes, path, embed, &why).embeddedPicture;
+            EXPECT_TRUE(back->embeddedPicture.convertToFormat(QImage::Format_RGB888) == whole);
+        }
         const qln::ProjectPicture picture = qln::findProjectPicture(*back, path);
         EXPECT_EQ(int(picture.status), int(qln::ProjectPicture::Status::Ok)) << qPrintable(picture.why);
         auto opened = std::make_unique<qln::Document>();

@@ -89,8 +89,9 @@ void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
 class Job
 {
 public:
-    Job(const QImage &picture, int rowsPerStripe, int stripes, int lookahead)
+    Job(const QImage &picture, const RowPatches *patches, int rowsPerStripe, int stripes, int lookahead)
         : picture_(picture)
+        , patches_(patches)
         , rowsPerStripe_(rowsPerStripe)
         , lookahead_(lookahead)
         , stripes_(size_t(stripes))
@@ -106,6 +107,7 @@ public:
         }
         try {
             std::vector<uchar> row(size_t(picture_.width()) * 3 + 1);
+            std::vector<uchar> patched(patches_ ? size_t(picture_.width()) * 3 : 0);
             for (;;) {
                 int i = 0;
                 {
@@ -117,7 +119,7 @@ public:
                     i = next_++;
                 }
                 Stripe s;
-                if (!encode(z, i, row, s)) {
+                if (!encode(z, i, row, patched, s)) {
                     fail();
                     break;
                 }
@@ -170,7 +172,7 @@ public:
     int count() const { return int(stripes_.size()); }
 
 private:
-    bool encode(z_stream &z, int index, std::vector<uchar> &row, Stripe &s)
+    bool encode(z_stream &z, int index, std::vector<uchar> &row, std::vector<uchar> &patched, Stripe &s)
     {
         if (deflateReset(&z) != Z_OK)
             return false;
@@ -195,8 +197,20 @@ private:
         row[0] = 1; // Sub: each byte less the same channel of the pixel to its left
         for (int y = y0; y < y1; ++y) {
             const uchar *p = picture_.constScanLine(y);
-            uchar *out = row.data() + 1;
             const int bytes = 3 * w;
+            if (patches_ && size_t(y) < patches_->rows.size() && !patches_->rows[size_t(y)].empty()) {
+                std::copy(p, p + bytes, patched.begin());
+                for (const auto &[x, c] : patches_->rows[size_t(y)]) {
+                    if (x < 0 || x >= w)
+                        continue;
+                    uchar *q = patched.data() + 3 * x;
+                    q[0] = uchar(c & 0xFF);
+                    q[1] = uchar((c >> 8) & 0xFF);
+                    q[2] = uchar((c >> 16) & 0xFF);
+                }
+                p = patched.data();
+            }
+            uchar *out = row.data() + 1;
             for (int k = 0; k < 3 && k < bytes; ++k)
                 out[k] = p[k];
             for (int k = 3; k < bytes; ++k)
@@ -224,6 +238,7 @@ private:
     }
 
     const QImage &picture_;
+    const RowPatches *patches_;
     const int rowsPerStripe_;
     const int lookahead_;
     std::mutex mutex_;
@@ -264,7 +279,7 @@ QString noMemory()
 
 } // namespace
 
-PngResult encodePngFast(QImage picture, const ProgressFn &progress, int threads)
+PngResult encodePngFast(QImage picture, const ProgressFn &progress, int threads, const RowPatches *patches)
 {
     if (picture.isNull())
         return { QByteArray(), QCoreApplication::translate("qln::Codecs", "There is no picture to copy.") };
@@ -298,7 +313,7 @@ PngResult encodePngFast(QImage picture, const ProgressFn &progress, int threads)
         ihdr.append("\x08\x02\x00\x00\x00", 5); // 8 bits a channel, truecolour, no interlace
         appendChunk(out, "IHDR", ihdr);
 
-        Job job(picture, rowsPerStripe, stripes, 2 * threads + 2);
+        Job job(picture, patches, rowsPerStripe, stripes, 2 * threads + 2);
         std::vector<std::thread> workers;
         if (progress)
             progress(ProgressStage::Starting, 0, QCoreApplication::translate("qln::Codecs", "Copying picture..."));

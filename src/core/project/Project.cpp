@@ -181,12 +181,20 @@ ProjectData finishProjectCapture(ProjectCapture c)
     }
     d.embedded = c.embed;
     if (d.embedded) {
-        // The picture as it was opened: every marker taken back off, last point first.
-        QImage base = c.marked.copy();
-        c.marked = QImage();
+        // The picture as it was opened: every marker's saved pixels, last point first, so that where
+        // markers overlap the first point's (the picture's own) come last and win.
+        auto unmarking = std::make_shared<RowPatches>();
+        unmarking->rows.resize(size_t(std::max(0, c.marked.height())));
+        const int w = c.marked.width(), h = c.marked.height();
         for (auto p = c.markers.rbegin(); p != c.markers.rend(); ++p)
-            restorePointPixels(base, *p);
-        d.embeddedPicture = std::move(base);
+            for (int i = 1; i <= 5; ++i)
+                for (int j = 1; j <= 5; ++j) {
+                    const int px = p->X + i - 3, py = p->Y + j - 3;
+                    if (p->hasSaved(i, j) && px >= 0 && py >= 0 && px < w && py < h)
+                        unmarking->rows[size_t(py)].emplace_back(px, quint32(p->saved(i, j)));
+                }
+        d.embeddedPicture = std::move(c.marked);
+        d.embeddedUnmarking = std::move(unmarking);
     }
     return d;
 }
@@ -196,7 +204,17 @@ ProjectData captureProject(
 {
     if (error)
         error->clear();
-    return finishProjectCapture(beginProjectCapture(doc, notes, projectPath, embed));
+    ProjectData d = finishProjectCapture(beginProjectCapture(doc, notes, projectPath, embed));
+    if (d.embeddedUnmarking) {
+        // Whole: the picture without its markers, as a reader of the data expects it.
+        QImage base = d.embeddedPicture.copy();
+        for (size_t y = 0; y < d.embeddedUnmarking->rows.size(); ++y)
+            for (const auto &[x, c] : d.embeddedUnmarking->rows[y])
+                setColorAt(base, x, int(y), ColorValue(c));
+        d.embeddedPicture = std::move(base);
+        d.embeddedUnmarking.reset();
+    }
+    return d;
 }
 
 QByteArray projectJson(const ProjectData &d)
@@ -279,7 +297,7 @@ QByteArray encodeProject(const ProjectData &d, QString *error)
     const QByteArray json = projectJson(d);
     QByteArray png;
     if (d.embedded) {
-        const PngResult encoded = encodePngFast(d.embeddedPicture);
+        const PngResult encoded = encodePngFast(d.embeddedPicture, {}, 0, d.embeddedUnmarking.get());
         if (!encoded.ok())
             return fail(encoded.error);
         png = encoded.bytes;

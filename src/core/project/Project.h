@@ -6,11 +6,13 @@
 #include "Document.h"
 #include "calibration/Calibration.h"
 #include "codecs/PictureLoader.h"
+#include "codecs/PngEncoder.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,9 @@ struct ProjectData
     // The picture's own pixels travel in the archive (always for a blank page or a pasted picture).
     bool embedded = false;
     QImage embeddedPicture; // read back: the decoded picture.png
+    // Set by finishProjectCapture: embeddedPicture is then the marked picture itself, shared, and these
+    // pixels take its markers off as it is encoded, so no copy of it is made.
+    std::shared_ptr<const RowPatches> embeddedUnmarking;
     // A file or PDF page: where it was, relative to the project's folder and in full, and what it was.
     QString relativePath;
     QString absolutePath;
@@ -76,8 +81,8 @@ ProjectData captureProject(
 
 // The same in two halves, so that the window waits only for the first: begin takes what the document
 // holds (the series, points, calibrations, notes, and the marked picture shared, not copied, with the
-// pixels under every marker), finish hashes the picture file and takes the markers off the picture's
-// copy where it is embedded, on any thread.
+// pixels under every marker); finish, on any thread, hashes the picture file and, where the picture is
+// embedded, lists the pixels that take its markers off for the encoding (embeddedUnmarking).
 struct ProjectCapture
 {
     ProjectData data;

@@ -177,6 +177,19 @@ TEST_F(Project, EverySourceComesBackPixelForPixel)
     }
 }
 
+// A note longer than the reader takes (a citation pasted whole) is cut at the cap, so the project still
+// opens instead of being refused as damaged.
+TEST_F(Project, ANoteLongerThanTheReaderTakesIsCutNotFatal)
+{
+    qln::Document doc;
+    doc.start(fixtures::numbered(20, 10), PictureSource { PictureSource::Kind::Clipboard, {}, 0, 0 });
+    const qln::ProjectNotes notes { QStringLiteral("short"), QString(qln::kMaxProjectNoteText + 5, u'c'), {}, {} };
+    qln::ProjectData read;
+    ASSERT_TRUE(roundTrip(doc, QStringLiteral("long.qlnproj"), false, notes, &read));
+    EXPECT_EQ(read.notes.source, QStringLiteral("short"));
+    EXPECT_EQ(read.notes.citation, QString(qln::kMaxProjectNoteText, u'c'));
+}
+
 TEST_F(Project, PdfPageKeepsItsFilePageAndResolution)
 {
     const QString pdf = write(QStringLiteral("paper.pdf"), QByteArrayLiteral("%PDF-1.4 not rendered here"));

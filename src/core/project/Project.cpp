@@ -163,7 +163,11 @@ ProjectCapture beginProjectCapture(
         d.axes = axes->reference();
     if (const Calibration *calibration = doc.calibration(); calibration && !calibration->isFourPointAxes())
         d.calibration = *calibration;
+    // A note is read back up to its cap (the citation box takes any length): cut there, the project
+    // still opens.
     d.notes = notes;
+    for (QString *note : { &d.notes.source, &d.notes.citation, &d.notes.figure, &d.notes.page })
+        note->truncate(kMaxProjectNoteText);
     d.program = QStringLiteral("Quillon %1").arg(QCoreApplication::applicationVersion());
     return c;
 }

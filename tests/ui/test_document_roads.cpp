@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
@@ -38,8 +39,9 @@ struct Expected
 {
     QString title;
     QSize picture;
-    int points = 0; // only the recovery brings points along
+    int points = 0; // a project and the recovery bring points along
     QString recentHead; // empty: the recent list is as it was before
+    bool modified = false; // only restored points are unsaved: a project's are in its file
 };
 
 // The window as a user leaves it before taking a road: a picture opened (so the recent list has an
@@ -162,6 +164,26 @@ const Road kRoads[] = {
             h->waitIdle();
             return Expected { caption(QDir::toNativeSeparators(first), QSize(92, 72)), QSize(92, 72), 0, first };
         } },
+    { "Project",
+        [](std::unique_ptr<FormHarness> &h, const QString &) {
+            h = std::make_unique<FormHarness>(kIni);
+            // A session saved as a project, then other work begun.
+            const QString picture = writeBmp(patternPicture(94, 74), h->dir.path(), QStringLiteral("chart.bmp"));
+            EXPECT_TRUE(h->open(picture));
+            h->click(10, 12);
+            h->click(30, 40);
+            const QString project = h->dir.filePath(QStringLiteral("session.qlnproj"));
+            h->dialogs.savePaths.push_back(project);
+            h->dialogs.embedAnswers.push_back(false);
+            ui(h->form()).FileSaveProject1->trigger();
+            h->waitIdle();
+            EXPECT_TRUE(QFile::exists(project));
+            dirty(*h);
+            h->dialogs.openPaths.push_back(project);
+            ui(h->form()).FileOpen1->trigger();
+            h->waitIdle();
+            return Expected { caption(QDir::toNativeSeparators(project), QSize(94, 74)), QSize(94, 74), 2, project };
+        } },
     { "CommandLine",
         [](std::unique_ptr<FormHarness> &h, const QString &dataDir) {
             const QString path = writeBmp(patternPicture(93, 73), dataDir, QStringLiteral("named.bmp"));
@@ -183,7 +205,7 @@ const Road kRoads[] = {
             }
             h = std::make_unique<FormHarness>(
                 kIni, QStringList {}, state, [](ScriptedDialogs &d) { d.answers = { QMessageBox::Yes }; });
-            return Expected { QStringLiteral("QLN -  66 x 44"), QSize(66, 44), 3, {} };
+            return Expected { QStringLiteral("QLN -  66 x 44"), QSize(66, 44), 3, {}, true };
         } },
 };
 
@@ -235,7 +257,7 @@ TEST_P(DocumentRoads, EveryRoadShowsTheNewDocumentTheSameWay)
     } else if (!recent.isEmpty()) {
         EXPECT_TRUE(recent.first().endsWith(QStringLiteral("before.bmp"))) << "a road without a file leaves the list";
     }
-    EXPECT_EQ(f.document().isModified(), want.points > 0) << "only restored points are unsaved";
+    EXPECT_EQ(f.document().isModified(), want.modified);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DocumentRoads, ::testing::ValuesIn(kRoads),

@@ -2375,6 +2375,10 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <source>Copying picture...</source>
         <translation>Bild wird kopiert...</translation>
     </message>
+    <message>
+        <source>The picture was not saved: the save was cancelled.</source>
+        <translation>Das Bild wurde nicht gespeichert: Das Speichern wurde abgebrochen.</translation>
+    </message>
 </context>
 <context>
     <name>qln::Document</name>

@@ -692,7 +692,10 @@ void TForm1::cancelJob()
 {
     if (!m_jobRunning)
         return;
-    // The work runs on to its end on the pool; what it makes is dropped, so the document stays as it was.
+    // What the work makes is dropped, so the document stays as it was; work that reads the flag stops
+    // early (a save leaves its file as it was), the rest runs on to its end on the pool.
+    if (m_jobCancelled)
+        m_jobCancelled->store(true);
     ++m_jobNumber;
     endJob();
 }

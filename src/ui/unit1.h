@@ -18,10 +18,12 @@
 #include <QPointer>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class QAction;
 class QActionGroup;
@@ -446,7 +448,8 @@ private:
 
     // ---- Work off the GUI thread: one job at a time, numbered so that a cancelled one's result is dropped ----
     // work(progress) runs on the pool with the progress window up under title; done(result) on this
-    // thread, unless the job was cancelled. False when another job is still running.
+    // thread, unless the job was cancelled. Work that can stop early takes (progress, cancelled) and
+    // reads the flag, which a cancel sets. False when another job is still running.
     template <typename Work, typename Done> bool startJob(const QString &title, Work work, Done done);
     void beginJobWindow(const QString &title);
     void showJobWindow();
@@ -460,6 +463,7 @@ private:
     void pasteFrom(QStringList formats, bool sent = false);
     quint64 m_jobNumber = 0;
     bool m_jobRunning = false;
+    std::shared_ptr<std::atomic<bool>> m_jobCancelled;
     // Copies of a small picture run without the window; only the newest reaches the clipboard.
     quint64 m_copyNumber = 0;
     int m_quietJobs = 0;
@@ -517,6 +521,8 @@ template <typename Work, typename Done> bool TForm1::startJob(const QString &tit
         return false;
     const quint64 number = ++m_jobNumber;
     m_jobRunning = true;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_jobCancelled = cancelled;
     beginJobWindow(title);
     qln::ProgressFn progress
         = qln::postedProgress(this, [this, number](qln::ProgressStage s, int pct, const QString &msg) {
@@ -524,7 +530,13 @@ template <typename Work, typename Done> bool TForm1::startJob(const QString &tit
                   MyPictureProgress(s, pct, msg);
           });
     qln::runInBackground(
-        this, [work = std::move(work), progress = std::move(progress)]() mutable { return work(progress); },
+        this,
+        [work = std::move(work), progress = std::move(progress), cancelled]() mutable {
+            if constexpr (std::is_invocable_v<Work &, const qln::ProgressFn &, const std::atomic<bool> &>)
+                return work(progress, *cancelled);
+            else
+                return work(progress);
+        },
         [this, number, done = std::move(done)](auto result) mutable {
             if (number != m_jobNumber)
                 return; // cancelled: what it made is let go

@@ -249,7 +249,9 @@ TForm1::SaveAnswer TForm1::QuerySave(const QString &whatStays, std::function<voi
     const bool started = startJob(
         tr("Saving Image"),
         [picture = m_document->picture(), path, format = target->format, colors = markerColors(*this)](
-            const qln::ProgressFn &) { return qln::savePicture(picture, path, format, colors); },
+            const qln::ProgressFn &, const std::atomic<bool> &cancelled) {
+            return qln::savePicture(picture, path, format, colors, &cancelled);
+        },
         [this, path, pointsSafe, tell, notSaved, then = std::move(then)](const QString &error) {
             if (!error.isEmpty())
                 reportFailure(*this, path, error);
@@ -290,7 +292,9 @@ void TForm1::FileSaveAs1Execute()
     startJob(
         tr("Saving Image"),
         [picture = m_document->picture(), path, format = target->format, colors = markerColors(*this)](
-            const qln::ProgressFn &) { return qln::savePicture(picture, path, format, colors); },
+            const qln::ProgressFn &, const std::atomic<bool> &cancelled) {
+            return qln::savePicture(picture, path, format, colors, &cancelled);
+        },
         [this, path](const QString &error) {
             if (!error.isEmpty())
                 reportFailure(*this, path, error);

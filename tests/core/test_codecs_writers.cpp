@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -274,6 +277,45 @@ TEST_F(Writers, FailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(
         qln::savePicture(markedPhoto(30, 20), dir.filePath(QStringLiteral("no/such/folder/x.bmp")), PictureFormat::Bmp)
             .isEmpty());
+}
+
+// A cancelled save (the flag set from the window while the pool works) stops at its next step and
+// leaves the target as it was, with no temporary file beside it, whichever encoder was at work.
+TEST_F(Writers, CancelledSaveLeavesTheOldFileWhole)
+{
+    const QString target = path("keep");
+    QImage fewColours(300, 200, QImage::Format_RGB888);
+    fewColours.fill(Qt::white);
+    struct Cancelled
+    {
+        const char *name;
+        QImage picture;
+        PictureFormat format;
+    };
+    const std::vector<Cancelled> cases = {
+        { "jpeg", markedPhoto(300, 200), PictureFormat::Jpeg },
+        { "bmp", markedPhoto(300, 200), PictureFormat::Bmp },
+        { "gif of a photograph (the quantiser)", markedPhoto(300, 200), PictureFormat::Gif },
+        { "gif of few colours (exact)", fewColours, PictureFormat::Gif },
+    };
+    const std::atomic<bool> cancelled { true };
+    const std::atomic<bool> goOn { false };
+    for (const Cancelled &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old contents");
+        }
+        EXPECT_FALSE(qln::savePicture(c.picture, target, c.format, { kRed }, &cancelled).isEmpty());
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old contents"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("keep") });
+        // The same save with the flag down writes the file.
+        EXPECT_EQ(qln::savePicture(c.picture, target, c.format, { kRed }, &goOn), QString());
+        EXPECT_GT(QFileInfo(target).size(), qint64(sizeof "old contents"));
+    }
 }
 
 // ImageMagick, where installed, as a reader that shares no code with ours or Qt's.

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
@@ -141,6 +142,35 @@ TEST_F(BackgroundWork, CancelOfAPdfRenderKeepsTheOldDocument)
     QThreadPool::globalInstance()->waitForDone();
     QTest::qWait(50);
     expectUnchanged(h, b);
+}
+
+// Cancel of a long picture save stops the encoder: the file chosen keeps what it held, nothing is left
+// beside it, and nothing is said, since the user asked for it.
+TEST_F(BackgroundWork, CancelOfAPictureSaveLeavesTheFileAsItWas)
+{
+    FormHarness h;
+    const QString big = bigJpeg(h.dir.path());
+    ASSERT_TRUE(h.open(big));
+    h.click(10, 10);
+    const QString target = h.dir.filePath(QStringLiteral("marked.gif"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the marked picture of yesterday");
+    }
+    const QStringList before = QDir(h.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    h.dialogs.savePaths = { QString(), target }; // no coordinate file; the picture over the old one
+    h.dialogs.answers.push_back(QMessageBox::Yes); // replace it
+    ui(h.form()).FileSaveAs1->trigger();
+    cancelWhenShown(h.form());
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the marked picture of yesterday"));
+    EXPECT_EQ(QDir(h.dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_TRUE(h.dialogs.informed.isEmpty());
+    EXPECT_EQ(h.form().document().pointCount(), 1);
 }
 
 // What the program does on SIGTERM (main.cpp): the recovery file is brought up to date at once.

@@ -29,17 +29,27 @@ quint32 rgbAt(const uchar *p)
 }
 
 // Collects write failures so the encoders can go on and the reason comes out once, at the end.
+// A cancel makes the next write fail, so every encoder stops at its next write.
 struct Sink
 {
     SafeSaveFile &file;
+    const std::atomic<bool> *cancelled = nullptr;
     bool failed = false;
+    bool stopped() const { return cancelled && cancelled->load(std::memory_order_relaxed); }
     bool write(const void *data, qint64 n)
     {
-        if (!failed && file.write(static_cast<const char *>(data), n) != n)
+        if (!failed && (stopped() || file.write(static_cast<const char *>(data), n) != n))
             failed = true;
         return !failed;
     }
 };
+
+// The quantiser's progress callback: going on unless cancelled.
+int goOnUnlessCancelled(float, void *user)
+{
+    const auto *cancelled = static_cast<const std::atomic<bool> *>(user);
+    return cancelled && cancelled->load(std::memory_order_relaxed) ? 0 : 1;
+}
 
 // The file system's reason alone, as the coordinate writers give it: the window words the message.
 QString writeFailed(const SafeSaveFile &file)
@@ -133,6 +143,10 @@ bool runJpeg(JpegEncoder &e)
         c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
+        if (e.dest.sink->stopped()) {
+            jpeg_abort_compress(&c);
+            return true; // the caller says why
+        }
         JSAMPROW row = const_cast<JSAMPROW>(e.image->constScanLine(int(c.next_scanline)));
         jpeg_write_scanlines(&c, &row, 1);
     }
@@ -281,7 +295,8 @@ void liqRow(liq_color rowOut[], int row, int width, void *user)
 
 // A quantised palette without dithering (dither noise would hide thin lines), then every keep colour
 // put in exactly and its pixels pointed at it.
-QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::vector<uchar> &index, Palette &pal)
+QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::vector<uchar> &index, Palette &pal,
+    const std::atomic<bool> *cancelled)
 {
     const int w = img.width(), h = img.height();
     std::vector<quint32> keepRgb;
@@ -297,6 +312,8 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
         return QCoreApplication::translate("qln::Codecs", "There is not enough memory to make the GIF palette.");
     auto freeAttr = onExit([attr] { liq_attr_destroy(attr); });
     liq_set_max_colors(attr, 256);
+    // Most of a large GIF's time goes here: a cancel stops it.
+    liq_attr_set_progress_callback(attr, goOnUnlessCancelled, const_cast<std::atomic<bool> *>(cancelled));
     // Large pictures get the fastest setting: on photographs it costs about half a decibel against the
     // default and takes a fifth of the time. Smaller ones are quick enough at the default.
     if (qint64(w) * h > kFastQuantisePixels)
@@ -312,6 +329,7 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
         return QCoreApplication::translate("qln::Codecs", "The colours of the picture could not be reduced for GIF.");
     auto freeResult = onExit([res] { liq_result_destroy(res); });
     liq_set_dithering_level(res, 0.0f);
+    liq_result_set_progress_callback(res, goOnUnlessCancelled, const_cast<std::atomic<bool> *>(cancelled));
     index.resize(size_t(w) * size_t(h));
     if (liq_write_remapped_image(res, limg, index.data(), index.size()) != LIQ_OK)
         return QCoreApplication::translate("qln::Codecs", "The colours of the picture could not be reduced for GIF.");
@@ -393,7 +411,7 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
     std::vector<uchar> index;
     Palette pal;
     if (!exactIndices(img, index, pal)) {
-        const QString err = quantise(img, keep, index, pal);
+        const QString err = quantise(img, keep, index, pal, sink.cancelled);
         if (!err.isEmpty())
             return err;
     }
@@ -434,8 +452,8 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
 
 } // namespace
 
-QString savePicture(
-    const QImage &picture, const QString &path, PictureFormat format, const std::vector<ColorValue> &keepColors)
+QString savePicture(const QImage &picture, const QString &path, PictureFormat format,
+    const std::vector<ColorValue> &keepColors, const std::atomic<bool> *cancelled)
 {
     if (picture.isNull())
         return QCoreApplication::translate("qln::Codecs", "There is no picture to save.");
@@ -446,7 +464,7 @@ QString savePicture(
     SafeSaveFile file(path);
     if (!file.open())
         return file.error();
-    Sink sink { file };
+    Sink sink { file, cancelled };
     QString error;
     switch (format) {
     case PictureFormat::Jpeg:
@@ -460,7 +478,9 @@ QString savePicture(
         break;
     }
     // A refused write makes the encoder fail too; the file system's reason is the one worth giving.
-    if (sink.failed || file.failed())
+    if (sink.stopped())
+        error = QCoreApplication::translate("qln::Codecs", "The picture was not saved: the save was cancelled.");
+    else if (sink.failed || file.failed())
         error = writeFailed(file);
     if (!error.isEmpty()) {
         file.cancel();

@@ -37,7 +37,7 @@ QByteArray bytesOf(const QImage &img)
 void makeSession(qln::Document &doc)
 {
     doc.recordPoint(QPoint(10, 10), 1, 255);
-    doc.recordPoint(qln::PointPosition { QPointF(20.25, 11.5 - 0.125), 0.125 }, 2, 0x00FF00);
+    doc.recordPoint(qln::PointPosition { QPointF(20.25, 11.5 - 0.125), 0.125, QPointF(0.05, 0.0625) }, 2, 0x00FF00);
     ASSERT_TRUE(doc.addSeries(QStringLiteral("Second, with \"quotes\"")));
     doc.setCurrentStyle(3);
     doc.recordPoint(QPoint(30, 12), 3, 0xFF0000);
@@ -71,6 +71,8 @@ void expectSameSession(const qln::Document &a, const qln::Document &b)
         EXPECT_EQ(p.offsetY, q.offsetY);
         EXPECT_EQ(p.precision, q.precision);
         EXPECT_EQ(p.series, q.series);
+        EXPECT_EQ(p.sigmaX, q.sigmaX);
+        EXPECT_EQ(p.sigmaY, q.sigmaY);
         EXPECT_EQ(p.style, q.style);
         EXPECT_EQ(qln::resolveColorValue(p.color), q.color);
         EXPECT_EQ(p.SavedPixels, q.SavedPixels);
@@ -352,6 +354,15 @@ TEST(ProjectReader, RefusesHostileArchivesWithAReason)
              setIn(o, QStringLiteral("points"), QStringLiteral("dx"), QJsonArray { 0.75 });
          }),
             {} },
+        { "negative uncertainty", edited([](QJsonObject &o) {
+             setIn(o, QStringLiteral("points"), QStringLiteral("sigmaX"), QJsonArray { -0.5 });
+             setIn(o, QStringLiteral("points"), QStringLiteral("sigmaY"), QJsonArray { 0.5 });
+         }),
+            QStringLiteral("The project file is damaged (a number out of range).") },
+        { "one uncertainty column", edited([](QJsonObject &o) {
+             setIn(o, QStringLiteral("points"), QStringLiteral("sigmaX"), QJsonArray { 0.5 });
+         }),
+            QStringLiteral("The project file is damaged (the point columns differ).") },
         { "point of no series", edited([](QJsonObject &o) {
              setIn(o, QStringLiteral("points"), QStringLiteral("series"), QJsonArray { 9 });
          }),

@@ -52,8 +52,13 @@ void work(Document &doc)
         ColorValue color;
     } points[] = { { 5, 5, 1, 0x0000FF }, { 6, 6, 3, 0x00FF00 }, { 0, 0, 7, 0x123456 }, { 39, 29, 5, 0xFFFFFF },
         { 7, 5, 0, 0x000000 }, { 20, 10, 2, 0xABCDEF } };
-    for (const auto &p : points)
-        doc.recordPoint(QPoint(p.x, p.y), p.style, p.color);
+    for (const auto &p : points) {
+        // The last one a snapped centre, with its standard error.
+        if (&p == &points[5])
+            doc.recordPoint(PointPosition { QPointF(p.x + 0.25, p.y), 0.01, QPointF(0.05, 0.0625) }, p.style, p.color);
+        else
+            doc.recordPoint(QPoint(p.x, p.y), p.style, p.color);
+    }
     doc.setScale({ 1.0L / 3.0L, QStringLiteral("Millimeters") });
     doc.setScaleSet(true);
     ChartAxesReference ref;
@@ -74,8 +79,8 @@ void expectSame(const Document &a, const Document &b)
     ASSERT_EQ(a.pointCount(), b.pointCount());
     for (int i = 0; i < a.pointCount(); ++i) {
         const TPointData &p = a.point(i), &q = b.point(i);
-        EXPECT_EQ(std::tie(p.X, p.Y, p.xText, p.yText, p.style, p.color, p.savedMask),
-            std::tie(q.X, q.Y, q.xText, q.yText, q.style, q.color, q.savedMask))
+        EXPECT_EQ(std::tie(p.X, p.Y, p.xText, p.yText, p.style, p.color, p.savedMask, p.sigmaX, p.sigmaY),
+            std::tie(q.X, q.Y, q.xText, q.yText, q.style, q.color, q.savedMask, q.sigmaX, q.sigmaY))
             << "point " << i;
         EXPECT_EQ(p.SavedPixels, q.SavedPixels) << "undo after the restore must give back the same pixels";
     }
@@ -125,8 +130,10 @@ std::unique_ptr<Document> rebuilt(const QByteArray &bytes, const QByteArray &pix
 
 bool samePoint(const RecoveredPoint &a, const RecoveredPoint &b)
 {
-    return std::tie(a.x, a.y, a.xText, a.yText, a.style, a.color, a.offsetX, a.offsetY, a.precision, a.series)
-        == std::tie(b.x, b.y, b.xText, b.yText, b.style, b.color, b.offsetX, b.offsetY, b.precision, b.series);
+    return std::tie(a.x, a.y, a.xText, a.yText, a.style, a.color, a.offsetX, a.offsetY, a.precision, a.series, a.sigmaX,
+               a.sigmaY)
+        == std::tie(b.x, b.y, b.xText, b.yText, b.style, b.color, b.offsetX, b.offsetY, b.precision, b.series, b.sigmaX,
+            b.sigmaY);
 }
 
 // A pasted picture with points in several styles, encoded.
@@ -161,6 +168,36 @@ QByteArray notesBlock(const RecoveryData &d)
     out.setVersion(QDataStream::Qt_6_0);
     out << d.projectFileName << d.notes.source << d.notes.citation << d.notes.figure << d.notes.page;
     return bytes;
+}
+
+// The file in the fourth layout: each point without its placement uncertainty, its last 16 bytes.
+QByteArray fourthLayout(const Encoded &e)
+{
+    const size_t count = e.captured.points.size();
+    RecoveryData fewer = e.captured;
+    fewer.points.pop_back();
+    const qsizetype pointBytes = e.bytes.size() - encodeRecovery(fewer).size();
+    const qsizetype pointsAt = e.bytes.size() - 7 - qsizetype(count) * pointBytes; // before "END" with its length
+    QByteArray fourth = e.bytes.left(pointsAt);
+    for (size_t i = 0; i < count; ++i)
+        fourth += e.bytes.mid(pointsAt + qsizetype(i) * pointBytes, pointBytes - 16);
+    fourth += e.bytes.right(7);
+    fourth.replace(0, 13, QByteArrayLiteral("QLNRECOVERY4\n"));
+    return fourth;
+}
+
+// The points as a layout without their placement uncertainty gives them back.
+bool samePointsWithoutSigma(const std::vector<RecoveredPoint> &read, const std::vector<RecoveredPoint> &written)
+{
+    if (read.size() != written.size())
+        return false;
+    for (size_t i = 0; i < read.size(); ++i) {
+        RecoveredPoint p = written[i];
+        p.sigmaX = p.sigmaY = -1.0f;
+        if (!samePoint(read[i], p))
+            return false;
+    }
+    return true;
 }
 
 qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
@@ -255,7 +292,8 @@ TEST(Recovery, EveryCalibrationComesBackWhole)
     const QByteArray withBytes = encodeRecovery(with);
     const qsizetype lengthAt = firstDifference(e.bytes, withBytes);
     ASSERT_EQ(e.bytes.mid(lengthAt, 4), QByteArray(4, char(0xFF)));
-    QByteArray second = e.bytes.left(lengthAt) + e.bytes.mid(lengthAt + 4);
+    QByteArray second = fourthLayout(e);
+    second = second.left(lengthAt) + second.mid(lengthAt + 4);
     const QByteArray notes = notesBlock(e.captured);
     ASSERT_EQ(second.mid(lengthAt, notes.size()), notes);
     second.remove(lengthAt, notes.size());
@@ -266,15 +304,21 @@ TEST(Recovery, EveryCalibrationComesBackWhole)
     EXPECT_FALSE(old->calibration);
     ASSERT_TRUE(old->axes);
     EXPECT_EQ(*old->axes, *e.captured.axes);
-    EXPECT_EQ(old->points.size(), e.captured.points.size());
+    EXPECT_TRUE(samePointsWithoutSigma(old->points, e.captured.points));
 }
 
-// A file written before the notes and the project were kept still brings its points back.
+// Files written before each point's placement uncertainty, and before the notes and the project, were
+// kept still bring their points back.
 TEST(Recovery, TheLayoutBeforeNotesIsStillRead)
 {
     const Encoded e = pastedWithPoints();
+    EXPECT_EQ(e.captured.points.back().sigmaX, 0.05f) << "the snapped point's own, in this layout";
+    const std::optional<RecoveryData> fourth = decodeRecovery(fourthLayout(e));
+    ASSERT_TRUE(fourth);
+    EXPECT_FALSE(fourth->damaged);
+    EXPECT_TRUE(samePointsWithoutSigma(fourth->points, e.captured.points));
     const QByteArray added = notesBlock(e.captured);
-    QByteArray older = e.bytes;
+    QByteArray older = fourthLayout(e);
     const qsizetype at = older.indexOf(added);
     ASSERT_GT(at, 0);
     older.remove(at, added.size());
@@ -285,8 +329,7 @@ TEST(Recovery, TheLayoutBeforeNotesIsStillRead)
     ASSERT_TRUE(d.has_value()) << qPrintable(why);
     EXPECT_FALSE(d->damaged);
     ASSERT_EQ(d->points.size(), e.captured.points.size());
-    for (size_t i = 0; i < d->points.size(); ++i)
-        EXPECT_TRUE(samePoint(d->points[i], e.captured.points[i])) << "point " << i;
+    EXPECT_TRUE(samePointsWithoutSigma(d->points, e.captured.points));
     EXPECT_EQ(d->series.size(), e.captured.series.size());
     EXPECT_TRUE(d->notes.isEmpty());
     EXPECT_TRUE(d->projectFileName.isEmpty());
@@ -433,6 +476,8 @@ TEST(Recovery, FieldsOutOfRangeAreRefusedBeforeUse)
         { "an offset beyond its pixel", [](RecoveredPoint &p) { p.offsetX = 0.75; } },
         { "precision no number", [](RecoveredPoint &p) { p.precision = std::nan(""); } },
         { "precision zero", [](RecoveredPoint &p) { p.precision = 0; } },
+        { "a negative uncertainty", [](RecoveredPoint &p) { p.sigmaX = -0.5f; } },
+        { "an uncertainty no number", [](RecoveredPoint &p) { p.sigmaY = std::nanf(""); } },
     };
     for (const auto &row : badPoints) {
         RecoveryData d = e.captured;

@@ -154,8 +154,8 @@ ProjectCapture beginProjectCapture(
     d.points.reserve(size_t(doc.pointCount()));
     for (int i = 0; i < doc.pointCount(); ++i) {
         const TPointData &p = doc.point(i);
-        d.points.push_back(
-            { p.X, p.Y, p.offsetX, p.offsetY, p.precision, p.series, p.style, resolveColorValue(p.color) });
+        d.points.push_back({ p.X, p.Y, p.offsetX, p.offsetY, p.precision, p.series, p.style, resolveColorValue(p.color),
+            p.sigmaX, p.sigmaY });
     }
     d.scale = doc.scale();
     d.scaleSet = doc.scaleSet();
@@ -265,10 +265,23 @@ QByteArray projectJson(const ProjectData &d)
         styles.append(p.style);
         colors.append(double(p.color));
     }
-    root[QStringLiteral("points")] = QJsonObject { { QStringLiteral("count"), int(d.points.size()) },
-        { QStringLiteral("x"), xs }, { QStringLiteral("y"), ys }, { QStringLiteral("dx"), dxs },
-        { QStringLiteral("dy"), dys }, { QStringLiteral("precision"), precisions }, { QStringLiteral("series"), ids },
+    QJsonObject points { { QStringLiteral("count"), int(d.points.size()) }, { QStringLiteral("x"), xs },
+        { QStringLiteral("y"), ys }, { QStringLiteral("dx"), dxs }, { QStringLiteral("dy"), dys },
+        { QStringLiteral("precision"), precisions }, { QStringLiteral("series"), ids },
         { QStringLiteral("style"), styles }, { QStringLiteral("color"), colors } };
+    // Each point's measured placement uncertainty, in two more columns, only where some point has one
+    // (-1: none, half its precision).
+    if (std::any_of(
+            d.points.begin(), d.points.end(), [](const ProjectPoint &p) { return p.sigmaX >= 0 || p.sigmaY >= 0; })) {
+        QJsonArray sxs, sys;
+        for (const ProjectPoint &p : d.points) {
+            sxs.append(p.sigmaX >= 0 ? double(p.sigmaX) : -1.0);
+            sys.append(p.sigmaY >= 0 ? double(p.sigmaY) : -1.0);
+        }
+        points[QStringLiteral("sigmaX")] = sxs;
+        points[QStringLiteral("sigmaY")] = sys;
+    }
+    root[QStringLiteral("points")] = points;
 
     root[QStringLiteral("scale")] = QJsonObject { { QStringLiteral("factor"), double(d.scale.factor) },
         { QStringLiteral("factorExact"), exactText(d.scale.factor) }, { QStringLiteral("unit"), d.scale.unit },
@@ -578,6 +591,9 @@ std::optional<ProjectData> parseJson(const QByteArray &json, QString *why)
                      dys = r.column(pts, "dy", count), precisions = r.column(pts, "precision", count),
                      sids = r.column(pts, "series", count), styles = r.column(pts, "style", count),
                      colors = r.column(pts, "color", count);
+    const bool sigmas = pts.contains(QStringLiteral("sigmaX")) || pts.contains(QStringLiteral("sigmaY"));
+    const QJsonArray sigmaXs = sigmas ? r.column(pts, "sigmaX", count) : QJsonArray(),
+                     sigmaYs = sigmas ? r.column(pts, "sigmaY", count) : QJsonArray();
     if (!r.ok())
         return refuse(r.fault);
     d.points.reserve(size_t(count));
@@ -591,6 +607,17 @@ std::optional<ProjectData> parseJson(const QByteArray &json, QString *why)
         p.series = SeriesId(r.whole(sids[i], 0, double(kNoSeries) - 1));
         p.style = int32_t(r.whole(styles[i], 0, kMarkerStyleCount - 1));
         p.color = ColorValue(r.whole(colors[i], 0, 0xFFFFFF));
+        if (sigmas) {
+            // -1 for none, else a measured uncertainty.
+            const auto sigma = [&r](const QJsonValue &v) {
+                const double x = r.number(v, -1.0, kMaxPointSigma);
+                if (x < 0 && x != -1.0)
+                    r.refuse(QT_TRANSLATE_NOOP("qln::Project", "The project file is damaged (a number out of range)."));
+                return float(x);
+            };
+            p.sigmaX = sigma(sigmaXs[i]);
+            p.sigmaY = sigma(sigmaYs[i]);
+        }
         if (!r.ok())
             return refuse(r.fault);
         if (!ids.count(p.series))
@@ -811,6 +838,8 @@ void restoreProject(Document &doc, QImage picture, const ProjectData &d, const Q
         t.style = p.style;
         t.color = p.color;
         t.series = p.series;
+        t.sigmaX = p.sigmaX;
+        t.sigmaY = p.sigmaY;
         points.push_back(std::move(t));
     }
     doc.replayPoints(std::move(points));
@@ -843,6 +872,8 @@ void fillPointList(PointListModel &list, const ProjectData &d)
         t.style = p.style;
         t.color = p.color;
         t.series = p.series;
+        t.sigmaX = p.sigmaX;
+        t.sigmaY = p.sigmaY;
         list.append(t);
     }
 }

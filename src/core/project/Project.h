@@ -40,7 +40,14 @@ struct ProjectPoint
     SeriesId series = 0;
     int32_t style = 0;
     ColorValue color = 0; // resolved RGB, red lowest
+    // How far off a measured position may be (a snapped centre's standard error), in pixels; below 0:
+    // half its precision.
+    float sigmaX = -1.0f;
+    float sigmaY = -1.0f;
 };
+
+// A placement uncertainty beyond any picture's pixels is no measurement.
+constexpr double kMaxPointSigma = 1e6;
 
 struct ProjectData
 {

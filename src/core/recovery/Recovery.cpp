@@ -29,11 +29,13 @@ namespace qln {
 namespace {
 
 // The first layout knew neither series nor positions finer than a pixel, the second no calibration but
-// four-point axes, the third neither notes nor the project; all are still read.
+// four-point axes, the third neither notes nor the project, the fourth no point's measured placement
+// uncertainty; all are still read.
 const QByteArray kMagicV1 = QByteArrayLiteral("QLNRECOVERY1\n");
 const QByteArray kMagicV2 = QByteArrayLiteral("QLNRECOVERY2\n");
 const QByteArray kMagicV3 = QByteArrayLiteral("QLNRECOVERY3\n");
-const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY4\n");
+const QByteArray kMagicV4 = QByteArrayLiteral("QLNRECOVERY4\n");
+const QByteArray kMagic = QByteArrayLiteral("QLNRECOVERY5\n");
 const QByteArray kPixelsMagic = QByteArrayLiteral("QLNPIXELS1\n");
 
 QByteArray digestOf(const QByteArray &bytes)
@@ -43,7 +45,9 @@ QByteArray digestOf(const QByteArray &bytes)
 constexpr qint64 kMaxPixels = qint64(kMaxPictureSide) * kMaxPictureSide;
 constexpr qint64 kPointBytesV1 = 6 * 4;
 // And the series, the offsets and the precision.
-constexpr qint64 kPointBytes = kPointBytesV1 + 4 + 3 * 8;
+constexpr qint64 kPointBytesV2 = kPointBytesV1 + 4 + 3 * 8;
+// And the placement uncertainty, as doubles.
+constexpr qint64 kPointBytes = kPointBytesV2 + 2 * 8;
 constexpr quint32 kMaxRecoverySeries = 1000u;
 constexpr qint64 kSeriesBytes = 4 + 4 + 4 + 4;
 constexpr qint64 kDigestBytes = 32;
@@ -217,7 +221,7 @@ RecoveryData captureRecovery(const Document &doc, RecoveryPixels &sourcePixels)
     for (int i = 0; i < doc.pointCount(); ++i) {
         const TPointData &p = doc.point(i);
         d.points.push_back({ p.X, p.Y, p.xText, p.yText, p.style, resolveColorValue(p.color), p.offsetX, p.offsetY,
-            p.precision, p.series });
+            p.precision, p.series, p.sigmaX, p.sigmaY });
     }
     d.series = doc.series();
     d.currentSeries = doc.currentSeries().id;
@@ -264,7 +268,7 @@ QByteArray encodeRecovery(const RecoveryData &d)
     out << quint32(d.points.size());
     for (const RecoveredPoint &p : d.points)
         out << qint32(p.x) << qint32(p.y) << qint32(p.xText) << qint32(p.yText) << qint32(p.style) << qint32(p.color)
-            << quint32(p.series) << p.offsetX << p.offsetY << p.precision;
+            << quint32(p.series) << p.offsetX << p.offsetY << p.precision << double(p.sigmaX) << double(p.sigmaY);
     out << QByteArrayLiteral("END");
     return bytes;
 }
@@ -284,7 +288,8 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
     const int layout = bytes.startsWith(kMagicV1) ? 1
         : bytes.startsWith(kMagicV2)              ? 2
         : bytes.startsWith(kMagicV3)              ? 3
-        : bytes.startsWith(kMagic)                ? 4
+        : bytes.startsWith(kMagicV4)              ? 4
+        : bytes.startsWith(kMagic)                ? 5
                                                   : 0;
     if (layout == 0)
         return refuse("not a recovery file");
@@ -428,7 +433,7 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
     d.recordedPoints = count;
 
     // From here on damage loses only what follows it: the whole points before it are kept.
-    const qint64 pointBytes = first ? kPointBytesV1 : kPointBytes;
+    const qint64 pointBytes = first ? kPointBytesV1 : layout < 5 ? kPointBytesV2 : kPointBytes;
     const qint64 room = (bytes.size() - kMagic.size() - in.device()->pos()) / pointBytes;
     d.points.reserve(size_t(std::min<qint64>(count, room)));
     const auto knownSeries = [&d](SeriesId id) {
@@ -438,6 +443,8 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
     };
     // A click's offset from the pixel it marks stays within that pixel.
     const auto offsetOk = [](double o) { return std::isfinite(o) && std::fabs(o) <= 0.5; };
+    // -1 for none, else a measured uncertainty within any picture.
+    const auto sigmaOk = [](double s) { return s == -1.0 || (s >= 0 && s <= 1e6); };
     for (quint32 i = 0; i < count; ++i) {
         qint32 v[6] = {};
         for (qint32 &x : v)
@@ -448,9 +455,16 @@ std::optional<RecoveryData> decodeRecovery(const QByteArray &bytes, QString *why
             in >> series >> p.offsetX >> p.offsetY >> p.precision;
             p.series = series;
         }
+        double sigmaX = -1, sigmaY = -1;
+        if (layout >= 5)
+            in >> sigmaX >> sigmaY;
+        if (sigmaOk(sigmaX) && sigmaOk(sigmaY)) {
+            p.sigmaX = float(sigmaX);
+            p.sigmaY = float(sigmaY);
+        }
         if (cut() || p.style < 0 || p.style >= kMarkerStyleCount || quint32(p.color) > 0xFFFFFFu
             || !knownSeries(p.series) || !offsetOk(p.offsetX) || !offsetOk(p.offsetY) || !std::isfinite(p.precision)
-            || p.precision <= 0 || p.precision > 1) {
+            || p.precision <= 0 || p.precision > 1 || !sigmaOk(sigmaX) || !sigmaOk(sigmaY)) {
             d.damaged = true;
             return d;
         }
@@ -655,6 +669,8 @@ void restoreDocument(Document &doc, QImage picture, const RecoveryData &d)
         t.offsetY = p.offsetY;
         t.precision = p.precision;
         t.series = p.series;
+        t.sigmaX = p.sigmaX;
+        t.sigmaY = p.sigmaY;
         doc.replayPoint(std::move(t));
     }
     doc.setScale(d.scale);

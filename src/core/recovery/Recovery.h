@@ -29,6 +29,8 @@ struct RecoveredPoint
     double offsetY = 0.0;
     double precision = 1.0;
     SeriesId series = 0;
+    float sigmaX = -1.0f; // a measured placement uncertainty, as TPointData keeps it
+    float sigmaY = -1.0f;
 };
 
 struct RecoveryData

@@ -2379,6 +2379,10 @@ Entfernen Sie sie, wenn Sie sie nicht selbst dort abgelegt haben.</translation>
         <source>The picture was not saved: the save was cancelled.</source>
         <translation>Das Bild wurde nicht gespeichert: Das Speichern wurde abgebrochen.</translation>
     </message>
+    <message>
+        <source>Saving picture...</source>
+        <translation>Bild wird gespeichert...</translation>
+    </message>
 </context>
 <context>
     <name>qln::Document</name>

@@ -249,8 +249,8 @@ TForm1::SaveAnswer TForm1::QuerySave(const QString &whatStays, std::function<voi
     const bool started = startJob(
         tr("Saving Image"),
         [picture = m_document->picture(), path, format = target->format, colors = markerColors(*this)](
-            const qln::ProgressFn &, const std::atomic<bool> &cancelled) {
-            return qln::savePicture(picture, path, format, colors, &cancelled);
+            const qln::ProgressFn &progress, const std::atomic<bool> &cancelled) {
+            return qln::savePicture(picture, path, format, colors, &cancelled, progress);
         },
         [this, path, pointsSafe, tell, notSaved, then = std::move(then)](const QString &error) {
             if (!error.isEmpty())
@@ -292,8 +292,8 @@ void TForm1::FileSaveAs1Execute()
     startJob(
         tr("Saving Image"),
         [picture = m_document->picture(), path, format = target->format, colors = markerColors(*this)](
-            const qln::ProgressFn &, const std::atomic<bool> &cancelled) {
-            return qln::savePicture(picture, path, format, colors, &cancelled);
+            const qln::ProgressFn &progress, const std::atomic<bool> &cancelled) {
+            return qln::savePicture(picture, path, format, colors, &cancelled, progress);
         },
         [this, path](const QString &error) {
             if (!error.isEmpty())

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -315,6 +316,40 @@ TEST_F(Writers, CancelledSaveLeavesTheOldFileWhole)
         // The same save with the flag down writes the file.
         EXPECT_EQ(qln::savePicture(c.picture, target, c.format, { kRed }, &goOn), QString());
         EXPECT_GT(QFileInfo(target).size(), qint64(sizeof "old contents"));
+    }
+}
+
+// The progress window's bar follows a save: every encoder tells how far it is, never going back, and
+// 100 only once the file is in place.
+TEST_F(Writers, SaveTellsHowFarItIs)
+{
+    const QString target = path("progress");
+    QImage fewColours(400, 300, QImage::Format_RGB888);
+    fewColours.fill(Qt::white);
+    const std::vector<std::pair<const char *, std::pair<QImage, PictureFormat>>> cases = {
+        { "jpeg", { markedPhoto(400, 300), PictureFormat::Jpeg } },
+        { "bmp", { markedPhoto(400, 300), PictureFormat::Bmp } },
+        { "gif of a photograph", { markedPhoto(400, 300), PictureFormat::Gif } },
+        { "gif of few colours", { fewColours, PictureFormat::Gif } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        QFile::remove(target);
+        std::vector<int> told;
+        bool inPlaceAt100 = false;
+        const qln::ProgressFn progress = [&](qln::ProgressStage, int percent, const QString &message) {
+            told.push_back(percent);
+            EXPECT_FALSE(message.isEmpty());
+            if (percent == 100)
+                inPlaceAt100 = QFileInfo(target).size() > 0;
+        };
+        ASSERT_EQ(qln::savePicture(c.second.first, target, c.second.second, {}, nullptr, progress), QString());
+        ASSERT_GE(told.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        EXPECT_EQ(told.front(), 0);
+        EXPECT_EQ(told.back(), 100);
+        EXPECT_EQ(std::count(told.begin(), told.end(), 100), 1);
+        EXPECT_TRUE(inPlaceAt100);
     }
 }
 

@@ -29,11 +29,28 @@ quint32 rgbAt(const uchar *p)
 }
 
 // Collects write failures so the encoders can go on and the reason comes out once, at the end.
+// How far a save is, in whole percent, each told once: the progress window's bar follows it.
+struct SaveProgress
+{
+    const ProgressFn *fn = nullptr;
+    int last = -1;
+    void at(double fraction)
+    {
+        const int percent = qBound(0, int(fraction * 100.0), 100);
+        if (fn && *fn && percent > last) {
+            last = percent;
+            (*fn)(percent == 100 ? ProgressStage::Ending : ProgressStage::Running, percent,
+                QCoreApplication::translate("qln::Codecs", "Saving picture..."));
+        }
+    }
+};
+
 // A cancel makes the next write fail, so every encoder stops at its next write.
 struct Sink
 {
     SafeSaveFile &file;
     const std::atomic<bool> *cancelled = nullptr;
+    SaveProgress progress;
     bool failed = false;
     bool stopped() const { return cancelled && cancelled->load(std::memory_order_relaxed); }
     bool write(const void *data, qint64 n)
@@ -44,11 +61,19 @@ struct Sink
     }
 };
 
-// The quantiser's progress callback: going on unless cancelled.
-int goOnUnlessCancelled(float, void *user)
+// The quantiser's progress callbacks, for its two steps (the palette, then each pixel's entry): the
+// share of the save they take, and going on unless cancelled.
+int paletteProgress(float percent, void *user)
 {
-    const auto *cancelled = static_cast<const std::atomic<bool> *>(user);
-    return cancelled && cancelled->load(std::memory_order_relaxed) ? 0 : 1;
+    Sink *sink = static_cast<Sink *>(user);
+    sink->progress.at(0.6 * percent / 100.0);
+    return sink->stopped() ? 0 : 1;
+}
+int remapProgress(float percent, void *user)
+{
+    Sink *sink = static_cast<Sink *>(user);
+    sink->progress.at(0.6 + 0.25 * percent / 100.0);
+    return sink->stopped() ? 0 : 1;
 }
 
 // The file system's reason alone, as the coordinate writers give it: the window words the message.
@@ -149,6 +174,7 @@ bool runJpeg(JpegEncoder &e)
         }
         JSAMPROW row = const_cast<JSAMPROW>(e.image->constScanLine(int(c.next_scanline)));
         jpeg_write_scanlines(&c, &row, 1);
+        e.dest.sink->progress.at(double(c.next_scanline) / c.image_height * 0.99);
     }
     jpeg_finish_compress(&c);
     return true;
@@ -209,6 +235,7 @@ QString writeBmp(const QImage &img, Sink &sink)
             row[size_t(3 * x + 2)] = p[0];
         }
         sink.write(row.data(), stride);
+        sink.progress.at(0.99 * double(h - y) / double(h));
     }
     return QString();
 }
@@ -295,8 +322,8 @@ void liqRow(liq_color rowOut[], int row, int width, void *user)
 
 // A quantised palette without dithering (dither noise would hide thin lines), then every keep colour
 // put in exactly and its pixels pointed at it.
-QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::vector<uchar> &index, Palette &pal,
-    const std::atomic<bool> *cancelled)
+QString quantise(
+    const QImage &img, const std::vector<ColorValue> &keep, std::vector<uchar> &index, Palette &pal, Sink &sink)
 {
     const int w = img.width(), h = img.height();
     std::vector<quint32> keepRgb;
@@ -313,7 +340,7 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
     auto freeAttr = onExit([attr] { liq_attr_destroy(attr); });
     liq_set_max_colors(attr, 256);
     // Most of a large GIF's time goes here: a cancel stops it.
-    liq_attr_set_progress_callback(attr, goOnUnlessCancelled, const_cast<std::atomic<bool> *>(cancelled));
+    liq_attr_set_progress_callback(attr, paletteProgress, &sink);
     // Large pictures get the fastest setting: on photographs it costs about half a decibel against the
     // default and takes a fifth of the time. Smaller ones are quick enough at the default.
     if (qint64(w) * h > kFastQuantisePixels)
@@ -329,7 +356,7 @@ QString quantise(const QImage &img, const std::vector<ColorValue> &keep, std::ve
         return QCoreApplication::translate("qln::Codecs", "The colours of the picture could not be reduced for GIF.");
     auto freeResult = onExit([res] { liq_result_destroy(res); });
     liq_set_dithering_level(res, 0.0f);
-    liq_result_set_progress_callback(res, goOnUnlessCancelled, const_cast<std::atomic<bool> *>(cancelled));
+    liq_result_set_progress_callback(res, remapProgress, &sink);
     index.resize(size_t(w) * size_t(h));
     if (liq_write_remapped_image(res, limg, index.data(), index.size()) != LIQ_OK)
         return QCoreApplication::translate("qln::Codecs", "The colours of the picture could not be reduced for GIF.");
@@ -411,7 +438,7 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
     std::vector<uchar> index;
     Palette pal;
     if (!exactIndices(img, index, pal)) {
-        const QString err = quantise(img, keep, index, pal, sink.cancelled);
+        const QString err = quantise(img, keep, index, pal, sink);
         if (!err.isEmpty())
             return err;
     }
@@ -443,6 +470,7 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
     for (int y = 0; y < h; ++y) {
         if (EGifPutLine(gif, index.data() + size_t(y) * size_t(w), w) == GIF_ERROR)
             return gifError(gif->Error);
+        sink.progress.at(0.85 + 0.15 * y / h);
     }
     open = false;
     if (EGifCloseFile(gif, &err) == GIF_ERROR)
@@ -453,7 +481,7 @@ QString writeGif(const QImage &img, const std::vector<ColorValue> &keep, Sink &s
 } // namespace
 
 QString savePicture(const QImage &picture, const QString &path, PictureFormat format,
-    const std::vector<ColorValue> &keepColors, const std::atomic<bool> *cancelled)
+    const std::vector<ColorValue> &keepColors, const std::atomic<bool> *cancelled, const ProgressFn &progress)
 {
     if (picture.isNull())
         return QCoreApplication::translate("qln::Codecs", "There is no picture to save.");
@@ -464,7 +492,8 @@ QString savePicture(const QImage &picture, const QString &path, PictureFormat fo
     SafeSaveFile file(path);
     if (!file.open())
         return file.error();
-    Sink sink { file, cancelled };
+    Sink sink { file, cancelled, SaveProgress { &progress } };
+    sink.progress.at(0);
     QString error;
     switch (format) {
     case PictureFormat::Jpeg:
@@ -488,6 +517,7 @@ QString savePicture(const QImage &picture, const QString &path, PictureFormat fo
     }
     if (!file.commit())
         return writeFailed(file);
+    sink.progress.at(1);
     return QString();
 }
 

@@ -138,6 +138,22 @@ QLN_BENCH("find axes: a 300 dpi PDF page and a 4000 x 3000 scan, one core")
     report("Find Axes from the page's text", onPage);
     std::printf("  %-34s %8.2f x drawing the page (text and finding, after the first)\n", "",
         (onPage.median + bench::median(textMs)) / bench::median(renderMs));
+    // The ticks from the page's own drawing: what the window has collected anyway, or the finder
+    // collects when it has not.
+    std::vector<double> collectMs;
+    std::shared_ptr<const qln::PageDrawing> drawing;
+    for (int i = 0; i < 5; ++i) {
+        const double start = bench::nowMs();
+        drawing = std::make_shared<const qln::PageDrawing>(pdf->drawing(1, 300));
+        collectMs.push_back(bench::nowMs() - start);
+    }
+    pageIn.pageDrawing = drawing;
+    const Timed onDrawing = timeFind(pageIn, 6);
+    std::printf(
+        "  %-34s %8.1f ms (%zu paths)\n", "the page's drawing", bench::median(collectMs), drawing->paths.size());
+    report("Find Axes, ticks from the drawing", onDrawing);
+    std::printf("  %-34s %8.2f x drawing the page (text, drawing and finding, after the first)\n", "",
+        (onDrawing.median + bench::median(textMs) + bench::median(collectMs)) / bench::median(renderMs));
 
     // The scan: the same kind of chart as a 4000 x 3000 picture, read by OCR.
     QProcess::execute(QStringLiteral("pdftocairo"),

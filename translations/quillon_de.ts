@@ -335,6 +335,10 @@
         <source>More than a pixel off: check the value and the click</source>
         <translation>Mehr als ein Pixel daneben: Prüfen Sie den Wert und den Klick</translation>
     </message>
+    <message>
+        <source>Numbers from the page&apos;s text, tick marks from its drawing.</source>
+        <translation>Zahlen aus dem Text der Seite, Teilstriche aus ihrer Zeichnung.</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPicture</name>

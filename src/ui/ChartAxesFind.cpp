@@ -139,7 +139,10 @@ void ChartAxesDialog::findAxesDone(const qln::AxesFindResult &result)
         if (result.charts > 1)
             lines << tr("%1 charts on the picture; took the one nearest the pointer's last place.").arg(result.charts);
         if (result.x.found() || result.y.found()) {
-            lines << (result.fromPageText ? tr("Numbers from the page's text.") : tr("Numbers read by OCR."));
+            if (result.fromPageDrawing)
+                lines << tr("Numbers from the page's text, tick marks from its drawing.");
+            else
+                lines << (result.fromPageText ? tr("Numbers from the page's text.") : tr("Numbers read by OCR."));
             if (result.x.found() && result.y.found())
                 lines << tr("Confidence %1 %. Check the references, then click OK.")
                              .arg(qRound(result.confidence() * 100));

@@ -33,11 +33,13 @@ namespace {
 class DocumentAxesHost : public QObject, public ChartAxesHost
 {
 public:
-    DocumentAxesHost(qln::Document &document, TForm1 &form, std::function<QPoint()> pointerPixel)
+    DocumentAxesHost(
+        qln::Document &document, TForm1 &form, std::function<QPoint()> pointerPixel, const qln::DrawingKeeper *drawings)
         : QObject(&form)
         , m_document(document)
         , m_form(form)
         , m_pointerPixel(std::move(pointerPixel))
+        , m_drawings(drawings)
     {
     }
     int pictureHeight() const override { return m_document.height(); }
@@ -64,6 +66,9 @@ public:
             request.pdfPath = source.path;
             request.pdfPage = source.page;
             request.pdfDpi = source.dpi;
+            // The drawing collected beside the rendering: the finder need not collect it again.
+            if (m_drawings && m_drawings->isPdfPage())
+                request.drawing = m_drawings->future();
         }
         // Of several charts, the one the user last pointed at.
         const QPoint pointer = m_pointerPixel();
@@ -76,6 +81,7 @@ private:
     qln::Document &m_document;
     TForm1 &m_form;
     std::function<QPoint()> m_pointerPixel;
+    const qln::DrawingKeeper *m_drawings;
 };
 
 void insertAfter(QMenu *menu, QAction *after, QAction *action)
@@ -274,9 +280,11 @@ void TForm1::paintReferences(QPainter &painter, const QRect &exposed) const
 
 void TForm1::OptionsChartAxesExecute()
 {
-    if (!ChartAxesForm)
-        ChartAxesForm = new ChartAxesDialog(
-            *new DocumentAxesHost(*m_document, *this, [this] { return Precision->pointerPixel(); }), this);
+    if (!ChartAxesForm) {
+        auto *host = new DocumentAxesHost(
+            *m_document, *this, [this] { return Precision->pointerPixel(); }, m_drawings);
+        ChartAxesForm = new ChartAxesDialog(*host, this);
+    }
     ChartAxesForm->showDialog();
 }
 

@@ -5,6 +5,7 @@
 #include "codecs/PdfPages.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,6 +63,14 @@ for s in specs:
     def px(fx, fy):
         return [fx * w - 0.5, (1 - fy) * h - 0.5]
     corners = [px(b.x0, b.y0), px(b.x1, b.y0), px(b.x0, b.y1), px(b.x1, b.y1)]
+    # Where the major ticks are: x along the X axis, y along the Y axis, in the same frame.
+    def inside(v, l):
+        e = 1e-9 * (max(l) - min(l))
+        return min(l) - e <= v <= max(l) + e
+    xt = [float(v) for v in ax.get_xticks() if inside(v, xl)]
+    yt = [float(v) for v in ax.get_yticks() if inside(v, yl)]
+    xticks = [float(ax.transData.transform((v, yl[0]))[0]) - 0.5 for v in xt]
+    yticks = [h - float(ax.transData.transform((xl[0], v))[1]) - 0.5 for v in yt]
     kind = s["kind"]
     if kind == "pdf":
         fig.savefig(out + "/" + name + ".pdf")
@@ -83,7 +92,8 @@ for s in specs:
                 return [cx + x * math.cos(t) + y * math.sin(t) - 0.5, cy - x * math.sin(t) + y * math.cos(t) - 0.5]
             corners = [turn(c) for c in corners]
     plt.close(fig)
-    truth[name] = {"corners": corners, "xlim": xl, "ylim": yl, "logx": lx, "logy": ly, "dpi": s["dpi"]}
+    truth[name] = {"corners": corners, "xlim": xl, "ylim": yl, "logx": lx, "logy": ly, "dpi": s["dpi"],
+                   "xticks": xticks, "yticks": yticks}
 json.dump(truth, open(out + "/truth.json", "w"))
 )PY";
 
@@ -92,6 +102,7 @@ struct Chart
     QString name;
     QImage picture;
     std::optional<std::vector<axesfind::Glyph>> pageText;
+    std::shared_ptr<const PageDrawing> pageDrawing;
     QJsonObject truth;
 };
 
@@ -127,6 +138,7 @@ std::vector<Chart> drawCharts(const QTemporaryDir &dir, const QJsonArray &specs)
             for (const PdfTextChar &ch : pdf->characters(1, dpi))
                 text.push_back({ ch.box, ch.text });
             c.pageText = std::move(text);
+            c.pageDrawing = std::make_shared<const PageDrawing>(pdf->drawing(1, dpi));
         } else {
             c.picture = QImage(dir.filePath(c.name + QLatin1Char('.') + kind)).convertToFormat(QImage::Format_RGB888);
         }
@@ -244,6 +256,7 @@ void expectCharts(const std::vector<Chart> &charts, size_t mustPass, bool leastS
         AxesFindInput in;
         in.picture = c.picture;
         in.pageText = c.pageText;
+        in.pageDrawing = c.pageDrawing;
         in.leastSquares = leastSquares;
         in.locale = QLocale::c();
         const AxesFindResult found = findAxes(in);
@@ -332,6 +345,75 @@ TEST(AxesFind, PdfChartsReadFromThePageText)
 
 namespace {
 
+// The farthest any reference on the axis lies from the nearest true tick, along the axis; infinite
+// when the axis was not found.
+double tickError(const FoundAxis &axis, const QJsonArray &truth, bool yAxis)
+{
+    if (!axis.found() || truth.isEmpty())
+        return INFINITY;
+    double worst = 0;
+    for (const AxisReference &r : axis.references) {
+        const double at = yAxis ? r.pixel.y() : r.pixel.x();
+        double nearest = INFINITY;
+        for (const QJsonValue &t : truth)
+            nearest = std::min(nearest, std::abs(t.toDouble() - at));
+        worst = std::max(worst, nearest);
+    }
+    return worst;
+}
+
+} // namespace
+
+// On a PDF page the tick marks come from the page's drawing: every reference sits on a true tick to
+// far less than a pixel, where the picture alone places it only to a fraction of one.
+TEST(AxesFind, PdfTicksFromThePageDrawing)
+{
+    QTemporaryDir dir;
+    const QJsonArray specs {
+        spec("drawnLinear", "pdf", 150, 10, { 0, 10 }, { -5, 35 }),
+        spec("drawnLogLog", "pdf", 300, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
+        with(spec("drawnSmall", "pdf", 72, 8, { 0, 100 }, { 0, 1000 }), "k", 1.3),
+        spec("drawnLogY", "pdf", 97, 9, { 0, 6 }, { 0.01, 100 }, false, true),
+    };
+    const std::vector<Chart> charts = drawCharts(dir, specs);
+    ASSERT_EQ(charts.size(), 4u);
+    double before = 0, after = 0;
+    for (const Chart &c : charts) {
+        ASSERT_TRUE(c.pageDrawing && c.pageDrawing->read)
+            << c.name.toStdString() << ": " << (c.pageDrawing ? c.pageDrawing->reason.toStdString() : "");
+        AxesFindInput in;
+        in.picture = c.picture;
+        in.pageText = c.pageText;
+        in.leastSquares = true; // every tick read is a reference, where its tick was found
+        in.locale = QLocale::c();
+        const AxesFindResult seen = findAxes(in);
+        in.pageDrawing = c.pageDrawing;
+        const AxesFindResult drawn = findAxes(in);
+        const QJsonArray xt = c.truth[QStringLiteral("xticks")].toArray();
+        const QJsonArray yt = c.truth[QStringLiteral("yticks")].toArray();
+        const double b = std::max(tickError(seen.x, xt, false), tickError(seen.y, yt, true));
+        const double a = std::max(tickError(drawn.x, xt, false), tickError(drawn.y, yt, true));
+        std::cout << c.name.toStdString() << ": worst tick " << b << " px from the picture, " << a
+                  << " px from the drawing (" << drawn.x.drawnTicks << " of " << drawn.x.ticks << " x ticks, "
+                  << drawn.y.drawnTicks << " of " << drawn.y.ticks << " y ticks drawn)" << std::endl;
+        EXPECT_FALSE(seen.fromPageDrawing);
+        EXPECT_TRUE(drawn.fromPageDrawing) << c.name.toStdString();
+        // Every labelled tick is drawn as a line (a stub of the frame seen as a tick need not be).
+        EXPECT_GE(drawn.x.drawnTicks, drawn.x.labels) << c.name.toStdString();
+        EXPECT_GE(drawn.y.drawnTicks, drawn.y.labels) << c.name.toStdString();
+        EXPECT_LT(a, 0.01) << c.name.toStdString();
+        EXPECT_GE(drawn.x.read, 3);
+        EXPECT_GE(drawn.y.read, 3);
+        before = std::max(before, b);
+        after = std::max(after, a);
+    }
+    std::cout << "worst tick over the charts: " << before << " px from the picture, " << after << " px from the drawing"
+              << std::endl;
+    EXPECT_LT(after, before);
+}
+
+namespace {
+
 // gnuplot's own look: a full border, ticks inside and mirrored, powers of ten as 10 with a raised
 // exponent. The plot's corners are set in page fractions, so the truth is exact.
 Chart drawGnuplot(const QTemporaryDir &dir, const QString &name, bool raster, int dpi)
@@ -393,6 +475,7 @@ Chart drawGnuplot(const QTemporaryDir &dir, const QString &name, bool raster, in
     for (const PdfTextChar &ch : file->characters(1, dpi))
         text.push_back({ ch.box, ch.text });
     c.pageText = std::move(text);
+    c.pageDrawing = std::make_shared<const PageDrawing>(file->drawing(1, dpi));
     return c;
 }
 
@@ -466,4 +549,14 @@ TEST(AxesFind, Cancelled)
     const AxesFindResult found = findAxes(in, control);
     EXPECT_EQ(found.failure, AxesFindFailure::Cancelled);
     EXPECT_FALSE(found.x.found());
+}
+
+// A PDF page's drawing is read through Qt's font database, which needs a GUI application.
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QThread>
+#include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <numeric>
@@ -47,6 +50,129 @@ void limitOpenMp()
 double dot(QPointF a, QPointF b)
 {
     return a.x() * b.x() + a.y() * b.y();
+}
+
+// A straight stretch of a stroked path on the page: an axis line, a tick mark, or anything else drawn
+// with a pen.
+struct DrawnSegment
+{
+    QPointF a, b;
+};
+
+std::vector<DrawnSegment> drawnSegments(const PageDrawing &d)
+{
+    std::vector<DrawnSegment> segments;
+    for (const DrawnPath &p : d.paths) {
+        if (!p.stroked || p.dashed || p.glyph)
+            continue;
+        QPointF at;
+        for (quint32 i = p.first; i < p.first + p.count && i < d.points.size(); ++i) {
+            const QPointF q = d.points[i];
+            switch (d.kinds[i]) {
+            case PageDrawing::MoveTo:
+                at = q;
+                break;
+            case PageDrawing::LineTo:
+                if (q != at)
+                    segments.push_back({ at, q });
+                at = q;
+                break;
+            default: // a curve's points: no straight line, only its end counts
+                at = q;
+                break;
+            }
+        }
+    }
+    return segments;
+}
+
+// The axis line and its tick marks where the page's drawing strokes them. The picture gives where they
+// are to a pixel or so, the drawing exactly: the axis becomes the drawn line along it, and each tick
+// seen on the picture moves to where a drawn tick crosses that line. A tick the drawing has nothing
+// for (drawn as a filled shape, or as part of a picture) stays as seen. Returns the ticks moved.
+int placeFromDrawing(AxisGeometry &axis, const std::vector<DrawnSegment> &segments)
+{
+    if (!axis.found || axis.line.length() <= 0)
+        return 0;
+    const double len = axis.line.length();
+    QPointF u = (axis.line.p2() - axis.line.p1()) / len;
+    const double nearAcross = std::max(3.0, 2.0 * axis.thickness);
+    const double sinTilt = std::sin(qDegreesToRadians(1.0));
+    // The drawn line along the axis: the longest nearly parallel one lying on it.
+    const DrawnSegment *along = nullptr;
+    double alongLength = 0;
+    for (const DrawnSegment &s : segments) {
+        const double l = QLineF(s.a, s.b).length();
+        if (l < 0.3 * len)
+            continue;
+        const QPointF v = (s.b - s.a) / l;
+        const QPointF n(-u.y(), u.x());
+        if (std::abs(dot(v, n)) > sinTilt)
+            continue;
+        const QPointF mid = (s.a + s.b) / 2;
+        if (std::abs(dot(mid - axis.line.p1(), n)) > nearAcross)
+            continue;
+        if (l > alongLength) {
+            along = &s;
+            alongLength = l;
+        }
+    }
+    if (along) {
+        QPointF v = (along->b - along->a) / alongLength;
+        if (dot(v, u) < 0)
+            v = -v;
+        const auto onto = [&](QPointF p) { return along->a + v * dot(p - along->a, v); };
+        axis.line = QLineF(onto(axis.line.p1()), onto(axis.line.p2()));
+        u = v;
+    }
+    const QPointF a = axis.line.p1();
+    const QPointF n(-u.y(), u.x());
+    // Drawn ticks: short, square to the axis, touching or crossing it; where each crosses the line.
+    const double sinSquare = std::sin(qDegreesToRadians(3.0));
+    const double touch = axis.thickness / 2 + 2.0;
+    std::vector<double> drawnAlong;
+    for (const DrawnSegment &s : segments) {
+        const double l = QLineF(s.a, s.b).length();
+        if (l < 1.0 || l > 0.25 * len)
+            continue;
+        const QPointF v = (s.b - s.a) / l;
+        if (std::abs(dot(v, u)) > sinSquare)
+            continue;
+        const double ca = dot(s.a - a, n), cb = dot(s.b - a, n);
+        const bool crosses = (ca <= 0 && cb >= 0) || (ca >= 0 && cb <= 0);
+        if (!crosses && std::min(std::abs(ca), std::abs(cb)) > touch)
+            continue;
+        // Its line meets the axis line where the cross distance is zero.
+        const QPointF at = s.a + (s.b - s.a) * (ca / (ca - cb));
+        const double w = dot(at - a, u);
+        if (w < -touch || w > len + touch)
+            continue;
+        drawnAlong.push_back(w);
+    }
+    if (drawnAlong.empty())
+        return 0;
+    std::sort(drawnAlong.begin(), drawnAlong.end());
+    int moved = 0;
+    const double reach = std::max(2.0, 1.5 * axis.thickness);
+    for (TickMark &t : axis.ticks) {
+        const double seen = dot(t.at - a, u);
+        const auto next = std::lower_bound(drawnAlong.begin(), drawnAlong.end(), seen);
+        double best = 1e300;
+        if (next != drawnAlong.end())
+            best = *next;
+        if (next != drawnAlong.begin() && std::abs(*(next - 1) - seen) < std::abs(best - seen))
+            best = *(next - 1);
+        if (std::abs(best - seen) > reach) {
+            // Not drawn as a line: it stays as seen, on the axis as drawn.
+            t.at = a + u * seen;
+            t.along = seen;
+            continue;
+        }
+        t.at = a + u * best;
+        t.along = best;
+        ++moved;
+    }
+    return moved;
 }
 
 // One label beside a tick: the glyphs on its baseline and those raised after them (an exponent).
@@ -636,13 +762,18 @@ AxesFindResult findAxes(const AxesFindInput &input, const axesfind::Control &con
         }
     }
     control.report(0);
-    const axesfind::ChartGeometry chart = geometry->findAxes(input.picture, input.near, control);
+    axesfind::ChartGeometry chart = geometry->findAxes(input.picture, input.near, control);
     if (control.cancelled()) {
         result.failure = AxesFindFailure::Cancelled;
         return result;
     }
     result.charts = chart.charts;
     result.fromPageText = input.pageText.has_value();
+    std::array<int, 2> drawn { 0, 0 };
+    if (input.pageDrawing && input.pageDrawing->read) {
+        const std::vector<DrawnSegment> segments = drawnSegments(*input.pageDrawing);
+        drawn = { placeFromDrawing(chart.x, segments), placeFromDrawing(chart.y, segments) };
+    }
     const QImage gray = input.pageText ? QImage() : input.picture.convertToFormat(QImage::Format_Grayscale8);
     for (int axis = 0; axis < 2; ++axis) {
         const AxisGeometry &g = axis == 0 ? chart.x : chart.y;
@@ -655,7 +786,10 @@ AxesFindResult findAxes(const AxesFindInput &input, const axesfind::Control &con
             if (!other.found || dot(c - g.line.p1(), g.outward) >= dot(c - other.line.p1(), other.outward))
                 own.push_back(gl);
         }
-        (axis == 0 ? result.x : result.y) = readAxis(g, own, gray, axis == 1, input, ocr);
+        FoundAxis &found = axis == 0 ? result.x : result.y;
+        found = readAxis(g, own, gray, axis == 1, input, ocr);
+        found.drawnTicks = drawn[size_t(axis)];
+        result.fromPageDrawing = result.fromPageDrawing || (found.found() && found.drawnTicks > 0);
         control.report(85 + 7 * axis);
         if (control.cancelled()) {
             result.failure = AxesFindFailure::Cancelled;
@@ -665,6 +799,33 @@ AxesFindResult findAxes(const AxesFindInput &input, const axesfind::Control &con
     control.report(100);
     return result;
 }
+
+namespace {
+
+// The page's drawing: the window's, once it has collected it (waited for here, as Poppler cannot be
+// stopped inside a page but the wait can), else collected now. Null when it cannot be had for the
+// picture's page and resolution.
+std::shared_ptr<const PageDrawing> pageDrawing(
+    const PdfFile &pdf, const AxesFindRequest &request, const axesfind::Control &control)
+{
+    std::shared_ptr<const PageDrawing> drawing;
+    if (request.drawing.isValid()) {
+        while (!request.drawing.isFinished()) {
+            if (control.cancelled())
+                return nullptr;
+            QThread::msleep(5);
+        }
+        if (const CollectedDrawingPtr c = request.drawing.result())
+            drawing = std::shared_ptr<const PageDrawing>(c, &c->drawing);
+    } else {
+        drawing = std::make_shared<const PageDrawing>(pdf.drawing(request.pdfPage, request.pdfDpi));
+    }
+    if (!drawing || !drawing->read || drawing->page != request.pdfPage || drawing->dpi != request.pdfDpi)
+        return nullptr;
+    return drawing;
+}
+
+} // namespace
 
 AxesFindResult findAxes(const AxesFindRequest &request, const axesfind::Control &control)
 {
@@ -681,6 +842,12 @@ AxesFindResult findAxes(const AxesFindRequest &request, const axesfind::Control 
             for (const PdfTextChar &c : pdf->characters(request.pdfPage, request.pdfDpi))
                 text.push_back({ c.box, c.text });
             input.pageText = std::move(text);
+            input.pageDrawing = pageDrawing(*pdf, request, control);
+            if (control.cancelled()) {
+                AxesFindResult cancelled;
+                cancelled.failure = AxesFindFailure::Cancelled;
+                return cancelled;
+            }
         }
     }
     return findAxes(input, control);

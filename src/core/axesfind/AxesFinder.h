@@ -5,7 +5,9 @@
 // user's OK applies anything. Nothing leaves the machine.
 #include "axesfind/AxesFindEngine.h"
 #include "calibration/AxesFit.h"
+#include "drawing/DrawingKeeper.h"
 
+#include <QFuture>
 #include <QLocale>
 #include <QPointF>
 #include <QStringList>
@@ -22,6 +24,9 @@ struct AxesFindInput
     QImage picture;
     // A PDF page's characters in the picture's pixel frame: labels are read from them, not by OCR.
     std::optional<std::vector<axesfind::Glyph>> pageText;
+    // The same page's vector drawing in that frame: the axis lines and tick marks it strokes are taken
+    // from it, exact, where they match those seen on the picture.
+    std::shared_ptr<const PageDrawing> pageDrawing;
     // The chart nearest this point is taken when the picture holds several; the middle when not finite.
     QPointF near { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
     // Every tick read becomes a reference (up to kMaxAxisReferences), for a least-squares fit; else the
@@ -36,6 +41,7 @@ struct FoundAxis
     bool lineFound = false;
     bool log = false;
     int ticks = 0; // tick marks seen along the axis
+    int drawnTicks = 0; // of those, placed where the page's drawing strokes them
     int labels = 0; // ticks with a label beside them
     int read = 0; // labels read as numbers that agree with the others
     QStringList unread; // labels that are no number or disagree, as read ("?" when nothing was)
@@ -56,6 +62,7 @@ struct AxesFindResult
 {
     FoundAxis x, y;
     bool fromPageText = false;
+    bool fromPageDrawing = false; // tick marks placed from the page's drawing
     int charts = 0; // pairs of axes seen; the one nearest the given point was taken
     AxesFindFailure failure = AxesFindFailure::None;
     QString moduleError;
@@ -72,13 +79,16 @@ struct AxesFindRequest
     QString pdfPath; // empty unless the picture is a page of this PDF file
     int pdfPage = 0; // 1-based
     int pdfDpi = 0;
+    // The page's drawing as the window collects it anyway; when not valid the worker collects it.
+    QFuture<CollectedDrawingPtr> drawing;
     QPointF near { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
     bool leastSquares = false;
     QLocale locale;
 };
 
-// The same for a request, on the calling thread (a worker): a PDF page's labels from its own text, when
-// the file still opens without a password and draws the picture's size; otherwise by OCR.
+// The same for a request, on the calling thread (a worker): a PDF page's labels from its own text and
+// its ticks from its own drawing, when the file still opens without a password and draws the picture's
+// size; otherwise by OCR and from the picture alone.
 AxesFindResult findAxes(const AxesFindRequest &request, const axesfind::Control &control = {});
 
 // A tick label's number: main text (digits, a sign or Unicode minus, a decimal point or comma,

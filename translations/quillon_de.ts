@@ -336,6 +336,10 @@
         <translation>Mehr als ein Pixel daneben: Prüfen Sie den Wert und den Klick</translation>
     </message>
     <message>
+        <source>Another picture was opened while Find Axes ran; nothing was filled.</source>
+        <translation>Während der Achsensuche wurde ein anderes Bild geöffnet; nichts wurde eingetragen.</translation>
+    </message>
+    <message>
         <source>Numbers from the page&apos;s text, tick marks from its drawing.</source>
         <translation>Zahlen aus dem Text der Seite, Teilstriche aus ihrer Zeichnung.</translation>
     </message>

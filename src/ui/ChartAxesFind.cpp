@@ -74,12 +74,17 @@ void ChartAxesDialog::FindAxesButtonClick()
             control.progress = [progress](int percent) { progress(qln::ProgressStage::Running, percent, QString()); };
             return qln::findAxes(request, control);
         },
-        [this, cancel](qln::AxesFindResult result) {
+        [this, cancel, serial = request.pictureSerial](qln::AxesFindResult result) {
             // A run stopped, or replaced by another, says nothing more.
             if (m_findCancel != cancel)
                 return;
             m_findCancel.reset();
             FindAxesButton->setText(tr("&Find Axes"));
+            // What was found on a picture no longer shown fits nothing on this one.
+            if (m_host.axesFindRequest().pictureSerial != serial) {
+                FindLabel->setText(tr("Another picture was opened while Find Axes ran; nothing was filled."));
+                return;
+            }
             findAxesDone(result);
         });
 }

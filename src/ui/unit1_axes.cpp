@@ -41,6 +41,7 @@ public:
         , m_pointerPixel(std::move(pointerPixel))
         , m_drawings(drawings)
     {
+        connect(&m_document, &qln::Document::started, this, [this] { ++m_pictureSerial; });
     }
     int pictureHeight() const override { return m_document.height(); }
     void pickReference(int which) override { m_form.pickReference(which); }
@@ -70,6 +71,7 @@ public:
             if (m_drawings && m_drawings->isPdfPage())
                 request.drawing = m_drawings->future();
         }
+        request.pictureSerial = m_pictureSerial;
         // Of several charts, the one the user last pointed at.
         const QPoint pointer = m_pointerPixel();
         if (request.picture.rect().contains(pointer) && pointer != QPoint(0, 0))
@@ -82,6 +84,7 @@ private:
     TForm1 &m_form;
     std::function<QPoint()> m_pointerPixel;
     const qln::DrawingKeeper *m_drawings;
+    quint64 m_pictureSerial = 0;
 };
 
 void insertAfter(QMenu *menu, QAction *after, QAction *action)

@@ -46,6 +46,7 @@ class FindHost : public ChartAxesHost
 {
 public:
     QImage picture;
+    quint64 serial = 0; // counts the pictures shown, as the window does
     std::optional<qln::Calibration> axes;
     std::vector<int> referenceRows;
     int applied = 0;
@@ -65,6 +66,7 @@ public:
     {
         qln::AxesFindRequest r;
         r.picture = picture;
+        r.pictureSerial = serial;
         return r;
     }
     qln::TPointData none;
@@ -162,6 +164,34 @@ TEST_F(ChartAxesFindTest, SaysWhatItCouldNotFindAndCanBeStopped)
     QTest::qWait(1500);
     EXPECT_EQ(d.ValueEdits[1]->text(), QStringLiteral("7"));
     EXPECT_EQ(d.FindLabel->text(), QStringLiteral("Find Axes was stopped."));
+}
+
+// A new picture opened while the finder ran: what it found on the old one fills nothing.
+TEST_F(ChartAxesFindTest, ResultForAPictureNoLongerShownIsDropped)
+{
+    host.picture = drawnChart();
+    d.showDialog();
+    d.ValueEdits[1]->setText(QStringLiteral("7"));
+    QTest::mouseClick(d.FindAxesButton, Qt::LeftButton);
+    ASSERT_TRUE(d.findingAxes());
+    // The run's answer comes through this thread's events, so it cannot arrive before the switch.
+    host.picture = QImage(400, 300, QImage::Format_RGB888);
+    host.picture.fill(Qt::white);
+    ++host.serial;
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(
+        d.FindLabel->text(), QStringLiteral("Another picture was opened while Find Axes ran; nothing was filled."));
+    EXPECT_EQ(d.ValueEdits[0]->text(), QString());
+    EXPECT_EQ(d.ValueEdits[1]->text(), QStringLiteral("7"));
+    EXPECT_FALSE(d.PixelLabels[0]->text().contains(QLatin1Char(',')));
+    EXPECT_EQ(host.applied, 0);
+
+    // On the picture shown now it runs as ever: the same chart again fills its values.
+    host.picture = drawnChart();
+    ++host.serial;
+    QTest::mouseClick(d.FindAxesButton, Qt::LeftButton);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(d.ValueEdits[1]->text(), QStringLiteral("100")) << d.FindLabel->text().toStdString();
 }
 
 TEST_F(ChartAxesFindTest, NoPicture)

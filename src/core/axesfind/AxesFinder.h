@@ -84,6 +84,9 @@ struct AxesFindRequest
     QPointF near { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
     bool leastSquares = false;
     QLocale locale;
+    // Which picture this is: the host counts those it shows, so what was found on one is not filled in
+    // once another is open.
+    quint64 pictureSerial = 0;
 };
 
 // The same for a request, on the calling thread (a worker): a PDF page's labels from its own text and

@@ -25,9 +25,10 @@ void recordMany(qln::Document &doc, int n)
 
 } // namespace
 
-// What keeping the recovery file costs the GUI thread: one write (capture, encode, safe write with fsync)
-// while points are unsaved, at most about once a second; and the first write of a document whose
-// picture has no file, which compresses the picture's own pixels once.
+// What keeping the recovery file costs: one write (capture, encode, safe write with fsync) while points
+// are unsaved, at most about once a second; and the first write of a document whose picture has no
+// file, which compresses the picture's own pixels once. The keeper does both on the pool; the window
+// waits only for the capture of the points ("window waits").
 QLN_BENCH("recovery file writes")
 {
     QTemporaryDir dir;

@@ -518,10 +518,10 @@ QRect Document::redrawFrom(int from, int newCount, const std::function<void(std:
 PointPosition Document::positionOf(int row) const
 {
     const TPointData &p = point(row);
-    return PointPosition { p.fine(), p.precision };
+    return PointPosition { p.fine(), p.precision, QPointF(p.sigmaX, p.sigmaY) };
 }
 
-QRect Document::relocate(int row, QPoint pixel, QPointF offset, double precision)
+QRect Document::relocate(int row, QPoint pixel, QPointF offset, double precision, QPointF sigma)
 {
     const TPointData &moving = point(row);
     const QRect picture = m_picture.rect();
@@ -557,6 +557,8 @@ QRect Document::relocate(int row, QPoint pixel, QPointF offset, double precision
             p.offsetX = offset.x();
             p.offsetY = offset.y();
             p.precision = precision;
+            p.sigmaX = float(sigma.x());
+            p.sigmaY = float(sigma.y());
             p.xText = pixel.x() + 1;
             p.yText = height() - pixel.y();
             drawRecord(p);
@@ -578,6 +580,8 @@ QRect Document::relocate(int row, QPoint pixel, QPointF offset, double precision
             p.offsetX = offset.x();
             p.offsetY = offset.y();
             p.precision = precision;
+            p.sigmaX = float(sigma.x());
+            p.sigmaY = float(sigma.y());
         });
     }
     measured();
@@ -590,7 +594,7 @@ QRect Document::relocate(int row, QPoint pixel, QPointF offset, double precision
 QRect Document::moveTo(int row, const PointPosition &to)
 {
     const QPoint pixel = nearestPixel(to.at);
-    return relocate(row, pixel, to.at - QPointF(pixel), usablePrecision(to.precision));
+    return relocate(row, pixel, to.at - QPointF(pixel), usablePrecision(to.precision), to.sigma);
 }
 
 QRect Document::movePoint(int row, const PointPosition &to)
@@ -600,14 +604,14 @@ QRect Document::movePoint(int row, const PointPosition &to)
         || !contains(nearestPixel(to.at)))
         return QRect();
     const PointPosition from = positionOf(row);
-    if (from.at == to.at && from.precision == usablePrecision(to.precision))
+    if (from.at == to.at && from.precision == usablePrecision(to.precision) && from.sigma == to.sigma)
         return QRect();
     Step step;
     step.kind = Step::Kind::Move;
     step.detail = std::make_unique<StepDetail>();
     step.detail->row = row;
     step.detail->from = from;
-    step.detail->to = PointPosition { to.at, usablePrecision(to.precision) };
+    step.detail->to = PointPosition { to.at, usablePrecision(to.precision), to.sigma };
     pushStep(std::move(step));
     return moveTo(row, to);
 }
@@ -616,6 +620,8 @@ QRect Document::movePointBy(int row, QPoint delta)
 {
     if (row < 0 || row >= pointCount())
         return QRect();
+    // Moved by hand from where it was measured: no longer the measured centre, so no longer its
+    // standard error.
     const PointPosition from = positionOf(row);
     return movePoint(row, PointPosition { from.at + QPointF(delta), from.precision });
 }
@@ -633,6 +639,7 @@ QRect Document::dragBy(QPoint delta)
 {
     if (!m_drag)
         return QRect();
+    // Dragged by hand: no longer the measured centre (as movePointBy).
     const PointPosition to { m_drag->from.at + QPointF(delta), m_drag->from.precision };
     // Held at the edge: the point stays on the picture.
     if (!contains(nearestPixel(to.at)))

@@ -275,7 +275,7 @@ private:
     QRect putRowsBack(const std::vector<int> &rows, std::vector<TPointData> points);
     // Moves row's marker to pixel with the given offsets and precision; only the pixels of the old and
     // new place and the points over them are drawn again.
-    QRect relocate(int row, QPoint pixel, QPointF offset, double precision);
+    QRect relocate(int row, QPoint pixel, QPointF offset, double precision, QPointF sigma);
     QRect moveTo(int row, const PointPosition &to);
     PointPosition positionOf(int row) const;
     void pushStep(Step step);

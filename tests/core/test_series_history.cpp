@@ -358,6 +358,34 @@ TEST_F(SeriesHistoryTest, DragIsOneStepAndEscapePutsItBack)
     expectSameDocument(doc, truth.doc);
 }
 
+// A snapped point moved by hand (a key, a drag) is no longer its measured centre: its standard error goes
+// with the move, and Undo, Escape or a move to a snapped place bring back the one that holds there.
+TEST_F(SeriesHistoryTest, AMovedPointCarriesThePlacementUncertaintyOfItsNewPlace)
+{
+    Document doc;
+    doc.start(clean, PictureSource());
+    doc.recordPoint(PointPosition { QPointF(20.25, 10.5), 0.01, QPointF(0.05, 0.0625) }, 1, 0x0000FF);
+    const auto sigma = [&doc] { return QPointF(doc.point(0).sigmaX, doc.point(0).sigmaY); };
+    ASSERT_EQ(sigma(), QPointF(0.05f, 0.0625f));
+    doc.movePointBy(0, QPoint(1, 0));
+    EXPECT_EQ(sigma(), QPointF(-1, -1)) << "moved by a key";
+    doc.undo();
+    EXPECT_EQ(sigma(), QPointF(0.05f, 0.0625f));
+    doc.redo();
+    EXPECT_EQ(sigma(), QPointF(-1, -1));
+    doc.undo();
+    ASSERT_TRUE(doc.startDrag(0));
+    doc.dragBy(QPoint(3, 2));
+    EXPECT_EQ(sigma(), QPointF(-1, -1)) << "dragged";
+    doc.cancelDrag();
+    EXPECT_EQ(sigma(), QPointF(0.05f, 0.0625f)) << "Escape puts it back as it was";
+    // Moved onto another snapped centre: that centre's own.
+    doc.movePoint(0, PointPosition { QPointF(30.5, 12.25), 0.01, QPointF(0.02, 0.03) });
+    EXPECT_EQ(sigma(), QPointF(0.02f, 0.03f));
+    doc.undo();
+    EXPECT_EQ(sigma(), QPointF(0.05f, 0.0625f));
+}
+
 TEST_F(SeriesHistoryTest, ReferencesLeaveTheDataAndComeBackWithUndo)
 {
     QImage picture(200, 120, QImage::Format_RGB888);

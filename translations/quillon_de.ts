@@ -343,6 +343,14 @@
         <source>Numbers from the page&apos;s text, tick marks from its drawing.</source>
         <translation>Zahlen aus dem Text der Seite, Teilstriche aus ihrer Zeichnung.</translation>
     </message>
+    <message>
+        <source>of dates</source>
+        <translation>mit Datumsangaben</translation>
+    </message>
+    <message>
+        <source>of times of day</source>
+        <translation>mit Uhrzeiten</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardPicture</name>

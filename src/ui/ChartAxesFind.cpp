@@ -23,7 +23,9 @@ QString numberText(double value)
 QString axisReport(const qln::FoundAxis &axis, const QString &name)
 {
     if (axis.found()) {
-        const QString scale = axis.log ? ChartAxesDialog::tr("logarithmic") : ChartAxesDialog::tr("linear");
+        QString scale = axis.log ? ChartAxesDialog::tr("logarithmic") : ChartAxesDialog::tr("linear");
+        if (axis.time)
+            scale = axis.time->dates ? ChartAxesDialog::tr("of dates") : ChartAxesDialog::tr("of times of day");
         return ChartAxesDialog::tr("%1 axis %2, %3 of %4 labelled ticks read.")
             .arg(name, scale)
             .arg(axis.read)
@@ -123,9 +125,13 @@ void ChartAxesDialog::findAxesDone(const qln::AxesFindResult &result)
         const qln::FoundAxis &found = axis == 0 ? result.x : result.y;
         if (!found.found())
             continue;
-        for (const qln::AxisReference &a : found.references)
-            refs[size_t(axis)].push_back(
-                Reference { a.pixel, numberText(a.value), qln::PlacementSigma { a.sigma, a.sigma } });
+        for (size_t k = 0; k < found.references.size(); ++k) {
+            const qln::AxisReference &a = found.references[k];
+            // A time axis' values as its labels wrote them, which the dialog reads back as dates or times.
+            const QString value = found.time && k < size_t(found.timeTexts.size()) ? found.timeTexts[qsizetype(k)]
+                                                                                   : numberText(a.value);
+            refs[size_t(axis)].push_back(Reference { a.pixel, value, qln::PlacementSigma { a.sigma, a.sigma } });
+        }
         (axis == 0 ? LogXCheck : LogYCheck)->setChecked(found.log);
     }
     if (!refs[0].empty() || !refs[1].empty())

@@ -412,6 +412,85 @@ TEST(AxesFind, PdfTicksFromThePageDrawing)
     EXPECT_LT(after, before);
 }
 
+// Dates along X and times of day up Y, as matplotlib writes them ("2024-03-01", "08:00"): read from
+// the page's text, each a time axis whose references are the labels' instants, the plot's corners
+// within half a pixel's worth of the limits (seconds since 1970 for dates, since midnight for times).
+TEST(AxesFind, PdfDateAndTimeAxes)
+{
+    QTemporaryDir dir;
+    const char *script = R"PY(import sys, json, datetime as dt
+import matplotlib
+matplotlib.use("Agg")
+matplotlib.rcParams["path.snap"] = False
+import matplotlib.pyplot as plt
+import matplotlib.dates as md
+out = sys.argv[1]
+plt.rcParams["font.size"] = 8
+fig = plt.figure(figsize=(5, 3.6), dpi=120)
+ax = fig.add_axes([0.157, 0.143, 0.781, 0.797])
+day = dt.datetime(2024, 1, 1)
+x0, x1 = dt.datetime(2024, 3, 1), dt.datetime(2024, 3, 5)
+y0, y1 = day.replace(hour=8), day.replace(hour=12)
+ax.plot([x0 + dt.timedelta(hours=6), x1 - dt.timedelta(hours=6)], [y0 + dt.timedelta(minutes=30), y1], "o-")
+ax.set_xlim(x0, x1); ax.set_ylim(y0, y1)
+ax.xaxis.set_major_locator(md.DayLocator()); ax.xaxis.set_major_formatter(md.DateFormatter("%Y-%m-%d"))
+ax.yaxis.set_major_locator(md.HourLocator()); ax.yaxis.set_major_formatter(md.DateFormatter("%H:%M"))
+w, h = fig.get_size_inches() * 120
+b = ax.get_position()
+px = lambda fx, fy: [fx * w - 0.5, (1 - fy) * h - 0.5]
+epoch = dt.datetime(1970, 1, 1)
+json.dump({"corners": [px(b.x0, b.y0), px(b.x1, b.y0), px(b.x0, b.y1), px(b.x1, b.y1)],
+           "xlim": [(x0 - epoch).total_seconds(), (x1 - epoch).total_seconds()],
+           "ylim": [(y0 - day).total_seconds(), (y1 - day).total_seconds()]}, open(out + "/truth.json", "w"))
+fig.savefig(out + "/dates.pdf")
+)PY";
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromUtf8(script), dir.path() });
+    ASSERT_TRUE(py.waitForFinished(120000) && py.exitCode() == 0) << py.readAllStandardError().toStdString();
+    QFile json(dir.filePath(QStringLiteral("truth.json")));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    Chart c;
+    c.name = QStringLiteral("dates");
+    c.truth = QJsonDocument::fromJson(json.readAll()).object();
+    c.truth[QStringLiteral("logx")] = false;
+    c.truth[QStringLiteral("logy")] = false;
+    QString error;
+    const std::unique_ptr<PdfFile> pdf = PdfFile::open(dir.filePath(QStringLiteral("dates.pdf")), &error);
+    ASSERT_TRUE(pdf) << error.toStdString();
+    AxesFindInput in;
+    in.picture = pdf->render(1, 120).image;
+    std::vector<axesfind::Glyph> text;
+    for (const PdfTextChar &ch : pdf->characters(1, 120))
+        text.push_back({ ch.box, ch.text });
+    in.pageText = std::move(text);
+    in.pageDrawing = std::make_shared<const PageDrawing>(pdf->drawing(1, 120));
+    in.locale = QLocale::c();
+    for (const bool leastSquares : { false, true }) {
+        in.leastSquares = leastSquares;
+        const AxesFindResult found = findAxes(in);
+        ASSERT_TRUE(found.x.time && found.y.time) << found.x.unread.join(QLatin1Char('|')).toStdString() << " / "
+                                                  << found.y.unread.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(found.x.time->dates);
+        EXPECT_FALSE(found.y.time->dates);
+        // Five ticks each; the corner's labels, which crowd each other, may be left out.
+        EXPECT_GE(found.x.read, 4);
+        EXPECT_GE(found.y.read, 4);
+        ASSERT_EQ(found.x.timeTexts.size(), qsizetype(found.x.references.size()));
+        ASSERT_EQ(found.y.timeTexts.size(), qsizetype(found.y.references.size()));
+        EXPECT_EQ(found.x.timeTexts.back(), QStringLiteral("2024-03-05"));
+        EXPECT_EQ(found.y.timeTexts.back(), QStringLiteral("12:00"));
+        // Each reference's value is its text's instant.
+        for (size_t i = 0; i < found.x.references.size(); ++i)
+            EXPECT_EQ(found.x.references[i].value, parseTimeStamp(found.x.timeTexts[qsizetype(i)])->seconds);
+        for (size_t i = 0; i < found.y.references.size(); ++i)
+            EXPECT_EQ(found.y.references[i].value, parseTimeStamp(found.y.timeTexts[qsizetype(i)])->seconds);
+        std::string why;
+        EXPECT_LE(cornerError(c, found, &why), 0.5) << why;
+        std::cout << "dates and times (least squares " << leastSquares << "): " << why << ", x read " << found.x.read
+                  << " of " << found.x.labels << ", y " << found.y.read << " of " << found.y.labels << std::endl;
+    }
+}
+
 namespace {
 
 // gnuplot's own look: a full border, ticks inside and mirrored, powers of ten as 10 with a raised

@@ -440,7 +440,19 @@ struct Reading
     QString text;
     std::optional<double> value;
     bool power = false;
+    std::optional<TimeStamp> time; // a date or a time of day, in ISO 8601 ("2024-03-01", "14:30")
+    QString timeText; // as the user would type it
 };
+
+// A label as a date or time would be typed: the page's text may part its digits from the dashes and
+// colons.
+QString timeLabelText(QString text)
+{
+    static const QRegularExpression around(QStringLiteral("\\s*([-:\\x{2212}\\x{2013}])\\s*"));
+    text.replace(around, QStringLiteral("\\1"));
+    text.replace(QChar(0x2212), QLatin1Char('-')).replace(QChar(0x2013), QLatin1Char('-'));
+    return text.simplified();
+}
 
 // The straight line s = a + b w that most readings agree with (within tolerance pixels), fitted
 // again by least squares through them: the values' own positions, so a misread label stands out.
@@ -571,6 +583,29 @@ FoundAxis readAxis(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, c
         r.value = caret < 0 ? tickLabelValue(r.text, QString(), comma, &r.power)
                             : tickLabelValue(r.text.left(caret), r.text.mid(caret + 1), comma, &r.power);
         powers += r.power ? 1 : 0;
+        if (!r.value && caret < 0) {
+            r.timeText = timeLabelText(r.text);
+            r.time = parseTimeStamp(r.timeText);
+        }
+    }
+    // Most labels dates, or most times of day: a time axis, linear in seconds, counted from its first
+    // label so the fit keeps its digits. The numbers among them are no ticks of it.
+    std::vector<TimeStamp> times;
+    for (const Reading &r : readings) {
+        if (r.time)
+            times.push_back(*r.time);
+    }
+    double origin = 0;
+    if (times.size() * 2 > readings.size() && times.size() >= 2) {
+        found.time = timeAxisFormat(times);
+        if (found.time) {
+            origin = times.front().seconds;
+            for (Reading &r : readings) {
+                r.value.reset();
+                if (r.time && r.time->hasDate == found.time->dates)
+                    r.value = r.time->seconds - origin;
+            }
+        }
     }
 
     const double tolerance = std::max(1.5, 1.5 * axis.thickness);
@@ -578,8 +613,10 @@ FoundAxis readAxis(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, c
     const AxisModel logarithmic = fitModel(readings, true, tolerance);
     // Labels written as powers of ten, or more of them agreeing on a log scale, make a log axis.
     const bool mostlyPowers = powers * 2 > int(readings.size());
-    found.log = logarithmic.inliers.size() > linear.inliers.size()
-        || (logarithmic.inliers.size() == linear.inliers.size() && logarithmic.inliers.size() >= 2 && mostlyPowers);
+    found.log = !found.time
+        && (logarithmic.inliers.size() > linear.inliers.size()
+            || (logarithmic.inliers.size() == linear.inliers.size() && logarithmic.inliers.size() >= 2
+                && mostlyPowers));
     const AxisModel &model = found.log ? logarithmic : linear;
     std::vector<bool> used(readings.size(), false);
     for (size_t i : model.inliers)
@@ -605,7 +642,7 @@ FoundAxis readAxis(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, c
     }
     if (input.leastSquares) {
         for (size_t i : take)
-            found.references.push_back({ readings[i].pixel, *readings[i].value, 0.5 });
+            found.references.push_back({ readings[i].pixel, *readings[i].value + origin, 0.5 });
     } else {
         // Two references, each where the line through every tick read puts its value: the others' worth
         // of placement goes into the two the map is made from.
@@ -626,8 +663,12 @@ FoundAxis readAxis(const AxisGeometry &axis, const std::vector<Glyph> &glyphs, c
                 const double b = (n * sws - sw * ss) / det, a = (ss - b * sw) / n;
                 pixel = axis.line.p1() + u * (a + b * w(i));
             }
-            found.references.push_back({ pixel, *readings[i].value, 0.5 });
+            found.references.push_back({ pixel, *readings[i].value + origin, 0.5 });
         }
+    }
+    if (found.time) {
+        for (size_t i : take)
+            found.timeTexts << readings[i].timeText;
     }
     // How sure: the share of labelled ticks that agree, how well they agree, and more than two of them.
     const double share = double(found.read) / std::max(1, found.labels);

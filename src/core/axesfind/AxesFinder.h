@@ -5,6 +5,7 @@
 // user's OK applies anything. Nothing leaves the machine.
 #include "axesfind/AxesFindEngine.h"
 #include "calibration/AxesFit.h"
+#include "calibration/TimeAxis.h"
 #include "drawing/DrawingKeeper.h"
 
 #include <QFuture>
@@ -46,6 +47,10 @@ struct FoundAxis
     int read = 0; // labels read as numbers that agree with the others
     QStringList unread; // labels that are no number or disagree, as read ("?" when nothing was)
     std::vector<AxisReference> references;
+    // A time axis (labels that are dates or times of day): the references' values are its seconds, and
+    // each reads as its label wrote it, in ISO 8601.
+    std::optional<TimeAxisFormat> time;
+    QStringList timeTexts;
     double confidence = 0; // 0..1
     bool found() const { return references.size() >= 2; }
 };

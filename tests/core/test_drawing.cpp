@@ -552,6 +552,12 @@ TEST(Drawing, TextInAFontThatCannotBeLoadedLeavesTheDrawingUnread)
             "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 750 750] /FontMatrix [0.001 0 0 0.001 0 0] "
             "/Encoding << /Type /Encoding /Differences [46 /period 49 /one /two 53 /five] >> /FirstChar 46 "
             "/LastChar 53 /Widths [318 0 0 636 636 0 0 636] >>" },
+        // The same behind more than the 50 messages kept: Poppler's complaint of the font comes last.
+        { "Type 3 font without glyph procedures, after many other complaints",
+            "<< /Type /Font /Subtype /Type3 " + QByteArray("7 ").repeated(120)
+                + "/FontBBox [0 0 750 750] /FontMatrix [0.001 0 0 0.001 0 0] /Encoding << /Type /Encoding "
+                  "/Differences [46 /period 49 /one /two 53 /five] >> /FirstChar 46 /LastChar 53 /Widths [318 0 0 "
+                  "636 636 0 0 636] >>" },
     };
     const QByteArray descriptor = "<< /Type /FontDescriptor /FontName /Broken /Flags 32 /FontBBox [0 0 500 700] "
                                   "/ItalicAngle 0 /Ascent 700 /Descent 0 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>";

@@ -20,13 +20,10 @@ namespace {
 // Poppler reports through one process-wide function, on the thread that does the work. Its messages
 // never reach standard error: while a call runs on this thread they are kept, so a refusal can say
 // what Poppler found, and otherwise dropped.
-thread_local QStringList *g_capture = nullptr;
+class MessageCapture;
+thread_local MessageCapture *g_capture = nullptr;
 
-void popplerMessage(const QString &message, const QVariant &)
-{
-    if (g_capture && g_capture->size() < 50)
-        g_capture->append(message.trimmed());
-}
+void popplerMessage(const QString &message, const QVariant &);
 
 class MessageCapture
 {
@@ -39,11 +36,19 @@ public:
             return true;
         }();
         (void)installed;
-        g_capture = &messages_;
+        g_capture = this;
     }
     ~MessageCapture() { g_capture = previous_; }
     MessageCapture(const MessageCapture &) = delete;
     MessageCapture &operator=(const MessageCapture &) = delete;
+
+    void add(const QString &message)
+    {
+        // Every message is looked at, however many there are; the first few are kept.
+        fonts_ = fonts_ || message.contains(QLatin1String("font"), Qt::CaseInsensitive);
+        if (messages_.size() < 50)
+            messages_.append(message.trimmed());
+    }
 
     // The most telling of Poppler's messages, the last error, without its category and file offset.
     QString reason() const
@@ -62,16 +67,19 @@ public:
     }
 
     // Whether Poppler complained of a font: a font it reads only in part.
-    bool aboutFonts() const
-    {
-        return std::any_of(messages_.begin(), messages_.end(),
-            [](const QString &m) { return m.contains(QLatin1String("font"), Qt::CaseInsensitive); });
-    }
+    bool aboutFonts() const { return fonts_; }
 
 private:
     QStringList messages_;
-    QStringList *previous_;
+    bool fonts_ = false;
+    MessageCapture *previous_;
 };
+
+void popplerMessage(const QString &message, const QVariant &)
+{
+    if (g_capture)
+        g_capture->add(message);
+}
 
 // A paint device that only notes what a page draws: pictures, or anything else.
 class DrawingCensus : public QPaintDevice

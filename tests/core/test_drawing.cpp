@@ -3,6 +3,7 @@
 #include "ChartAxes.h"
 #include "codecs/PdfPages.h"
 #include "drawing/DrawingExtract.h"
+#include "drawing/GlyphMarks.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -575,6 +576,34 @@ TEST(Drawing, TextInAFontThatCannotBeLoadedLeavesTheDrawingUnread)
         ASSERT_TRUE(r.ok()) << r.error.toStdString();
         EXPECT_EQ(r.image.size(), QSize(300, 200));
     }
+}
+
+// A character's glyph is told by the character's box wherever it lies, above and left of the page too
+// (cells of negative number); a filled shape of its size outside every box is no glyph.
+TEST(Drawing, GlyphsAreToldByTheirCharactersBoxes)
+{
+    PageDrawing d;
+    const auto square = [&d](QRectF r) {
+        DrawnPath p;
+        p.first = quint32(d.points.size());
+        for (QPointF q : { r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft() }) {
+            d.points.push_back(q);
+            d.kinds.push_back(d.points.size() == p.first + 1 ? PageDrawing::MoveTo : PageDrawing::LineTo);
+        }
+        p.count = 5;
+        p.bounds = r;
+        p.filled = true;
+        d.paths.push_back(p);
+    };
+    const std::vector<QRectF> chars = { QRectF(-40.5, -70.25, 12, 18), QRectF(100, 50, 12, 18) };
+    square(QRectF(-39, -66, 8, 9)); // in the first character's box
+    square(QRectF(101, 53, 9, 9)); // in the second's
+    square(QRectF(140, 53, 9, 9)); // beside it
+    drawing::markGlyphs(d, chars);
+    EXPECT_TRUE(d.paths[0].glyph);
+    EXPECT_TRUE(d.paths[1].glyph);
+    EXPECT_FALSE(d.paths[2].glyph);
+    EXPECT_EQ(d.textBoxes.size(), 2u);
 }
 
 TEST(Drawing, ABusyPageIsCappedNotKeptWhole)

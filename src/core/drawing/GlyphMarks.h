@@ -14,7 +14,8 @@ namespace qln::drawing {
 inline void markGlyphs(PageDrawing &d, const std::vector<QRectF> &charBoxes)
 {
     constexpr double kCell = 32.0;
-    const auto key = [](qint64 cx, qint64 cy) { return (cy << 32) ^ (cx & 0xffffffff); };
+    // Unsigned: cells left of or above the page have negative numbers.
+    const auto key = [](qint64 cx, qint64 cy) { return qint64((quint64(cy) << 32) ^ (quint64(cx) & 0xffffffffu)); };
     std::unordered_multimap<qint64, size_t> cells;
     for (size_t i = 0; i < charBoxes.size(); ++i) {
         const QRectF &b = charBoxes[i];

@@ -578,6 +578,29 @@ TEST(Drawing, TextInAFontThatCannotBeLoadedLeavesTheDrawingUnread)
     }
 }
 
+// Damaged files with Type 3 fonts the fuzz harness found that crashed Poppler's painter back-end (a font
+// without glyph procedures, glyph procedures cut short): each is opened, its drawing left unread, never
+// drawn through a null pointer, and its picture still drawn.
+TEST(Drawing, DamagedType3FontsFoundByFuzzingLeaveTheDrawingUnread)
+{
+    for (const char *name : { "type3-no-charprocs.pdf", "type3-no-charprocs-noisy.pdf", "type3-damaged-glyphs.pdf" }) {
+        SCOPED_TRACE(name);
+        QString error;
+        const auto pdf
+            = PdfFile::open(QStringLiteral(QLN_TEST_DATA_DIR "/../fuzz-corpus/pdf/") + QLatin1String(name), &error);
+        ASSERT_TRUE(pdf) << error.toStdString();
+        const PageDrawing d = pdf->drawing(1, 36);
+        EXPECT_FALSE(d.read);
+        EXPECT_TRUE(pdf->render(1, 36).ok());
+    }
+    // An undamaged page of Type 3 text is read.
+    ASSERT_FALSE(charts().manifest.isEmpty()) << charts().error.toStdString();
+    QString error;
+    const auto pdf = PdfFile::open(charts().dir.filePath(QStringLiteral("text_markers.pdf")), &error);
+    ASSERT_TRUE(pdf) << error.toStdString();
+    EXPECT_TRUE(pdf->drawing(1, 36).read);
+}
+
 // A character's glyph is told by the character's box wherever it lies, above and left of the page too
 // (cells of negative number); a filled shape of its size outside every box is no glyph.
 TEST(Drawing, GlyphsAreToldByTheirCharactersBoxes)

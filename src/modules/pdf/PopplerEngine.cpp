@@ -46,6 +46,7 @@ public:
     {
         // Every message is looked at, however many there are; the first few are kept.
         fonts_ = fonts_ || message.contains(QLatin1String("font"), Qt::CaseInsensitive);
+        errors_ = errors_ || message.contains(QLatin1String("Error"));
         if (messages_.size() < 50)
             messages_.append(message.trimmed());
     }
@@ -68,10 +69,13 @@ public:
 
     // Whether Poppler complained of a font: a font it reads only in part.
     bool aboutFonts() const { return fonts_; }
+    // Whether Poppler reported an error of any kind.
+    bool complained() const { return errors_; }
 
 private:
     QStringList messages_;
     bool fonts_ = false;
+    bool errors_ = false;
     MessageCapture *previous_;
 };
 
@@ -271,7 +275,7 @@ public:
             return none;
         }
         bool type3 = false;
-        if (!fontsUsable(index, &type3)) {
+        if (!fontsUsable(index, &type3) || (type3 && !drawsCleanly(*p))) {
             // Poppler's painter back-end draws text with a font it could not load through a null pointer (a
             // crash found by fuzzing a damaged font entry), so such a page's drawing is not read; its picture
             // still is, by the other back-end, which copes.
@@ -289,6 +293,16 @@ public:
         else if (d.hasPaths() && type3)
             markType3Glyphs(*p, dpi, limits, d);
         return d;
+    }
+
+    // Poppler's painter back-end draws a damaged Type 3 font (a glyph procedure cut short, say) through a
+    // null pointer, where the other back-end copes and says what it found: a page with Type 3 fonts is
+    // drawn by that one first, at a few dots per inch, and read only when Poppler found nothing wrong.
+    bool drawsCleanly(const Poppler::Page &page) const
+    {
+        MessageCapture check;
+        const QImage probe = page.renderToImage(4, 4);
+        return !probe.isNull() && !check.complained();
     }
 
     // A Type 3 font's glyphs reach the recorder as paths like any other: the page's text says where its

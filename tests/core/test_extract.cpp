@@ -187,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Charts, TraceLine,
         TraceCase { "cross_colours_rot", 1, 1.0, 3.0 }, TraceCase { "cross_same_rot", 0, 1.0, 3.0 },
         TraceCase { "cross_same_rot", 1, 1.0, 3.0 }, TraceCase { "loop_rot", 0, 1.0, 3.0 },
         TraceCase { "cross_thick", 0, 0.5, 1.5 }, TraceCase { "cross_thick_rot", 0, 1.0, 3.0 },
-        TraceCase { "markers", 0, 0.5, 1.5 }, TraceCase { "markers_rot", 0, 1.0, 3.0 }),
+        TraceCase { "markers", 0, 0.5, 1.5 }, TraceCase { "markers_rot", 0, 1.0, 3.0 },
+        TraceCase { "error_lines", 0, 0.5, 1.5 }, TraceCase { "error_lines", 1, 0.5, 1.5 },
+        TraceCase { "error_lines_rot", 1, 1.0, 3.0 }),
     [](const testing::TestParamInfo<TraceCase> &i) {
         return std::string(i.param.chart) + "_" + std::to_string(i.param.series);
     });

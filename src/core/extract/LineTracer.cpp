@@ -262,41 +262,88 @@ enum class RunEnd { Edge, Lost, Closed, Overlap, Cancelled, Limit };
 // The line leaving a marker drawn on it, entered at from and left straight on at to: of the ways out
 // within 75 degrees of straight on that show the line plainly for a few pixels beyond the marker, the
 // nearest to straight on (the middle of the range of ways that show it). Where the line goes on there.
+// A way that goes on straight through the marker to the other side is a stroke across the line there (an
+// error bar through the data point), not its way on, unless it is the way the line came in.
 std::optional<Node> exitFrom(const TraceState &st, QPointF from, QPointF to, QPointF d, double expected)
 {
     const QPointF middle = 0.5 * (from + to);
-    const double radius = std::hypot(to.x() - middle.x(), to.y() - middle.y());
+    const double coastRadius = std::hypot(to.x() - middle.x(), to.y() - middle.y());
+    double radius = coastRadius;
     const double halfWidth = std::clamp(st.start.extent / 2 + 2.5, 3.0, 40.0);
     const double inThree = expected * 3 / 5; // the line's matched pixels over the 3 px each look takes
-    auto shows = [&](QPointF u) {
+    auto shows = [&](QPointF centre, QPointF u, double from = 0) {
         for (double beyond : { 1.0, 3.0, 5.0, 7.0 }) {
-            const Section s = st.mask.section(middle + (radius + beyond) * u, u, 1, halfWidth);
+            const Section s = st.mask.section(centre + (radius + from + beyond) * u, u, 1, halfWidth);
             if (!s.found || std::abs(s.offset) > 1.0 || s.extent > st.start.extent + 1.0 || s.count < 0.45 * inThree
                 || s.count > 2.0 * inThree)
                 return false;
         }
         return true;
     };
-    constexpr double stepAngle = 2.5 * M_PI / 180, widest = 75 * M_PI / 180;
-    for (double off = 0; off <= widest; off += stepAngle)
-        for (double side : { 1.0, -1.0 }) {
-            if (off == 0 && side < 0)
-                continue;
-            if (!shows(rotated(d, side * off)))
-                continue;
-            // The range of ways that show the line, to its middle.
-            double lo = side * off, hi = side * off;
-            while (hi + stepAngle <= widest && shows(rotated(d, hi + stepAngle)))
-                hi += stepAngle;
-            while (lo - stepAngle >= -widest && shows(rotated(d, lo - stepAngle)))
-                lo -= stepAngle;
-            const QPointF u = rotated(d, 0.5 * (lo + hi));
-            const QPointF at = middle + (radius + 3) * u;
-            const Section s = st.mask.section(at, u, 1, halfWidth);
-            if (!s.found)
-                return std::nullopt;
-            return Node { at + s.offset * normalOf(u), u };
-        }
+    constexpr double stepAngle = 2.5 * M_PI / 180, widest = 75 * M_PI / 180, straightOn = 20 * M_PI / 180;
+    std::vector<std::pair<double, double>> across; // ranges of ways found to be strokes across
+    auto isAcross = [&](double angle) {
+        return std::any_of(across.begin(), across.end(),
+            [&](const std::pair<double, double> &r) { return angle >= r.first - 1e-9 && angle <= r.second + 1e-9; });
+    };
+    // Where a cap touches the marker the line leaving beside it shows plainly only a little further out.
+    for (double further : { 0.0, 3.0, 6.0 }) {
+        radius = coastRadius + further;
+        across.clear();
+        for (double off = 0; off <= widest; off += stepAngle)
+            for (double side : { 1.0, -1.0 }) {
+                if ((off == 0 && side < 0) || isAcross(side * off))
+                    continue;
+                if (!shows(middle, rotated(d, side * off)))
+                    continue;
+                // The range of ways that show the line, to its middle.
+                double lo = side * off, hi = side * off;
+                while (hi + stepAngle <= widest && shows(middle, rotated(d, hi + stepAngle)))
+                    hi += stepAngle;
+                while (lo - stepAngle >= -widest && shows(middle, rotated(d, lo - stepAngle)))
+                    lo -= stepAngle;
+                // A way seen at one angle only is a slice across something, not a line leaving.
+                if (hi - lo < 0.5 * stepAngle) {
+                    across.emplace_back(lo, hi);
+                    continue;
+                }
+                const double angle = 0.5 * (lo + hi);
+                const QPointF u = rotated(d, angle);
+                const QPointF at = middle + (radius + 3) * u;
+                const Section s = st.mask.section(at, u, 1, halfWidth);
+                if (!s.found)
+                    return std::nullopt;
+                if (std::abs(angle) > straightOn) {
+                    // The stroke's own direction from its centres near and far, and back along it through the
+                    // marker, following its centre where it shows: does it come out plainly on the far side?
+                    // (The marker's middle is only known to the length of the coast through it.)
+                    const Section nearBy = st.mask.section(middle + (radius + 1) * u, u, 1, halfWidth);
+                    const Section far = st.mask.section(middle + (radius + 7) * u, u, 1, halfWidth);
+                    const QPointF p1 = middle + (radius + 1) * u + nearBy.offset * normalOf(u);
+                    const QPointF p7 = middle + (radius + 7) * u + far.offset * normalOf(u);
+                    const QPointF along = -unit(p7 - p1);
+                    bool through = false;
+                    QPointF c = p1;
+                    int plain = 0;
+                    for (double t = 1; t <= 2 * radius + 14 && !through && nearBy.found && far.found; t += 1) {
+                        c += along;
+                        const Section b = st.mask.section(c, along, 1, halfWidth);
+                        if (t > radius + 2 && b.found && std::abs(b.offset) <= 1.0 && b.extent <= st.start.extent + 1.0
+                            && b.count >= 0.45 * inThree && b.count <= 2.0 * inThree) {
+                            c += b.offset * normalOf(along);
+                            through = ++plain >= 6;
+                        } else {
+                            plain = 0;
+                        }
+                    }
+                    if (through) {
+                        across.emplace_back(lo, hi);
+                        continue;
+                    }
+                }
+                return Node { at + s.offset * normalOf(u), u };
+            }
+    }
     return std::nullopt;
 }
 
@@ -454,6 +501,12 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
                 inBlob = true;
                 // Wider than the line on both sides: a marker or a line across, not the way back beside it.
                 acrossBoth = acrossBoth || (s.low < -st.start.extent / 2 - 1 && s.high > st.start.extent / 2 + 1);
+                // Back in the marker after a way out was sought for nothing: that was a hole in it (a
+                // marker darker than the line's tolerance keeps only its rim); seek again past it.
+                if (exitSought && outOfBlob >= 0) {
+                    exitSought = false;
+                    outOfBlob = -1;
+                }
             }
             // Out of a marker drawn on the line, with no line straight ahead: the line bent at the marker
             // (its data point); it goes on from the marker's middle the way nearest to straight on.
@@ -481,9 +534,10 @@ std::vector<Node> run(TraceState &st, QPointF d0, RunEnd &end, bool detectClosur
             // itself for a few steps, as after a crossing.
             const bool strict = mode == Mode::Crossing || coasted > st.maxGap;
             // Each step after the first goes on from the last one found: a line that only crosses the way at
-            // a slant keeps sliding to one side.
+            // a slant keeps sliding to one side. Strictly, only the line alone, not a wider group with one edge
+            // in line (the rim of a marker where an error bar's cap touches it, which leads off the line).
             const bool relock
-                = centre && std::abs(*centre) <= (strict && relocks > 0 ? 0.75 : 1.5 + drift) && (!strict || !partial);
+                = centre && std::abs(*centre) <= (strict && relocks > 0 ? 0.75 : 1.5 + drift) && (!strict || clean);
             if (relock) {
                 ++relocks;
                 out.push_back({ q + *centre * n, dPredicted });

@@ -186,6 +186,34 @@ for px, py in zip(ex, ey):
 truth = to_pixels(ax, ex, ey)
 save(fig, "error_bars", {"markers": truth, "pairs": [], "size": size, "click": [round(v) for v in truth[2]]})
 
+# Lines that bend at every data point, each with vertical error bars and caps of its own colour: one with
+# filled circles on its points, short bars whose caps touch the circle; one with plain points, where the bars
+# leave the line's very bend. The bars are not the line's way on.
+fig, ax = figure()
+ax.set_xlim(0, 10)
+ax.set_ylim(0, 10)
+bx = np.linspace(0.7, 9.3, 9)
+# Bends of 5 to 30 degrees at the points.
+zig = np.array([0.0, 0.28, -0.12, 0.22, -0.24, 0.1, 0.3, -0.16, 0.06])
+upper, lower = 7.2 + zig, 2.6 + zig
+# Every other bar of the upper line as long as the circle's radius, its cap touching the circle.
+per_unit = 0.8 * H / 10
+upper_err = np.where(np.arange(9) % 2 == 0, 5 / per_unit, 0.6)
+lower_err = 0.25 + 0.35 * (np.arange(9) % 3)
+purple, brown = "#9467bd", "#8c564b"
+ax.errorbar(bx, upper, yerr=upper_err, fmt="none", ecolor=purple, elinewidth=1.5, capsize=5, capthick=1.5)
+ax.errorbar(bx, lower, yerr=lower_err, fmt="none", ecolor=brown, elinewidth=1.5, capsize=5, capthick=1.5)
+e1 = curve(ax, bx, upper, purple, 0)
+e2 = curve(ax, bx, lower, brown, 0)
+for px, py in zip(bx, upper):
+    c = ax.transData.transform([[px, py]])[0]
+    ax.add_patch(Circle((c[0], c[1]), 9 / 2, transform=IdentityTransform(), color=purple, lw=0, zorder=3))
+# The line densely along its straight pieces, each series clicked half way between its third and fourth points.
+ux = np.concatenate([np.linspace(bx[i], bx[i + 1], 200, endpoint=False) for i in range(len(bx) - 1)] + [bx[-1:]])
+e1["data"] = (ax, ux, np.interp(ux, bx, upper), 2 * 200 + 100)
+e2["data"] = (ax, ux, np.interp(ux, bx, lower), 2 * 200 + 100)
+save(fig, "error_lines", {"series": [e1, e2]})
+
 # Open circles and open squares, each joined by a thinner line of its own colour, with black axes and
 # texts. The rings are drawn as patches where the data puts them, unsnapped, so their centres are exact.
 for shape in ("circles", "squares"):

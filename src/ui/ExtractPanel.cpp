@@ -1,5 +1,6 @@
 #include "ExtractPanel.h"
 
+#include "BackgroundJob.h"
 #include "Document.h"
 #include "ExtractModule.h"
 #include "PictureView.h"
@@ -34,14 +35,6 @@
 using namespace qln::extract;
 
 namespace {
-
-// The mask of a huge picture takes tens of milliseconds to give back to the system: a worker does that.
-void releaseOffThread(std::shared_ptr<const ColourMask> &mask)
-{
-    if (mask && mask.use_count() == 1)
-        QThreadPool::globalInstance()->start([last = std::move(mask)]() mutable { last.reset(); });
-    mask.reset();
-}
 
 // The region's pixels as the area they cover in the frame of clicks.
 QRectF coveredBy(const QRect &pixels)
@@ -539,14 +532,14 @@ void ExtractPanel::finished()
         emit proposalChanged();
         return;
     }
-    releaseOffThread(m_mask);
+    qln::releaseInBackground(m_mask);
     m_mask = std::make_shared<const ColourMask>(out.mask);
     m_matchedLabel->setText(tr("Matched pixels:"));
     m_matched->setText(QLocale().toString(out.mask.matchedPixels));
     m_failure = out.proposal.failure;
     m_points = out.proposal.points;
     if (m_failure == Failure::Cancelled)
-        releaseOffThread(m_mask);
+        qln::releaseInBackground(m_mask);
     showMessage(
         fallback + (m_points.empty() ? failureText(m_failure) : tr("Proposed points: %1").arg(m_points.size())));
     refreshOverlay();
@@ -566,7 +559,7 @@ void ExtractPanel::takeDrawing(const Outcome &out)
     } else {
         m_fromDrawing = true;
         m_collected = out.collected;
-        releaseOffThread(m_mask);
+        qln::releaseInBackground(m_mask);
         m_points = out.fromDrawing.points;
         m_matchedLabel->setText(tr("Matched paths:"));
         m_matched->setText(QLocale().toString(out.fromDrawing.matchedPaths));
@@ -648,7 +641,7 @@ void ExtractPanel::acceptPoints()
     for (const QPointF &p : m_points)
         positions.push_back({ p, precision });
     m_points.clear();
-    releaseOffThread(m_mask);
+    qln::releaseInBackground(m_mask);
     m_click.reset();
     m_document->recordPoints(positions);
     showMessage(tr("Recorded points: %1. Undo takes them all back at once.").arg(positions.size()));
@@ -666,7 +659,7 @@ void ExtractPanel::discard()
     m_click.reset();
     m_corner.reset();
     m_points.clear();
-    releaseOffThread(m_mask);
+    qln::releaseInBackground(m_mask);
     m_fromDrawing = false;
     m_collected.reset();
     if (m_view)

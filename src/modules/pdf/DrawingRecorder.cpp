@@ -206,33 +206,7 @@ public:
     QPaintEngine *paintEngine() const override { return &engine_; }
 
 protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return size_.width();
-        case PdmHeight:
-            return size_.height();
-        case PdmWidthMM:
-            return int(qint64(size_.width()) * 254 / 720);
-        case PdmHeightMM:
-            return int(qint64(size_.height()) * 254 / 720);
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 72;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
+    int metric(PaintDeviceMetric m) const override { return pagePointsMetric(m, size_); }
 
 private:
     mutable RecordingEngine engine_;
@@ -240,6 +214,34 @@ private:
 };
 
 } // namespace
+
+int pagePointsMetric(QPaintDevice::PaintDeviceMetric metric, QSize size)
+{
+    switch (metric) {
+    case QPaintDevice::PdmWidth:
+        return size.width();
+    case QPaintDevice::PdmHeight:
+        return size.height();
+    case QPaintDevice::PdmWidthMM:
+        return int(qint64(size.width()) * 254 / 720);
+    case QPaintDevice::PdmHeightMM:
+        return int(qint64(size.height()) * 254 / 720);
+    case QPaintDevice::PdmDpiX:
+    case QPaintDevice::PdmDpiY:
+    case QPaintDevice::PdmPhysicalDpiX:
+    case QPaintDevice::PdmPhysicalDpiY:
+        return 72;
+    case QPaintDevice::PdmDepth:
+        return 32;
+    case QPaintDevice::PdmNumColors:
+        return INT_MAX;
+    case QPaintDevice::PdmDevicePixelRatio:
+        return 1;
+    case QPaintDevice::PdmDevicePixelRatioScaled:
+        return int(QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+}
 
 PageDrawing recordDrawing(const Poppler::Page &page, double dpi, const DrawingLimits &limits)
 {

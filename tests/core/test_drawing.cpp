@@ -1,5 +1,6 @@
 // A PDF page's own drawing: collected through Poppler's painter back-end, and Trace Line, Find Markers,
 // Bars and snapping on it, against the data that drew matplotlib's PDF charts; a scanned page has none.
+#include "../support/PdfFixtures.h"
 #include "ChartAxes.h"
 #include "codecs/PdfPages.h"
 #include "drawing/DrawingExtract.h"
@@ -513,24 +514,6 @@ TEST(Drawing, AScannedPageHasNoPathsButItsPicture)
     EXPECT_GE(d.images, 1);
 }
 
-// A PDF whose objects are given, with a correct cross-reference table.
-QByteArray pdfOf(const QList<QByteArray> &objects)
-{
-    QByteArray out("%PDF-1.4\n");
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << out.size();
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
-}
-
 // Poppler's painter back-end draws text in a font it could not load through a null pointer; such a page
 // gives an unread drawing, never a crash, and its picture is still drawn.
 TEST(Drawing, TextInAFontThatCannotBeLoadedLeavesTheDrawingUnread)
@@ -564,7 +547,7 @@ TEST(Drawing, TextInAFontThatCannotBeLoadedLeavesTheDrawingUnread)
                                   "/ItalicAngle 0 /Ascent 700 /Descent 0 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray bytes = pdfOf({ "<< /Type /Catalog /Pages 2 0 R >>",
+        const QByteArray bytes = fixtures::handPdf({ "<< /Type /Catalog /Pages 2 0 R >>",
             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page, stream, c.font, descriptor, "42" });
         QString error;
         const auto pdf = PdfFile::fromData(bytes, &error);

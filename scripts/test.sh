@@ -47,7 +47,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
   -DQLN_SANITIZE=ON -DQLN_PCH=ALL -DQLN_BUILD_BENCH=OFF -DQLN_WERROR=ON "${linker[@]}" \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 cmake --build build-asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The leak checker does not follow the thread-local blocks that glibc hands out to libraries loaded later
+# (its record of them can hold garbage with Debian 12's glibc, and the check then dies at exit); those blocks
+# are still reached through the pointers glibc keeps to them.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 # A copy everyone can read: some tests run the program as another user, and the checkout may sit in a
 # folder only its owner can enter.
 lsan_supp=$(mktemp /tmp/qln-lsan.XXXXXX)

@@ -99,7 +99,7 @@ void Document::setBlankPageSize(QSize size)
     m_blankPageSize = size.expandedTo(QSize(1, 1));
 }
 
-void Document::start(QImage picture, const PictureSource &source)
+void Document::start(QImage picture, const PictureSource &source, const QString &projectFileName)
 {
     if (picture.format() != QImage::Format_RGB888)
         picture = picture.convertToFormat(QImage::Format_RGB888);
@@ -123,7 +123,7 @@ void Document::start(QImage picture, const PictureSource &source)
     const bool fromFile = source.kind == PictureSource::Kind::File || source.kind == PictureSource::Kind::PdfPage;
     m_pictureFileName = fromFile ? source.path : QStringLiteral("untitled");
     m_coordinateFileName = QStringLiteral("untitled");
-    m_projectFileName.clear();
+    m_projectFileName = projectFileName;
     m_notes = ProjectNotes();
     if (source.kind != PictureSource::Kind::Blank)
         m_pictureLoaded = true;
@@ -138,6 +138,14 @@ void Document::start(QImage picture, const PictureSource &source)
     if (wasModified)
         emit modifiedChanged(false);
     emit pictureChanged(m_picture.rect());
+}
+
+void Document::setProjectFileName(const QString &name)
+{
+    if (name == m_projectFileName)
+        return;
+    m_projectFileName = name;
+    emit projectFileNameChanged();
 }
 
 void Document::setNotes(const ProjectNotes &notes)

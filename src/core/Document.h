@@ -78,7 +78,8 @@ public:
     // modified, with one series ("Series 1") marked as the last document's current series was. The
     // picture file name is the source's path for a file or PDF page, "untitled" otherwise; the
     // coordinate file name is "untitled". Signals started once, when all of it holds.
-    void start(QImage picture, const PictureSource &source);
+    // A project's file name (an opened project, a restored session of one) is the document's from the start.
+    void start(QImage picture, const PictureSource &source, const QString &projectFileName = QString());
     // Starts a document on a white page of the blank-page size; both file names become "untitled".
     void startBlank();
     // For drawing into the picture that is not a marker (tests, tools): call pictureEdited after.
@@ -96,7 +97,8 @@ public:
     void setCoordinateFileName(const QString &name) { m_coordinateFileName = name; }
     // The project this document was opened from or last saved as; empty for none (every start).
     QString projectFileName() const { return m_projectFileName; }
-    void setProjectFileName(const QString &name) { m_projectFileName = name; }
+    // Signals projectFileNameChanged when it changes (File Save Project names the document).
+    void setProjectFileName(const QString &name);
 
     // ---- Notes (source, citation, figure, page) ----
     const ProjectNotes &notes() const { return m_notes; }
@@ -243,6 +245,7 @@ signals:
     // The only signal a start sends besides the picture's whole rectangle: a start is not a change of
     // points.
     void started();
+    void projectFileNameChanged();
     void modifiedChanged(bool modified);
     void notesChanged();
 

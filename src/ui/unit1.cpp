@@ -457,6 +457,7 @@ void TForm1::createCentralArea()
     connect(m_document, &qln::Document::pointsChanged, this, &TForm1::documentPointsChanged);
     connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::UpdateStatusBar);
     connect(m_document, &qln::Document::started, this, &TForm1::documentStarted);
+    connect(m_document, &qln::Document::projectFileNameChanged, this, &TForm1::UpdateCaption);
     // Axes applied or removed are steps of the history: Undo follows them.
     connect(m_document, &qln::Document::calibrationChanged, this, &TForm1::updateActions);
 }

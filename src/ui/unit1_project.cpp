@@ -184,11 +184,9 @@ void TForm1::finishProjectOpen(
     const QString &projectPath, const qln::ProjectData &data, QImage picture, const QString &picturePath)
 {
     // The one road: the document starts on the picture, and the points are recorded again in order.
-    qln::restoreProject(*m_document, std::move(picture), data, fromFile(data) ? picturePath : QString());
-    m_document->setProjectFileName(projectPath);
+    qln::restoreProject(*m_document, std::move(picture), data, fromFile(data) ? picturePath : QString(), projectPath);
     m_projectEmbeds = data.embedded && fromFile(data);
     rememberOpenedFile(projectPath);
-    UpdateCaption();
 }
 
 void TForm1::FileProjectNotes1Execute()

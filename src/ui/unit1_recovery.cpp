@@ -212,7 +212,7 @@ bool TForm1::recoveredPictureReady(const std::shared_ptr<RecoveryOffers> &state,
     if (!picture.image.isNull()) {
         // The document's start shows it as every new document; the points follow as recorded ones do.
         qln::restoreDocument(*m_document, std::move(picture.image), d);
-        UpdateCaption(); // a project's name is the caption
+        UpdateCaption(); // the file names it kept are set after the start
         // This copy's own file holds the points from here on; only then does the old one go.
         m_recoveryKeeper->writeNow();
         offer.letGo();

@@ -345,7 +345,6 @@ bool TForm1::saveProjectTo(const QString &path, bool embed, std::function<void()
                     || m_document->source().kind == qln::PictureSource::Kind::PdfPage);
             m_document->markSaved();
             rememberOpenedFile(full);
-            UpdateCaption();
             if (then)
                 then();
         });

@@ -814,14 +814,15 @@ ProjectPicture findProjectPicture(
     return first;
 }
 
-void restoreProject(Document &doc, QImage picture, const ProjectData &d, const QString &picturePath)
+void restoreProject(
+    Document &doc, QImage picture, const ProjectData &d, const QString &picturePath, const QString &projectPath)
 {
     PictureSource source;
     source.kind = d.kind;
     source.path = picturePath;
     source.page = d.page;
     source.dpi = d.dpi;
-    doc.start(std::move(picture), source);
+    doc.start(std::move(picture), source, projectPath);
     doc.setSeriesList(d.series, d.currentSeries);
     std::vector<TPointData> points;
     points.reserve(d.points.size());

@@ -139,7 +139,8 @@ ProjectPicture loadProjectPictureFrom(const ProjectData &data, const QString &pa
 
 // Starts document on picture and records every point again in order with its marker, so the picture
 // and the list come out as recording them made them; then the series, the calibrations.
-void restoreProject(Document &document, QImage picture, const ProjectData &data, const QString &picturePath);
+void restoreProject(Document &document, QImage picture, const ProjectData &data, const QString &picturePath,
+    const QString &projectPath = QString());
 
 // The points as a list on their own, for exports that need no picture.
 void fillPointList(PointListModel &list, const ProjectData &data);

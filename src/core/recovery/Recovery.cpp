@@ -650,7 +650,7 @@ RecoveredPicture recoverPicture(const RecoveryData &d, const QString &pixelsPath
 
 void restoreDocument(Document &doc, QImage picture, const RecoveryData &d)
 {
-    doc.start(std::move(picture), d.source);
+    doc.start(std::move(picture), d.source, d.projectFileName);
     doc.setPictureFileName(d.pictureFileName);
     doc.setCoordinateFileName(d.coordinateFileName);
     if (!d.series.empty())
@@ -682,8 +682,6 @@ void restoreDocument(Document &doc, QImage picture, const RecoveryData &d)
             doc.setChartAxes(*axes);
     }
     doc.setNotes(d.notes);
-    // File Save writes the project again in place, as before the end.
-    doc.setProjectFileName(d.projectFileName);
 }
 
 } // namespace qln

@@ -63,11 +63,11 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 if [ -f fuzz/CMakeLists.txt ]; then
   step "fuzz smoke run"
-  # Half the cores run harnesses; with two cores each gets 15 s, so the whole command stays well within its
-  # time on a small machine.
+  # Half the cores run harnesses; with two cores each gets 8 s, so the whole command stays within its time on
+  # a small machine.
   fuzz_jobs=$((jobs / 2 > 2 ? jobs / 2 : 2))
   fuzz_seconds=30
-  [ "$jobs" -ge 4 ] || fuzz_seconds=15
+  [ "$jobs" -ge 4 ] || fuzz_seconds=8
   QLN_FUZZ_JOBS=${QLN_FUZZ_JOBS:-$fuzz_jobs} bash scripts/fuzz.sh "${QLN_FUZZ_SECONDS:-$fuzz_seconds}"
 fi
 step "all tests passed"

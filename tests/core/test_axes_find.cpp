@@ -205,7 +205,7 @@ double cornerError(const Chart &c, const AxesFindResult &found, std::string *why
     return worst;
 }
 
-QJsonObject spec(const char *name, const char *kind, int dpi, int font, std::initializer_list<double> xlim,
+QJsonObject plan(const char *name, const char *kind, int dpi, int font, std::initializer_list<double> xlim,
     std::initializer_list<double> ylim, bool logx = false, bool logy = false)
 {
     QJsonObject s;
@@ -231,16 +231,16 @@ QJsonObject with(QJsonObject s, const char *key, const QJsonValue &v)
 QJsonArray rasterSpecs(const char *kind, double rotate)
 {
     QJsonArray specs {
-        spec("linear", kind, 100, 10, { 0, 10 }, { -5, 35 }),
-        with(spec("linearBig", kind, 100, 12, { -40, 60 }, { 0, 1 }), "k", 1.6),
-        spec("logx", kind, 100, 11, { 1, 1000 }, { 0, 50 }, true),
-        spec("logy", kind, 150, 9, { 0, 6 }, { 0.01, 100 }, false, true),
-        spec("loglog", kind, 120, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
-        with(spec("comma", kind, 100, 10, { 0, 2.5 }, { -1.5, 1.5 }), "comma", true),
-        with(spec("spaces", kind, 110, 10, { 0, 5 }, { 0, 50000 }), "spaces", true),
-        spec("small", kind, 72, 8, { 0, 100 }, { 0, 1000 }),
-        with(spec("large", kind, 150, 14, { 2000, 2020 }, { -100, 100 }), "k", 1.4),
-        spec("tall", kind, 100, 10, { -1, 1 }, { 0.001, 1 }, false, true),
+        plan("linear", kind, 100, 10, { 0, 10 }, { -5, 35 }),
+        with(plan("linearBig", kind, 100, 12, { -40, 60 }, { 0, 1 }), "k", 1.6),
+        plan("logx", kind, 100, 11, { 1, 1000 }, { 0, 50 }, true),
+        plan("logy", kind, 150, 9, { 0, 6 }, { 0.01, 100 }, false, true),
+        plan("loglog", kind, 120, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
+        with(plan("comma", kind, 100, 10, { 0, 2.5 }, { -1.5, 1.5 }), "comma", true),
+        with(plan("spaces", kind, 110, 10, { 0, 5 }, { 0, 50000 }), "spaces", true),
+        plan("small", kind, 72, 8, { 0, 100 }, { 0, 1000 }),
+        with(plan("large", kind, 150, 14, { 2000, 2020 }, { -100, 100 }), "k", 1.4),
+        plan("tall", kind, 100, 10, { -1, 1 }, { 0.001, 1 }, false, true),
     };
     if (rotate != 0) {
         for (qsizetype i = 0; i < specs.size(); ++i)
@@ -332,9 +332,9 @@ TEST(AxesFind, PdfChartsReadFromThePageText)
 {
     QTemporaryDir dir;
     const QJsonArray specs {
-        spec("pdfLinear", "pdf", 150, 10, { 0, 10 }, { -5, 35 }),
-        spec("pdfLogLog", "pdf", 300, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
-        with(spec("pdfComma", "pdf", 100, 12, { 0, 2.5 }, { -1.5, 1.5 }), "comma", true),
+        plan("pdfLinear", "pdf", 150, 10, { 0, 10 }, { -5, 35 }),
+        plan("pdfLogLog", "pdf", 300, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
+        with(plan("pdfComma", "pdf", 100, 12, { 0, 2.5 }, { -1.5, 1.5 }), "comma", true),
     };
     const std::vector<Chart> charts = drawCharts(dir, specs);
     ASSERT_EQ(charts.size(), 3u);
@@ -370,10 +370,10 @@ TEST(AxesFind, PdfTicksFromThePageDrawing)
 {
     QTemporaryDir dir;
     const QJsonArray specs {
-        spec("drawnLinear", "pdf", 150, 10, { 0, 10 }, { -5, 35 }),
-        spec("drawnLogLog", "pdf", 300, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
-        with(spec("drawnSmall", "pdf", 72, 8, { 0, 100 }, { 0, 1000 }), "k", 1.3),
-        spec("drawnLogY", "pdf", 97, 9, { 0, 6 }, { 0.01, 100 }, false, true),
+        plan("drawnLinear", "pdf", 150, 10, { 0, 10 }, { -5, 35 }),
+        plan("drawnLogLog", "pdf", 300, 10, { 0.1, 100 }, { 1, 100000 }, true, true),
+        with(plan("drawnSmall", "pdf", 72, 8, { 0, 100 }, { 0, 1000 }), "k", 1.3),
+        plan("drawnLogY", "pdf", 97, 9, { 0, 6 }, { 0.01, 100 }, false, true),
     };
     const std::vector<Chart> charts = drawCharts(dir, specs);
     ASSERT_EQ(charts.size(), 4u);
@@ -600,7 +600,7 @@ TEST(AxesFind, SaysWhatItCouldNotFind)
 
     QTemporaryDir dir;
     const std::vector<Chart> charts
-        = drawCharts(dir, { with(spec("bare", "png", 100, 10, { 0, 10 }, { 0, 5 }), "nolabels", true) });
+        = drawCharts(dir, { with(plan("bare", "png", 100, 10, { 0, 10 }, { 0, 5 }), "nolabels", true) });
     ASSERT_EQ(charts.size(), 1u);
     AxesFindInput in;
     in.picture = charts[0].picture;

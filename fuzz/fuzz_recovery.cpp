@@ -29,10 +29,15 @@ void checkRecoveryFile(const QByteArray &bytes)
             std::abort();
     if (d->pointsInside() < 0 || size_t(d->pointsInside()) > d->points.size())
         std::abort();
-    // Files of the current layout are written back byte for byte; the first layout's come back in it.
-    if (!d->damaged && bytes.startsWith("QLNRECOVERY2\n") && qln::encodeRecovery(*d) != bytes)
+    if (d->damaged)
+        return;
+    // Files of the current layout (the magic line the writer puts first) are written back byte for byte;
+    // older layouts come back in it, and what is written reads back to the same file.
+    const QByteArray again = qln::encodeRecovery(*d);
+    if (bytes.startsWith(again.left(again.indexOf('\n') + 1)) && again != bytes)
         std::abort();
-    if (!d->damaged && !qln::decodeRecovery(qln::encodeRecovery(*d)))
+    const std::optional<qln::RecoveryData> back = qln::decodeRecovery(again);
+    if (!back || qln::encodeRecovery(*back) != again)
         std::abort();
 }
 
